@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TPromptEntry;
+
+// The one way in which code below the windows talks to the user: message
+// boxes, questions, input boxes and the server's prompt dialog. The main
+// window implements it with real dialogs; tests replace it with a recorder.
+class IInteraction {
+public:
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~IInteraction() = default;
+
+    // A modal information or error message.
+    virtual void showMessage(const QString& text) = 0;
+
+    // A modal question; answers which button closed it.
+    virtual Answer askQuestion(const QString& text, Buttons buttons) = 0;
+
+    // A one-line input box; false when the user cancelled. `value` holds the
+    // proposed text on entry and the typed text on exit.
+    virtual bool inputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+
+    // The server's prompt dialog (caption "Prompts"): one answer per prompt
+    // in prompt order when the user confirmed with valid answers.
+    virtual bool showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values) = 0;
+};

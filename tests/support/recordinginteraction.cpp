@@ -1,0 +1,43 @@
+#include "recordinginteraction.h"
+
+#include "promptentry.h"
+
+void RecordingInteraction::showMessage(const QString& text)
+{
+    messages << text;
+}
+
+IInteraction::Answer RecordingInteraction::askQuestion(const QString& text, Buttons buttons)
+{
+    questions << text;
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+}
+
+bool RecordingInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    inputs << caption + "|" + prompt;
+    if (inputAnswers.isEmpty())
+        return false;
+    const auto next = inputAnswers.takeFirst();
+    if (!next)
+        return false;
+    value = *next;
+    return true;
+}
+
+bool RecordingInteraction::showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values)
+{
+    QList<TPromptEntry> copy;
+    for (const TPromptEntry* p : prompts)
+        copy << *p;
+    promptRounds << copy;
+    if (promptAnswers.isEmpty())
+        return false;
+    const auto next = promptAnswers.takeFirst();
+    if (!next)
+        return false;
+    values = *next;
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "interaction.h"
+
+#include <QList>
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+// Records every message, question and input box, and answers them from
+// queues that a test fills beforehand (defaults when a queue is empty:
+// Yes / Ok, inputs cancelled, prompts cancelled).
+class RecordingInteraction : public IInteraction {
+public:
+    QStringList messages;                 // texts of showMessage
+    QStringList questions;                // texts of askQuestion
+    QStringList inputs;                   // "caption|prompt" of inputQuery
+    QList<QList<TPromptEntry>> promptRounds;  // copies of every prompt list shown
+
+    QList<Answer> answers;                // next answers to questions
+    QList<std::optional<QString>> inputAnswers;  // nullopt = cancelled
+    QList<std::optional<QStringList>> promptAnswers;  // nullopt = cancelled
+
+    void showMessage(const QString& text) override;
+    Answer askQuestion(const QString& text, Buttons buttons) override;
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    bool showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values) override;
+};
