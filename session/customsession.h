@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <span>
+
+class IInteraction;
+
+// A lock request for one read, write or delete. The caller sets Lock; after a
+// locking read the session reports whether another user holds the record.
+class TSessionLock {
+public:
+    bool Lock = false;     // take (or keep) the update lock during this operation
+    bool Locked = false;   // set by the session: the record is held by another user
+    QString LockedBy;      // set by the session: who holds it (may stay empty)
+};
+
+// The category of a file list asked of GetFileList.
+enum TFileListFlags { flAll = 0, flRegular = 1, flPointers = 2, flSystem = 3, flSource = 4 };
+
+// The one object through which the system talks to a MultiValue server.
+// Every operation is synchronous. Operations that can fail answer a success
+// flag and leave the reason in GetLastError. A file handle (FL) is the 0-based
+// index of an entry in the session's file table.
+//
+// Records, lists and output are dynamic arrays: field mark U+00FE, value mark
+// U+00FD, sub-value mark U+00FC.
+class TCustomSession {
+public:
+    TCustomSession();
+    virtual ~TCustomSession();
+
+    TCustomSession(const TCustomSession&) = delete;
+    TCustomSession& operator=(const TCustomSession&) = delete;
+
+    // Read-only properties.
+    QString ConnectionDescription() const { return FConnectionDescription; }
+    QString DBDescription() const { return FDBDescription; }
+    int VOCFile() const { return FVOC; }
+    QString Host() const { return fHost; }
+    QString Account() const { return fAccount; }
+    QString User() const { return fUser; }
+    QString SampleKeyword() const { return GetSampleKeyword(); }
+
+    // Where a command that stops for input asks the user (UniObjects only).
+    // Not owned; without one such a prompt is answered with an empty line.
+    void setInteraction(IInteraction* Interaction) { fInteraction = Interaction; }
+    IInteraction* interaction() const { return fInteraction; }
+
+    // The server operations. The base class answers false (or an empty
+    // string) and leaves every out-argument as it was.
+    virtual QString GetSampleKeyword() const;
+    virtual bool CreateSession();
+    virtual bool OpenConnection(const QString& HostName, const QString& Path, const QString& User,
+                                const QString& Pass, const QString& Params);
+    virtual bool CloseConnection();
+    virtual bool OpenDict(const QString& FileName, int& FL);
+    virtual bool OpenFile(const QString& FileName, int& FL);
+    virtual bool OpenVOC();
+    virtual bool CloseFile(int FL);
+    virtual bool Delete(int FL, const QString& RecId, TSessionLock& Lock);
+    virtual bool Delete(int FL, const QString& RecId);
+    virtual bool Read(int FL, const QString& RecId, QString& Rec, TSessionLock& Lock);
+    virtual bool Read(int FL, const QString& RecId, QString& Rec);
+    virtual bool ReadV(int FL, const QString& RecId, int FNo, QString& Rec, TSessionLock& Lock);
+    virtual bool ReadV(int FL, const QString& RecId, int FNo, QString& Rec);
+    virtual bool Write(int FL, const QString& RecId, const QString& Rec, TSessionLock& Lock);
+    virtual bool Write(int FL, const QString& RecId, const QString& Rec);
+    virtual bool WriteV(int FL, const QString& RecId, int FNo, const QString& Rec, TSessionLock& Lock);
+    virtual bool WriteV(int FL, const QString& RecId, int FNo, const QString& Rec);
+    virtual bool Release(int FL, const QString& RecId);
+    virtual bool Perform(const QString& Cmd);
+    virtual bool Execute(const QString& Cmd, QString& OutData);
+    virtual bool ExecuteSelect(const QString& Cmd, QString& List);
+    // `data`: answers to the command's input prompts, joined by field marks.
+    virtual bool Execute(const QString& Cmd, const QString& data, QString& outData);
+    virtual bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData);
+    virtual bool SelectFile(int FL, QString& List);
+    // Arguments go by position and are read back in place after the call.
+    virtual bool Call(const QString& Subr, std::span<QString> Args);
+    virtual bool Call(const QString& Subr, QStringList& Args);
+    virtual bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText);
+    virtual bool CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
+                           QString& ErrText);
+    virtual bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
+                            QString& OutData, QString& ErrText);
+    virtual QString Oconv(const QString& Value, const QString& Code);
+    virtual QString IConv(const QString& Value, const QString& Code);
+    virtual QString GetLastError();
+    virtual QString GetErrorText(int Code);
+    virtual bool GetFileList(TFileListFlags Flags, QString& List);
+    virtual bool CompileDict(const QString& FileName, const QString& Id);
+    virtual bool CompileDict(const QString& FileName, const QString& Id, QString& text);
+    virtual int DBType();
+    virtual bool Ping();
+    virtual bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec);
+    virtual bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec);
+
+protected:
+    QString FConnectionDescription;
+    QString FDBDescription;
+    int FVOC = -1;
+    QString fHost;
+    QString fAccount;
+    QString fUser;
+    IInteraction* fInteraction = nullptr;
+};
+
+// Database family codes, as answered by DBType and taken by MakeSession.
+enum TDBFamily { dbNone = -1, dbUniVerse = 0, dbUniData = 1, dbJBase = 2, dbD3 = 3, dbOpenQM = 4 };
+
+// Makes the session of a family: 0 UniVerse, 1 UniData, 2 jBASE, 3 D3,
+// 4 OpenQM. Any other code answers false and leaves Session empty. It only
+// constructs; the client component is created by CreateSession.
+bool MakeSession(int DBType, std::unique_ptr<TCustomSession>& Session);
