@@ -1,0 +1,99 @@
+#include "localfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool endsWithSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
+}
+
+bool isReadableFolder(const QString& folder)
+{
+    const QFileInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return info.isDir() && info.isExecutable() && info.isReadable();
+}
+
+} // namespace
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (endsWithSeparator(folder))
+        return folder + name;
+    return folder + QDir::separator() + name;
+}
+
+QString StripExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+bool ReadFileBytes(const QString& fileName, QByteArray& contents, QString& error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    contents = std::move(bytes);
+    error.clear();
+    return true;
+}
+
+bool ReadFileText(const QString& fileName, QString& contents, QString& error)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(fileName, bytes, error))
+        return false;
+    contents = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool WriteFileBytes(const QString& fileName, const QByteArray& contents)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (file.write(contents) != contents.size())
+        return false;
+    return file.flush();
+}
+
+bool ListFiles(const QString& folder, const QString& masks, QStringList& list)
+{
+    if (!isReadableFolder(folder))
+        return false;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    for (const QString& mask : masks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList names = dir.entryList({ mask.trimmed() }, QDir::Files | QDir::Hidden | QDir::System,
+            QDir::Name);
+        if (!dir.exists()) {
+            list.clear();
+            return false;
+        }
+        list += names;
+    }
+    return true;
+}
+
+bool ListSubfolders(const QString& folder, QStringList& list)
+{
+    if (!isReadableFolder(folder))
+        return false;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+        list.append(JoinPath(folder, name));
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Local paths and whole-file reading and writing. 8-bit text is held as
+// bytes; it converts to text as ISO-8859-1, so every byte value survives a
+// read and a write.
+
+// An empty folder gives the name; otherwise folder and name joined with one
+// separator.
+QString JoinPath(const QString& folder, const QString& name);
+
+// The name cut before its last "."; empty when it holds no ".".
+QString StripExtension(const QString& name);
+
+// The whole file byte for byte; false with the reason in `error`.
+bool ReadFileBytes(const QString& fileName, QByteArray& contents, QString& error);
+
+// The whole file read as 8-bit text; false with the reason in `error`.
+bool ReadFileText(const QString& fileName, QString& contents, QString& error);
+
+// Creates or truncates the file and writes the bytes.
+bool WriteFileBytes(const QString& fileName, const QByteArray& contents);
+
+// Appends the names (without folder) of the files of `folder` matching each
+// of the ";"-separated masks, mask by mask. False with the list unchanged when
+// the folder cannot be read.
+bool ListFiles(const QString& folder, const QString& masks, QStringList& list);
+
+// Appends folder + separator + name for every sub-folder. False when the
+// folder cannot be read.
+bool ListSubfolders(const QString& folder, QStringList& list);
