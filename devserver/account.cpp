@@ -1,0 +1,245 @@
+#include "account.h"
+
+#include "marks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace devserver {
+
+namespace {
+
+constexpr int kMaxPointerDepth = 4;
+const QString kVocName = QStringLiteral("VOC");
+const QString kDictPrefix = QStringLiteral("DICT ");
+const QString kDictSuffix = QStringLiteral(".DIC");
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString field(const QString& record, int n)
+{
+    return record.section(kFieldMark, n - 1, n - 1);
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The canonical form of `path`, or of its parent when it does not exist yet.
+QString canonical(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? QString() : parent + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+Account::Account(QString root, QString path, QString name)
+    : m_root(std::move(root))
+    , m_path(std::move(path))
+    , m_name(std::move(name))
+{
+}
+
+QString Account::accountsFolder(const QString& root)
+{
+    return QDir(root).absoluteFilePath(QStringLiteral("accounts"));
+}
+
+bool Account::isValidFileName(const QString& name, QString* error)
+{
+    bool ok = !name.isEmpty() && name.size() <= 255 && !name.contains(QLatin1String(".."));
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            ok = false;
+    }
+    if (!ok)
+        setError(error, QStringLiteral("Invalid file name: ") + name);
+    return ok;
+}
+
+std::optional<Account> Account::open(const QString& root, const QString& nameOrPath, QString* error)
+{
+    const QString rootPath = QFileInfo(root).canonicalFilePath();
+    if (rootPath.isEmpty()) {
+        setError(error, QStringLiteral("Server root not found"));
+        return std::nullopt;
+    }
+    QString folder;
+    if (nameOrPath.contains(QLatin1Char('/'))) {
+        folder = QFileInfo(QDir(rootPath).absoluteFilePath(nameOrPath)).canonicalFilePath();
+        if (!isInside(folder, rootPath))
+            folder.clear();
+    } else if (isValidFileName(nameOrPath)) {
+        const QDir accounts(accountsFolder(rootPath));
+        for (const QString& entry : accounts.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.compare(nameOrPath, Qt::CaseInsensitive) == 0)
+                folder = QFileInfo(accounts.absoluteFilePath(entry)).canonicalFilePath();
+        }
+    }
+    if (folder.isEmpty() || !QFileInfo(folder + QLatin1Char('/') + kVocName).isDir()) {
+        setError(error, QStringLiteral("Account not found: ") + nameOrPath);
+        return std::nullopt;
+    }
+    return Account(rootPath, folder, QFileInfo(folder).fileName());
+}
+
+std::optional<Account> Account::create(const QString& root, const QString& name, QString* error)
+{
+    if (!isValidFileName(name, error))
+        return std::nullopt;
+    QDir accounts(accountsFolder(root));
+    if (!accounts.mkpath(QStringLiteral(".")) || accounts.exists(name)
+        || !accounts.mkpath(name + QLatin1Char('/') + kVocName)
+        || !accounts.mkpath(name + QLatin1Char('/') + kVocName + kDictSuffix)) {
+        setError(error, QStringLiteral("Cannot create account ") + name);
+        return std::nullopt;
+    }
+    const DirectoryFile voc(accounts.absoluteFilePath(name + QLatin1Char('/') + kVocName));
+    const QString pointer = QStringLiteral("F") + kFieldMark + kVocName + kFieldMark + kVocName + kDictSuffix;
+    if (voc.write(kVocName, pointer, error) != ItemStatus::Ok)
+        return std::nullopt;
+    return open(root, accounts.absoluteFilePath(name), error);
+}
+
+DirectoryFile Account::voc() const
+{
+    return DirectoryFile(m_path + QLatin1Char('/') + kVocName);
+}
+
+std::optional<QString> Account::pathInside(const QString& relative, QString* error) const
+{
+    const QString path = canonical(QDir(m_path).absoluteFilePath(relative));
+    if (path.isEmpty() || !isInside(path, m_path)) {
+        setError(error, QStringLiteral("File path lies outside the account: ") + relative);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<DirectoryFile> Account::openFile(const QString& vocName, QString* error) const
+{
+    QString name = vocName.trimmed();
+    bool dict = false;
+    if (name.startsWith(kDictPrefix, Qt::CaseInsensitive)) {
+        dict = true;
+        name = name.mid(kDictPrefix.size()).trimmed();
+    }
+    if (!isValidFileName(name, error))
+        return std::nullopt;
+    return resolvePointer(name, dict, 0, error);
+}
+
+std::optional<DirectoryFile> Account::resolvePointer(const QString& name, bool dict, int depth,
+                                                     QString* error) const
+{
+    QString record;
+    if (voc().read(name, record) != ItemStatus::Ok) {
+        if (name != kVocName) {
+            setError(error, QStringLiteral("File not found in VOC: ") + name);
+            return std::nullopt;
+        }
+        record = QStringLiteral("F") + kFieldMark + kVocName + kFieldMark + kVocName + kDictSuffix;
+    }
+    const QString type = field(record, 1).left(1).toUpper();
+    if (type == QLatin1String("F")) {
+        const QString relative = field(record, dict ? 3 : 2);
+        if (relative.isEmpty()) {
+            setError(error, QStringLiteral("File has no ") + (dict ? QStringLiteral("dictionary: ") : QStringLiteral("data part: ")) + name);
+            return std::nullopt;
+        }
+        const auto path = pathInside(relative, error);
+        if (!path)
+            return std::nullopt;
+        DirectoryFile file(*path);
+        if (!file.isValid()) {
+            setError(error, QStringLiteral("File folder missing: ") + relative);
+            return std::nullopt;
+        }
+        return file;
+    }
+    if (type == QLatin1String("Q") && depth < kMaxPointerDepth) {
+        const QString accountName = field(record, 2);
+        const QString target = field(record, 3);
+        if (!isValidFileName(target, error))
+            return std::nullopt;
+        if (accountName.isEmpty())
+            return resolvePointer(target, dict, depth + 1, error);
+        if (!isValidFileName(accountName, error))
+            return std::nullopt;
+        const auto other = open(m_root, accountName, error);
+        if (!other)
+            return std::nullopt;
+        return other->resolvePointer(target, dict, depth + 1, error);
+    }
+    setError(error, QStringLiteral("Not a file pointer: ") + name);
+    return std::nullopt;
+}
+
+bool Account::createFile(const QString& name, QString* error) const
+{
+    if (!isValidFileName(name, error) || !DirectoryFile::isValidId(name, error))
+        return false;
+    if (voc().contains(name)) {
+        setError(error, QStringLiteral("File already exists: ") + name);
+        return false;
+    }
+    QDir dir(m_path);
+    const QString dictName = name + kDictSuffix;
+    if (dir.exists(name) || dir.exists(dictName) || !dir.mkdir(name) || !dir.mkdir(dictName)) {
+        setError(error, QStringLiteral("Cannot create the folders of file ") + name);
+        return false;
+    }
+    const QString pointer = QStringLiteral("F") + kFieldMark + name + kFieldMark + dictName;
+    return voc().write(name, pointer, error) == ItemStatus::Ok;
+}
+
+bool Account::deleteFile(const QString& name, QString* error) const
+{
+    if (!isValidFileName(name, error))
+        return false;
+    QString record;
+    if (voc().read(name, record, error) != ItemStatus::Ok
+        || field(record, 1).left(1).toUpper() != QLatin1String("F") || name == kVocName) {
+        setError(error, QStringLiteral("Not a file: ") + name);
+        return false;
+    }
+    for (int n : {2, 3}) {
+        const QString relative = field(record, n);
+        if (relative.isEmpty())
+            continue;
+        const auto path = pathInside(relative, error);
+        if (!path)
+            return false;
+        if (QFileInfo(*path).isDir() && !QDir(*path).removeRecursively()) {
+            setError(error, QStringLiteral("Cannot remove the folder ") + relative);
+            return false;
+        }
+    }
+    return voc().remove(name, error) == ItemStatus::Ok;
+}
+
+QStringList Account::fileNames() const
+{
+    QStringList names;
+    const DirectoryFile file = voc();
+    for (const QString& id : file.ids()) {
+        QString record;
+        if (file.read(id, record) != ItemStatus::Ok)
+            continue;
+        const QString type = field(record, 1).left(1).toUpper();
+        if (type == QLatin1String("F") || type == QLatin1String("Q"))
+            names << id;
+    }
+    return names;
+}
+
+} // namespace devserver

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "directoryfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace devserver {
+
+// One account of the development server: a folder below ROOT/accounts that
+// holds a VOC directory file. The VOC holds F pointers ("F" FM data path FM
+// dictionary path, paths relative to the account folder), Q pointers ("Q" FM
+// account name FM file name) and the verbs the account knows as V records.
+// Nothing an account resolves ever lies outside its root.
+class Account {
+public:
+    // Opens an account by folder name (compared without case) or by a path
+    // that lies inside `root`. `root` is the server root (holding accounts/).
+    static std::optional<Account> open(const QString& root, const QString& nameOrPath,
+                                       QString* error = nullptr);
+
+    // Makes a new account folder ROOT/accounts/NAME with an empty VOC (an F
+    // pointer to itself) and opens it.
+    static std::optional<Account> create(const QString& root, const QString& name,
+                                         QString* error = nullptr);
+
+    const QString& name() const { return m_name; } // folder name as on disk
+    const QString& path() const { return m_path; } // absolute, canonical
+    const QString& root() const { return m_root; }
+
+    DirectoryFile voc() const;
+
+    // Resolves a VOC name ("ITEMS" or "DICT ITEMS") through its F or Q
+    // pointer to the directory file. "VOC" always resolves.
+    std::optional<DirectoryFile> openFile(const QString& vocName, QString* error = nullptr) const;
+
+    // Creates the data folder NAME and its dictionary folder NAME.DIC inside
+    // the account and the F pointer in the VOC.
+    bool createFile(const QString& name, QString* error = nullptr) const;
+
+    // Removes the F pointer and both folders (only folders inside the account).
+    bool deleteFile(const QString& name, QString* error = nullptr) const;
+
+    // VOC names that are F or Q pointers, sorted.
+    QStringList fileNames() const;
+
+    // File names holding "/", "\", "..", NUL or control characters (or empty,
+    // or over 255 characters) are refused.
+    static bool isValidFileName(const QString& name, QString* error = nullptr);
+
+    // The folder that holds the accounts: ROOT/accounts.
+    static QString accountsFolder(const QString& root);
+
+private:
+    Account(QString root, QString path, QString name);
+    std::optional<DirectoryFile> resolvePointer(const QString& vocName, bool dict,
+                                                int depth, QString* error) const;
+    std::optional<QString> pathInside(const QString& relative, QString* error) const;
+
+    QString m_root;
+    QString m_path;
+    QString m_name;
+};
+
+} // namespace devserver

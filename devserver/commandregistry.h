@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace devserver {
+
+class Account;
+class CommandRegistry;
+class LockTable;
+class SelectLists;
+
+// What a verb or subroutine handler can reach of the connection it runs for.
+struct CommandContext {
+    Account* account = nullptr;      // the connection's current account
+    int userNumber = 0;              // this connection's user number
+    QString userName;                // the logged-in user
+    SelectLists* lists = nullptr;    // this connection's lists 0-10
+    LockTable* locks = nullptr;      // the server's lock table (shared)
+    const CommandRegistry* registry = nullptr;
+};
+
+// Result of an executed command line.
+struct CommandResult {
+    QString output;     // output lines separated by field marks, no final line end
+    int status = 0;     // the command's return code (the reply's status value)
+    bool aborted = false;
+    QString error;      // abort message when aborted
+
+    static CommandResult ok(const QString& output, int status = 0);
+    static CommandResult abort(const QString& message);
+};
+
+// Result of a called subroutine. On success the changed arguments go back to
+// the client; on failure `error` is the abort message.
+struct CallResult {
+    bool ok = true;
+    QString error;
+
+    static CallResult success() { return {}; }
+    static CallResult failure(const QString& message) { return {false, message}; }
+};
+
+// (context, whole command line as typed, verb included) -> result
+using VerbHandler = std::function<CommandResult(CommandContext&, const QString&)>;
+// (context, arguments in and out) -> result
+using SubroutineHandler = std::function<CallResult(CommandContext&, QStringList&)>;
+
+// The verbs that EXECUTE runs and the subroutines that CALL reaches. Verb
+// names are matched without case; subroutine names exactly (case as
+// catalogued). Registering a name again replaces the handler. Filled once at
+// start-up, read-only afterwards (then safe from every connection thread).
+class CommandRegistry {
+public:
+    void registerVerb(const QString& name, VerbHandler handler);
+    void registerSubroutine(const QString& name, SubroutineHandler handler);
+
+    bool hasVerb(const QString& name) const;
+    bool hasSubroutine(const QString& name) const;
+    QStringList verbNames() const;
+
+    // Runs a command line: the first word picks the verb. An empty line
+    // answers empty output; an unknown verb answers its message with status -1.
+    CommandResult execute(CommandContext& context, const QString& commandLine) const;
+
+    // Calls a subroutine; an unknown name fails with a "cannot load" message.
+    CallResult call(CommandContext& context, const QString& name, QStringList& args) const;
+
+private:
+    QHash<QString, VerbHandler> m_verbs;           // keyed by upper-case name
+    QHash<QString, SubroutineHandler> m_subroutines;
+};
+
+// The verbs the server core offers: DATE, TIME, WHO and a minimal SELECT,
+// SSELECT, LIST and COUNT of a whole file (optional "SAMPLE n").
+void registerCoreCommands(CommandRegistry& registry);
+
+// Every verb and subroutine the server offers: the core ones, then the
+// account features when they are built in.
+void registerAllCommands(CommandRegistry& registry);
+
+} // namespace devserver

@@ -1,0 +1,139 @@
+#include "account.h"
+#include "commandline.h"
+#include "commandregistry.h"
+#include "marks.h"
+#include "selectlists.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+
+// DATE, TIME, WHO and the plain forms of SELECT, SSELECT, LIST and COUNT:
+// a whole file, with an optional "SAMPLE n".
+
+namespace devserver {
+
+namespace {
+
+QString dateText()
+{
+    return QLocale(QLocale::English).toString(QDateTime::currentDateTime(),
+                                              QStringLiteral("dddd, d MMMM yyyy  hh:mmap"));
+}
+
+QString timeText()
+{
+    return QLocale(QLocale::English).toString(QDateTime::currentDateTime(),
+                                              QStringLiteral("HH:mm:ss d MMM yyyy"));
+}
+
+// The file and sample size of "VERB [DICT] file [SAMPLE n]".
+struct FileQuery {
+    QString fileName;
+    qsizetype sample = -1;
+    QString error;
+};
+
+FileQuery parseFileQuery(const QString& commandLine)
+{
+    QStringList words = splitCommandLine(commandLine);
+    words.removeFirst();
+    FileQuery query;
+    if (!words.isEmpty() && words.first().compare(QLatin1String("DICT"), Qt::CaseInsensitive) == 0) {
+        query.fileName = QStringLiteral("DICT ");
+        words.removeFirst();
+    }
+    if (words.isEmpty()) {
+        query.error = QStringLiteral("File name required");
+        return query;
+    }
+    query.fileName += words.takeFirst();
+    if (words.size() == 2 && words.first().compare(QLatin1String("SAMPLE"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        query.sample = words.at(1).toLongLong(&ok);
+        if (!ok || query.sample < 0)
+            query.error = QStringLiteral("Sample size must be a positive number");
+    } else if (!words.isEmpty()) {
+        query.error = QStringLiteral("Unexpected word in query: ") + words.first();
+    }
+    return query;
+}
+
+// Runs the query: the ids of the file (sorted when `sorted`), cut to the sample.
+std::optional<QStringList> queryIds(CommandContext& context, const QString& commandLine, bool sorted,
+                                    FileQuery& query)
+{
+    query = parseFileQuery(commandLine);
+    if (!query.error.isEmpty())
+        return std::nullopt;
+    const auto file = context.account->openFile(query.fileName, &query.error);
+    if (!file)
+        return std::nullopt;
+    QStringList ids = file->ids();
+    if (sorted)
+        std::sort(ids.begin(), ids.end());
+    if (query.sample >= 0 && query.sample < ids.size())
+        ids = ids.mid(0, query.sample);
+    return ids;
+}
+
+VerbHandler selectVerb(bool sorted)
+{
+    return [sorted](CommandContext& context, const QString& line) {
+        FileQuery query;
+        const auto ids = queryIds(context, line, sorted, query);
+        if (!ids)
+            return CommandResult::ok(query.error, -1);
+        context.lists->set(0, *ids);
+        return CommandResult::ok(QString::number(ids->size())
+                                     + QStringLiteral(" record(s) selected to select list 0"),
+                                 int(ids->size()));
+    };
+}
+
+CommandResult listVerb(CommandContext& context, const QString& line)
+{
+    FileQuery query;
+    const auto ids = queryIds(context, line, false, query);
+    if (!ids)
+        return CommandResult::ok(query.error, -1);
+    QStringList lines;
+    lines << QStringLiteral("LIST ") + query.fileName + QStringLiteral("   ") + timeText() << QString();
+    lines << query.fileName;
+    lines << *ids;
+    lines << QString() << QString::number(ids->size()) + QStringLiteral(" record(s) listed");
+    return CommandResult::ok(lines.join(kFieldMark), int(ids->size()));
+}
+
+CommandResult countVerb(CommandContext& context, const QString& line)
+{
+    FileQuery query;
+    const auto ids = queryIds(context, line, false, query);
+    if (!ids)
+        return CommandResult::ok(query.error, -1);
+    return CommandResult::ok(QString::number(ids->size()) + QStringLiteral(" record(s) counted"),
+                             int(ids->size()));
+}
+
+} // namespace
+
+void registerCoreCommands(CommandRegistry& registry)
+{
+    registry.registerVerb(QStringLiteral("DATE"), [](CommandContext&, const QString&) {
+        return CommandResult::ok(dateText());
+    });
+    registry.registerVerb(QStringLiteral("TIME"), [](CommandContext&, const QString&) {
+        return CommandResult::ok(timeText());
+    });
+    registry.registerVerb(QStringLiteral("WHO"), [](CommandContext& context, const QString&) {
+        return CommandResult::ok(QString::number(context.userNumber) + QLatin1Char(' ')
+                                 + (context.account ? context.account->name() : QString()));
+    });
+    registry.registerVerb(QStringLiteral("SELECT"), selectVerb(false));
+    registry.registerVerb(QStringLiteral("SSELECT"), selectVerb(true));
+    registry.registerVerb(QStringLiteral("LIST"), listVerb);
+    registry.registerVerb(QStringLiteral("COUNT"), countVerb);
+}
+
+} // namespace devserver
