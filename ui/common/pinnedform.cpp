@@ -1,0 +1,120 @@
+#include "pinnedform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TPinnedForm::TPinnedForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle("Pinned Form");
+    auto* bar = new QWidget(this);
+    lblTitle = new QLabel("Explorer", bar);
+    lblTitle->installEventFilter(this);
+    btnPin = new QToolButton(bar);
+    btnPin->setText(QString::fromUtf8("\xF0\x9F\x93\x8C"));
+    btnPin->setToolTip("Auto Hide");
+    btnPin->setAutoRaise(true);
+    connect(btnPin, &QToolButton::clicked, this, [this] { PinClick(); });
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 0, 0, 0);
+    barLayout->addWidget(lblTitle, 1);
+    barLayout->addWidget(btnPin);
+    fBody = new QWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(fBody, 1);
+    fPinWidth = width();
+}
+
+void TPinnedForm::setShowPin(bool value)
+{
+    fPinShown = value;
+    btnPin->setVisible(value);
+}
+
+QString TPinnedForm::title() const
+{
+    return lblTitle->text();
+}
+
+void TPinnedForm::setTitle(const QString& text)
+{
+    lblTitle->setText(text);
+}
+
+void TPinnedForm::PinClick()
+{
+    if (!OnPinClose)
+        return;
+    fPinWidth = width();
+    fPinHeight = height();
+    OnPinClose(this);
+}
+
+void TPinnedForm::PinRestore()
+{
+    if (OnPinOpen)
+        OnPinOpen(this);
+}
+
+void TPinnedForm::Undock()
+{
+    btnPin->setVisible(false);
+    fPinState = psFloating;
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    const QSize size = this->size();
+    setParent(nullptr);
+    setWindowFlags(Qt::Tool);
+    setGeometry(QRect(at, size));
+    show();
+}
+
+void TPinnedForm::endDock(QWidget* host)
+{
+    fPinDockOwner = host;
+    btnPin->setVisible(fPinShown);
+    fPinState = psDocked;
+    if (OnPinDocked)
+        OnPinDocked(this);
+}
+
+void TPinnedForm::titleMouseDown(const QPoint& globalPos)
+{
+    fPinFormMouseLocation = globalPos;
+    fPinFormMouseMoving = true;
+}
+
+void TPinnedForm::titleMouseMove(const QPoint& globalPos)
+{
+    if (!fPinFormMouseMoving)
+        return;
+    const QPoint moved = globalPos - fPinFormMouseLocation;
+    if (qAbs(moved.x()) > 10 || qAbs(moved.y()) > 10) {
+        fPinFormMouseMoving = false;
+        Undock();
+    }
+}
+
+void TPinnedForm::titleMouseUp()
+{
+    fPinFormMouseMoving = false;
+}
+
+bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblTitle) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: titleMouseDown(mouse->globalPosition().toPoint()); break;
+        case QEvent::MouseMove: titleMouseMove(mouse->globalPosition().toPoint()); break;
+        case QEvent::MouseButtonRelease: titleMouseUp(); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class IInteraction;
+class TCustomSession;
+
+// Runs an input conversion on the server and shows its result.
+class TfInputConv : public QDialog {
+    Q_OBJECT
+public:
+    TfInputConv(IInteraction& interaction, QWidget* parent = nullptr);
+
+    void setSession(TCustomSession* value) { fSession = value; }
+    TCustomSession* session() const { return fSession; }
+
+    // On Ok hands out the conversion result and answers true.
+    bool showConv(QString& text);
+
+    // Runs the conversion when both boxes hold text (on leaving either box).
+    void convert();
+    // The "&Ok" check: a result must be there.
+    bool checkResult();
+
+    QLineEdit* Edit1 = nullptr;  // external value
+    QLineEdit* Edit2 = nullptr;  // conversion code
+    QLabel* lblResult = nullptr;
+
+private:
+    IInteraction& fInteraction;
+    TCustomSession* fSession = nullptr;
+};

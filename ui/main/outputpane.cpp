@@ -1,0 +1,52 @@
+#include "outputpane.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollBar>
+
+TOutputPane::TOutputPane(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &TOutputPane::showMenu);
+}
+
+void TOutputPane::appendOutput(const QString& text)
+{
+    moveCursor(QTextCursor::End);
+    if (!toPlainText().isEmpty())
+        insertPlainText("\n");
+    insertPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "\n" + text);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+bool TOutputPane::saveTo(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = toPlainText().toLatin1();
+    return file.write(bytes) == bytes.size();
+}
+
+void TOutputPane::saveAs()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                      "Text Files (*.txt);;All Files (*.*)");
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+void TOutputPane::showMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    menu.addAction("Clear", this, &QPlainTextEdit::clear);
+    menu.addAction("Select All", this, &QPlainTextEdit::selectAll);
+    menu.addAction("&Copy", this, &QPlainTextEdit::copy);
+    menu.addAction("&Save", this, &TOutputPane::saveAs);
+    menu.exec(mapToGlobal(pos));
+}

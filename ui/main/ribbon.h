@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <QTabWidget>
+
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TCommandTable;
+
+// One entry of the application menu: a command, or a caption with sub-commands.
+struct TAppMenuItem {
+    QString id;        // the command run by the item itself (may be empty)
+    QString caption;   // shown when the item is only a sub-menu
+    QStringList subIds;
+};
+
+// The command ribbon: a tab per page (Home, Insert, Tools), a toolbar per
+// group, a button per command of the command table, and the application
+// menu ("File") in the corner. Buttons and menus all place the table's
+// actions, so a command is declared only once.
+class TRibbon : public QTabWidget {
+    Q_OBJECT
+public:
+    TRibbon(const TCommandTable& commands, QWidget* parent = nullptr);
+
+    // A button for command `id`. `dropId` adds an arrow that runs that
+    // command (which opens a drop-down panel); `menuIds` gives the button a
+    // menu of further commands.
+    QToolButton* addButton(const QString& page, const QString& group, const QString& id,
+                           const QString& dropId = QString(), const QStringList& menuIds = {});
+    void addWidget(const QString& page, const QString& group, QWidget* widget);
+    void setAppMenu(const QList<TAppMenuItem>& items);
+
+    QToolButton* button(const QString& id) const { return fButtons.value(id); }
+    QToolButton* appMenuButton() const { return fAppButton; }
+    void openAppMenu();
+    // Shows a drop-down panel under the button of command `id`.
+    void popupUnder(const QString& id, QWidget* panel) const;
+
+private:
+    QToolBar* group(const QString& page, const QString& group);
+
+    const TCommandTable& fCommands;
+    QHash<QString, QToolBar*> fGroups;
+    QHash<QString, QToolButton*> fButtons;
+    QToolButton* fAppButton = nullptr;
+    QMenu* fAppMenu = nullptr;
+};
