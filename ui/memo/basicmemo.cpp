@@ -1,0 +1,541 @@
+#include "basicmemo.h"
+
+#include "memolexer.h"
+#include "memoprinter.h"
+#include "memostyletable.h"
+#include "positionmap.h"
+
+#include <QPainter>
+
+namespace {
+
+enum MemoMargin { LineNumberMargin = 0, SymbolMargin = 1, ModifiedMargin = 2 };
+enum MemoMarker { BookmarkMarker = 0, ModifiedLineMarker = 1, ActiveLineMarker = 2 };
+
+constexpr int ModifiedBarWidth = 4;
+const QColor ChangedLineColour(0xFF, 0xFF, 0x00);  // yellow: changed since the last save
+const QColor SavedLineColour(0x00, 0xFF, 0x00);    // green: the others
+const QColor BookmarkColour(0x80, 0x80, 0x00);     // olive
+const QColor ActiveArrowColour(0x32, 0xCD, 0x32);  // lime green
+const QColor ActiveArrowOutline(Qt::gray);
+
+}  // namespace
+
+TBasicMemo::TBasicMemo(QWidget* parent)
+    : QsciScintilla(parent), fOwnStyleTable(new TMemoStyleTable(this))
+{
+    resize(250, 350);
+    setUtf8(true);
+    setEolMode(EolWindows);
+    fLexer = new TMemoLexer(this, fOwnStyleTable);
+    setLexer(fLexer);
+    setPaper(Qt::white);
+    setReadOnly(false);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    setUpMargins();
+    setMemoFont(defaultMemoFont());
+
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+                markModifiedLines(position, type, linesAdded);
+            });
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { moveActiveLineIndicator(); });
+}
+
+TBasicMemo::~TBasicMemo()
+{
+    // The lexer refers back to this control; take it away first.
+    setLexer(nullptr);
+}
+
+QFont TBasicMemo::defaultMemoFont()
+{
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+void TBasicMemo::setUpMargins()
+{
+    setMarginType(LineNumberMargin, NumberMargin);
+    setMarginLineNumbers(LineNumberMargin, true);
+    setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
+
+    setMarginType(SymbolMargin, SymbolMargin);
+    setMarginWidth(SymbolMargin, 14);
+    setMarginSensitivity(SymbolMargin, true);
+    setMarginSensitivity(LineNumberMargin, true);
+    setMarginMarkerMask(SymbolMargin, (1 << BookmarkMarker) | (1 << ActiveLineMarker));
+
+    setMarginType(ModifiedMargin, SymbolMarginColor);
+    setMarginBackgroundColor(ModifiedMargin, SavedLineColour);
+    setMarginMarkerMask(ModifiedMargin, 1 << ModifiedLineMarker);
+    setMarginWidth(ModifiedMargin, 0);
+
+    markerDefine(Circle, BookmarkMarker);
+    setMarkerBackgroundColor(BookmarkColour, BookmarkMarker);
+    setMarkerForegroundColor(BookmarkColour, BookmarkMarker);
+    markerDefine(FullRectangle, ModifiedLineMarker);
+    setMarkerBackgroundColor(ChangedLineColour, ModifiedLineMarker);
+    markerDefine(RightArrow, ActiveLineMarker);
+    setMarkerBackgroundColor(ActiveArrowColour, ActiveLineMarker);
+    setMarkerForegroundColor(ActiveArrowOutline, ActiveLineMarker);
+}
+
+void TBasicMemo::RefreshMemo()
+{
+    setCaret(CurY(), CurX());
+    recolor();
+    viewport()->update();
+}
+
+// --- Positions
+
+int TBasicMemo::lineOfBytePosition(int bytePosition) const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(0, bytePosition))));
+}
+
+int TBasicMemo::bytePositionOfLine(int line) const
+{
+    if (line < 0)
+        return 0;
+    if (line >= lineCount())
+        return int(SendScintilla(SCI_GETLENGTH));
+    return int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+int TBasicMemo::bytePosition(int line, int column) const
+{
+    line = std::clamp(line, 0, lineCount() - 1);
+    return bytePositionOfLine(line) + PositionMap::byteOffsetOfColumn(lineText(line), column);
+}
+
+void TBasicMemo::lineColumnOf(int bytePosition, int& line, int& column) const
+{
+    line = lineOfBytePosition(bytePosition);
+    column = PositionMap::columnOfByteOffset(lineText(line), bytePosition - bytePositionOfLine(line));
+}
+
+QString TBasicMemo::textBetween(int startByte, int endByte) const
+{
+    if (endByte <= startByte)
+        return QString();
+    return QsciScintilla::text(startByte, endByte);
+}
+
+// --- Lines
+
+int TBasicMemo::lineCount() const
+{
+    return int(SendScintilla(SCI_GETLINECOUNT));
+}
+
+QString TBasicMemo::lineText(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return QString();
+    const int start = int(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    const int end = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    return textBetween(start, end);
+}
+
+void TBasicMemo::setLineText(int line, const QString& text)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    const int start = bytePositionOfLine(line);
+    const int end = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+}
+
+void TBasicMemo::insertLine(int line, const QString& text)
+{
+    const int count = lineCount();
+    if (line < 0 || line > count)
+        return;
+    QByteArray bytes;
+    int at;
+    if (line < count) {
+        at = bytePositionOfLine(line);
+        bytes = text.toUtf8() + "\r\n";
+    } else {
+        at = int(SendScintilla(SCI_GETLENGTH));
+        bytes = "\r\n" + text.toUtf8();
+    }
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(at), bytes.constData());
+}
+
+void TBasicMemo::deleteLine(int line)
+{
+    const int count = lineCount();
+    if (line < 0 || line >= count)
+        return;
+    int start = bytePositionOfLine(line);
+    int end = bytePositionOfLine(line + 1);
+    if (line == count - 1 && line > 0)  // the last line takes the line end before it
+        start = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1)));
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
+}
+
+QString TBasicMemo::allText() const
+{
+    return QsciScintilla::text();
+}
+
+void TBasicMemo::setAllText(const QString& text)
+{
+    QsciScintilla::setText(text);
+}
+
+// --- Caret
+
+int TBasicMemo::CurY() const
+{
+    return lineOfBytePosition(int(SendScintilla(SCI_GETCURRENTPOS)));
+}
+
+int TBasicMemo::CurX() const
+{
+    int line, column;
+    lineColumnOf(int(SendScintilla(SCI_GETCURRENTPOS)), line, column);
+    return column;
+}
+
+void TBasicMemo::setCurX(int column)
+{
+    setCaret(CurY(), column);
+}
+
+void TBasicMemo::setCurY(int line)
+{
+    setCaret(line, CurX());
+}
+
+void TBasicMemo::setCaret(int line, int column)
+{
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(bytePosition(line, column)));
+}
+
+// --- Selection
+
+int TBasicMemo::selStartLine() const
+{
+    return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONSTART)));
+}
+
+int TBasicMemo::selStartCol() const
+{
+    int line, column;
+    lineColumnOf(int(SendScintilla(SCI_GETSELECTIONSTART)), line, column);
+    return column;
+}
+
+int TBasicMemo::selEndLine() const
+{
+    return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+int TBasicMemo::selEndCol() const
+{
+    int line, column;
+    lineColumnOf(int(SendScintilla(SCI_GETSELECTIONEND)), line, column);
+    return column;
+}
+
+void TBasicMemo::setSel(int startLine, int startColumn, int endLine, int endColumn)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(bytePosition(startLine, startColumn)),
+                  static_cast<long>(bytePosition(endLine, endColumn)));
+}
+
+QString TBasicMemo::GetSelection() const
+{
+    return textBetween(int(SendScintilla(SCI_GETSELECTIONSTART)), int(SendScintilla(SCI_GETSELECTIONEND)));
+}
+
+void TBasicMemo::setSelText(const QString& text)
+{
+    replaceSelectedText(text);
+}
+
+void TBasicMemo::DeleteSelection()
+{
+    removeSelectedText();
+}
+
+void TBasicMemo::SelectAll()
+{
+    selectAll(true);
+}
+
+void TBasicMemo::InsertText(const QString& text)
+{
+    replaceSelectedText(text);
+}
+
+// --- Search
+
+int TBasicMemo::searchFlags(const TMemoFindOptions& options) const
+{
+    int flags = 0;
+    if (options.matchCase)
+        flags |= SCFIND_MATCHCASE;
+    if (options.wholeWord)
+        flags |= SCFIND_WHOLEWORD;
+    return flags;
+}
+
+bool TBasicMemo::searchRange(const QString& text, int flags, int from, int to, int& foundStart, int& foundEnd)
+{
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+    SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    if (found < 0)
+        return false;
+    foundStart = int(found);
+    foundEnd = int(SendScintilla(SCI_GETTARGETEND));
+    return true;
+}
+
+bool TBasicMemo::FindText(const QString& text, const TMemoFindOptions& options)
+{
+    if (text.isEmpty())
+        return false;
+    const int from = int(SendScintilla(options.forward ? SCI_GETSELECTIONEND : SCI_GETSELECTIONSTART));
+    const int to = options.forward ? int(SendScintilla(SCI_GETLENGTH)) : 0;
+    int start, end;
+    if (!searchRange(text, searchFlags(options), from, to, start, end))
+        return false;
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
+    return true;
+}
+
+int TBasicMemo::FindAndReplace(const QString& text, const QString& replacement, const TMemoFindOptions& options,
+                               bool all)
+{
+    if (text.isEmpty() || isReadOnly())
+        return 0;
+    const QByteArray bytes = replacement.toUtf8();
+    const int flags = searchFlags(options);
+    int from = all ? 0 : int(SendScintilla(options.forward ? SCI_GETSELECTIONSTART : SCI_GETSELECTIONEND));
+    int replaced = 0;
+    int start, end;
+    beginUndoAction();
+    while (true) {
+        const int to = (options.forward || all) ? int(SendScintilla(SCI_GETLENGTH)) : 0;
+        if (!searchRange(text, flags, from, to, start, end))
+            break;
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        ++replaced;
+        const int replacedEnd = int(SendScintilla(SCI_GETTARGETEND));
+        if (!all) {
+            SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(replacedEnd));
+            break;
+        }
+        from = replacedEnd;
+    }
+    endUndoAction();
+    return replaced;
+}
+
+QString TBasicMemo::WordAtCursor() const
+{
+    const int pos = int(SendScintilla(SCI_GETCURRENTPOS));
+    const int start = int(SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos), 1L));
+    return textBetween(start, pos);
+}
+
+QString TBasicMemo::FullWordAtCursor() const
+{
+    const int pos = int(SendScintilla(SCI_GETCURRENTPOS));
+    const int start = int(SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(pos), 1L));
+    const int end = int(SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(pos), 1L));
+    return textBetween(start, end);
+}
+
+// --- Modified state
+
+bool TBasicMemo::Modified() const
+{
+    return isModified();
+}
+
+void TBasicMemo::setMemoModified(bool modified)
+{
+    setModified(modified);
+    if (!modified)
+        markerDeleteAll(ModifiedLineMarker);
+}
+
+bool TBasicMemo::isLineMarkedModified(int line) const
+{
+    return markersAtLine(line) & (1u << ModifiedLineMarker);
+}
+
+void TBasicMemo::markModifiedLines(int position, int modificationType, int linesAdded)
+{
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    const int first = lineOfBytePosition(position);
+    const int last = std::min(first + std::max(0, linesAdded), lineCount() - 1);
+    for (int line = first; line <= last; ++line) {
+        if (!isLineMarkedModified(line))
+            markerAdd(line, ModifiedLineMarker);
+    }
+}
+
+// --- Bookmarks
+
+void TBasicMemo::setBookmark(int line, bool on)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    if (on && !isBookmarked(line))
+        markerAdd(line, BookmarkMarker);
+    else if (!on)
+        markerDelete(line, BookmarkMarker);
+}
+
+bool TBasicMemo::isBookmarked(int line) const
+{
+    return markersAtLine(line) & (1u << BookmarkMarker);
+}
+
+void TBasicMemo::clearBookmarks()
+{
+    markerDeleteAll(BookmarkMarker);
+}
+
+// --- Look
+
+void TBasicMemo::setShowModified(bool show)
+{
+    setMarginWidth(ModifiedMargin, show ? ModifiedBarWidth : 0);
+}
+
+void TBasicMemo::setShowLineNumbers(bool show)
+{
+    setMarginLineNumbers(LineNumberMargin, show);
+    setMarginWidth(LineNumberMargin, show ? QStringLiteral("00000") : QString());
+}
+
+void TBasicMemo::setGutterVisible(bool visible)
+{
+    setShowLineNumbers(visible);
+    setMarginWidth(SymbolMargin, visible ? 14 : 0);
+}
+
+void TBasicMemo::setActiveLineColour(const QColor& colour)
+{
+    setCaretLineBackgroundColor(colour);
+    setCaretLineVisible(colour.isValid());
+}
+
+void TBasicMemo::setShowActiveLineIndicator(bool show)
+{
+    fShowActiveLineIndicator = show;
+    moveActiveLineIndicator();
+}
+
+void TBasicMemo::moveActiveLineIndicator()
+{
+    if (fActiveLineHandle >= 0)
+        markerDeleteHandle(fActiveLineHandle);
+    fActiveLineHandle = fShowActiveLineIndicator ? markerAdd(CurY(), ActiveLineMarker) : -1;
+}
+
+void TBasicMemo::setMemoWordWrap(bool wrap)
+{
+    setWrapMode(wrap ? WrapWord : WrapNone);
+}
+
+bool TBasicMemo::memoWordWrap() const
+{
+    return wrapMode() != WrapNone;
+}
+
+QFont TBasicMemo::memoFont() const
+{
+    return fLexer->baseFont();
+}
+
+void TBasicMemo::setMemoFont(const QFont& font)
+{
+    fLexer->setBaseFont(font);
+    setMarginsFont(font);
+    if (marginLineNumbers(LineNumberMargin))
+        setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
+}
+
+void TBasicMemo::setFontName(const QString& name)
+{
+    QFont font = memoFont();
+    font.setFamily(name);
+    setMemoFont(font);
+}
+
+void TBasicMemo::setFontSize(int points)
+{
+    QFont font = memoFont();
+    font.setPointSize(points);
+    setMemoFont(font);
+}
+
+// --- Second view
+
+void TBasicMemo::shareDocumentWith(TBasicMemo* other)
+{
+    setDocument(other->document());
+    fLexer->setStyleTable(other->styleTable());
+    recolor();
+}
+
+TMemoStyleTable* TBasicMemo::styleTable() const
+{
+    return fLexer->styleTable();
+}
+
+// --- Printing
+
+void TBasicMemo::Print(TMemoPrinter& printer)
+{
+    const int numberWidth = marginWidth(LineNumberMargin);
+    if (!printer.options().lineNumbers)
+        setMarginWidth(LineNumberMargin, 0);
+    printer.printRange(this);
+    setMarginWidth(LineNumberMargin, numberWidth);
+}
+
+bool TBasicMemo::PrintToCanvas(QPainter& painter, const QRect& pageRect, int pageNumber,
+                               const TMemoPrintOptions& options)
+{
+    QRect area = pageRect;
+    TMemoPrinter::drawPageFrame(painter, false, area, pageNumber, options);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    long position = 0;
+    for (int page = 1; page < pageNumber && position < length; ++page)
+        position = SendScintilla(SCI_FORMATRANGE, 0UL, &painter, area, position, length);
+    if (position >= length && length > 0)
+        return false;
+    QRect drawArea = pageRect;
+    TMemoPrinter::drawPageFrame(painter, true, drawArea, pageNumber, options);
+    SendScintilla(SCI_FORMATRANGE, 1UL, &painter, drawArea, position, length);
+    SendScintilla(SCI_FORMATRANGE, 0UL, static_cast<QPainter*>(nullptr), QRect(), 0L, 0L);
+    return true;
+}
+
+void TBasicMemo::focusInEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit entered();
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "memoevents.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QString>
+
+class QPainter;
+class TMemoPrinter;
+class TMemoLexer;
+class TMemoStyleTable;
+
+// Options of FindText and FindAndReplace.
+struct TMemoFindOptions {
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool forward = true;
+};
+
+// What a printout carries besides the text.
+struct TMemoPrintOptions {
+    QString title;
+    QString jobName;
+    QString pagePrefix = QStringLiteral("Page");
+    int firstPageNumber = 1;
+    int marginLeft = 50, marginTop = 50, marginRight = 50, marginBottom = 50;
+    bool lineNumbers = false;
+};
+
+// The text editor control of every window that shows source. The colouring
+// is not the control's own: the owner colours each line through OnInitLine
+// and OnNextToken. Adds to the plain control line numbers, a bar of
+// modified lines, bookmarks, the active-line colour and a second view on the
+// same document.
+//
+// Every line and column in this interface counts from 0, and columns count
+// UTF-16 units like the rest of the program; the conversion to the control's
+// UTF-8 byte positions happens only in PositionMap.
+class TBasicMemo : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TBasicMemo(QWidget* parent = nullptr);
+    ~TBasicMemo() override;
+
+    static QFont defaultMemoFont();
+
+    // The owner's colouring events (FInitLineEvent, FNextTokenEvent).
+    TInitLineEvent OnInitLine;
+    TNextTokenEvent OnNextToken;
+
+    // Re-applies the caret (clamped to the current text) and recolours.
+    // Owners call it after changing lines directly.
+    void RefreshMemo();
+
+    // --- Positions (the single crossing between columns and bytes)
+    int lineOfBytePosition(int bytePosition) const;
+    int bytePositionOfLine(int line) const;  // lines beyond the end give the text's end
+    int bytePosition(int line, int column) const;
+    void lineColumnOf(int bytePosition, int& line, int& column) const;
+
+    // --- Lines
+    int lineCount() const;
+    QString lineText(int line) const;  // without its line end; empty beyond the end
+    void setLineText(int line, const QString& text);
+    void insertLine(int line, const QString& text);  // in front of line; at the end when line == lineCount()
+    void deleteLine(int line);
+    QString allText() const;
+    void setAllText(const QString& text);
+
+    // --- Caret
+    int CurX() const;
+    int CurY() const;
+    void setCurX(int column);
+    void setCurY(int line);
+    void setCaret(int line, int column);
+
+    // --- Selection
+    bool hasSelectedText() const { return QsciScintilla::hasSelectedText(); }
+    int selStartLine() const;
+    int selStartCol() const;
+    int selEndLine() const;
+    int selEndCol() const;
+    void setSel(int startLine, int startColumn, int endLine, int endColumn);
+    QString GetSelection() const;
+    void setSelText(const QString& text);
+    void DeleteSelection();
+    void SelectAll();
+    void InsertText(const QString& text);  // at the caret, replacing the selection
+
+    // --- Search. FindText searches from the caret (forwards from the end of
+    // the selection, backwards from its start) and selects the match.
+    bool FindText(const QString& text, const TMemoFindOptions& options);
+    // Replaces the next match (or, with all, every match of the text) and
+    // answers how many were replaced.
+    int FindAndReplace(const QString& text, const QString& replacement, const TMemoFindOptions& options,
+                       bool all);
+
+    // Word left of the caret, and the whole word around it.
+    QString WordAtCursor() const;
+    QString FullWordAtCursor() const;
+
+    // --- Modified state of the document; clearing it also clears the
+    // marks of modified lines.
+    bool Modified() const;
+    void setMemoModified(bool modified);
+    bool isLineMarkedModified(int line) const;
+
+    // --- Bookmarks
+    void setBookmark(int line, bool on);
+    bool isBookmarked(int line) const;
+    void clearBookmarks();
+
+    // --- Look
+    void setShowModified(bool show);
+    void setShowLineNumbers(bool show);
+    void setGutterVisible(bool visible);
+    void setActiveLineColour(const QColor& colour);
+    void setShowActiveLineIndicator(bool show);
+    void setMemoWordWrap(bool wrap);
+    bool memoWordWrap() const;
+    QFont memoFont() const;
+    void setMemoFont(const QFont& font);
+    void setFontName(const QString& name);
+    void setFontSize(int points);
+
+    // --- A second view: this control shows the other's document and uses
+    // its style numbering.
+    void shareDocumentWith(TBasicMemo* other);
+    TMemoStyleTable* styleTable() const;
+
+    // --- Printing
+    // Prints the whole text on a printer that carries its own options.
+    void Print(TMemoPrinter& printer);
+    // Draws page pageNumber (from 1) on the painter within pageRect;
+    // answers false when the text has fewer pages.
+    bool PrintToCanvas(QPainter& painter, const QRect& pageRect, int pageNumber,
+                       const TMemoPrintOptions& options);
+
+signals:
+    // The control got the focus or was clicked.
+    void entered();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void setUpMargins();
+    void markModifiedLines(int position, int modificationType, int linesAdded);
+    void moveActiveLineIndicator();
+    QString textBetween(int startByte, int endByte) const;
+    bool searchRange(const QString& text, int flags, int from, int to, int& foundStart, int& foundEnd);
+    int searchFlags(const TMemoFindOptions& options) const;
+
+    TMemoStyleTable* fOwnStyleTable;
+    TMemoLexer* fLexer;
+    bool FInComment = false;  // reserved
+    int FInBrackets = -1;     // reserved
+    bool fShowActiveLineIndicator = false;
+    int fActiveLineHandle = -1;
+};

@@ -1,0 +1,37 @@
+#include "linecolouring.h"
+
+namespace {
+
+void appendPlain(QList<TLineSegment>& segments, int column, int length)
+{
+    if (length > 0)
+        segments.append(TLineSegment{column, length, TTokenLook{}});
+}
+
+}  // namespace
+
+QList<TLineSegment> ColourLine(QObject* sender, const QString& text, const TInitLineEvent& onInitLine,
+                               const TNextTokenEvent& onNextToken)
+{
+    QList<TLineSegment> segments;
+    const int length = int(text.size());
+    if (!onInitLine || text.isEmpty()) {
+        appendPlain(segments, 0, length);
+        return segments;
+    }
+    onInitLine(sender, text);
+    int column = 0;
+    while (onNextToken && column < length) {
+        QString value;
+        TTokenLook look;
+        bool ok = false;
+        onNextToken(sender, value, look.fore, look.back, look.fontStyle, ok);
+        if (!ok || value.isEmpty())
+            break;
+        const int taken = std::min(int(value.size()), length - column);
+        segments.append(TLineSegment{column, taken, look});
+        column += taken;
+    }
+    appendPlain(segments, column, length - column);
+    return segments;
+}

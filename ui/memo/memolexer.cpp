@@ -1,0 +1,115 @@
+#include "memolexer.h"
+
+#include "basicmemo.h"
+#include "linecolouring.h"
+#include "memostyletable.h"
+#include "positionmap.h"
+
+TMemoLexer::TMemoLexer(TBasicMemo* memo, TMemoStyleTable* table)
+    : QsciLexerCustom(memo), fMemo(memo), fBaseFont(TBasicMemo::defaultMemoFont())
+{
+    setStyleTable(table);
+}
+
+const char* TMemoLexer::language() const
+{
+    return "Torvane";
+}
+
+QString TMemoLexer::description(int style) const
+{
+    // Every number may be handed out by the style table, so every number
+    // must be known to the control.
+    return QStringLiteral("Style %1").arg(style);
+}
+
+QColor TMemoLexer::defaultColor(int style) const
+{
+    return fTable ? fTable->lookOf(style).fore : QColor(Qt::black);
+}
+
+QColor TMemoLexer::defaultPaper(int style) const
+{
+    return fTable ? fTable->lookOf(style).back : QColor(Qt::white);
+}
+
+QFont TMemoLexer::defaultFont(int style) const
+{
+    return fontOfStyle(style);
+}
+
+QFont TMemoLexer::fontOfStyle(int style) const
+{
+    QFont font = fBaseFont;
+    const int bits = fTable ? fTable->lookOf(style).fontStyle : 0;
+    font.setBold(bits & fsBold);
+    font.setItalic(bits & fsItalic);
+    font.setUnderline(bits & fsUnderline);
+    font.setStrikeOut(bits & fsStrikeOut);
+    return font;
+}
+
+void TMemoLexer::setStyleTable(TMemoStyleTable* table)
+{
+    if (fTable == table)
+        return;
+    if (fTable)
+        disconnect(fTable, nullptr, this, nullptr);
+    fTable = table;
+    if (fTable)
+        connect(fTable, &TMemoStyleTable::styleAdded, this, &TMemoLexer::applyStyle);
+    applyAllStyles();
+}
+
+void TMemoLexer::setBaseFont(const QFont& font)
+{
+    fBaseFont = font;
+    setDefaultFont(font);
+    applyAllStyles();
+}
+
+void TMemoLexer::applyStyle(int style)
+{
+    if (!fTable)
+        return;
+    const TTokenLook look = fTable->lookOf(style);
+    setColor(look.fore, style);
+    setPaper(look.back, style);
+    setFont(fontOfStyle(style), style);
+}
+
+void TMemoLexer::applyAllStyles()
+{
+    if (!fTable)
+        return;
+    for (int style : fTable->styles())
+        applyStyle(style);
+}
+
+void TMemoLexer::styleText(int start, int end)
+{
+    if (!editor())
+        return;
+    const int firstLine = fMemo->lineOfBytePosition(start);
+    const int lastLine = fMemo->lineOfBytePosition(std::max(start, end - 1));
+    for (int line = firstLine; line <= lastLine; ++line)
+        styleLine(line);
+}
+
+void TMemoLexer::styleLine(int line)
+{
+    const QString text = fMemo->lineText(line);
+    const QList<TLineSegment> segments = ColourLine(fMemo, text, fMemo->OnInitLine, fMemo->OnNextToken);
+    const int lineStart = fMemo->bytePositionOfLine(line);
+    startStyling(lineStart);
+    for (const TLineSegment& segment : segments) {
+        const int from = PositionMap::byteOffsetOfColumn(text, segment.column);
+        const int to = PositionMap::byteOffsetOfColumn(text, segment.column + segment.length);
+        const int style = fTable ? fTable->styleFor(segment.look) : 0;
+        if (to > from)
+            setStyling(to - from, style);
+    }
+    const int lineEndBytes = fMemo->bytePositionOfLine(line + 1) - lineStart - PositionMap::utf8Length(text);
+    if (lineEndBytes > 0)
+        setStyling(lineEndBytes, 0);
+}

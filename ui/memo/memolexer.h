@@ -1,0 +1,46 @@
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QFont>
+#include <QPointer>
+
+class TBasicMemo;
+class TMemoStyleTable;
+
+// The control's styler: it colours the text line by line from the owner's
+// two events (through ColourLine) and turns the UTF-16 segments into the
+// control's UTF-8 styling runs. Style numbers come from a table that may be
+// shared with the other view of the same document.
+class TMemoLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    TMemoLexer(TBasicMemo* memo, TMemoStyleTable* table);
+
+    const char* language() const override;
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+
+    void styleText(int start, int end) override;
+
+    // Switches to another style table (the one of the view whose document
+    // this control now shows).
+    void setStyleTable(TMemoStyleTable* table);
+    TMemoStyleTable* styleTable() const { return fTable; }
+
+    // The font every style is drawn in (bold, italic... added per style).
+    void setBaseFont(const QFont& font);
+    QFont baseFont() const { return fBaseFont; }
+
+private:
+    void applyStyle(int style);
+    void applyAllStyles();
+    void styleLine(int line);
+    QFont fontOfStyle(int style) const;
+
+    TBasicMemo* fMemo;
+    QPointer<TMemoStyleTable> fTable;
+    QFont fBaseFont;
+};
