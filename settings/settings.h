@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The global preferences: section "General" of the settings file.
+class TSettings {
+public:
+    static const QString Section;  // "General"
+
+    // Sets the defaults, then loads the file (by default "torvane.ini" in the
+    // current directory).
+    explicit TSettings(const QString& fileName = QStringLiteral("torvane.ini"));
+
+    // Reads "General"; a missing or empty value keeps the current one. A file
+    // that cannot be opened at all leaves the defaults and HasIniFile false.
+    void Load();
+    // Writes every key but "Indent" (which is only ever read). False when the
+    // file could not be written; the caller may ignore it.
+    bool Save() const;
+
+    const QString& FileName() const { return fFileName; }
+
+    int MaxSelection = 16384;
+    QString DefaultLanguage;
+    QString SyntaxPath;
+    QString ProjectPath;
+    QString TemplatePath;
+    QString SnippetFile;     // empty: no snippet store
+    QString AutoSavePath;
+    int AutosaveInterval = 0;  // seconds; 0 or less turns autosave off
+    int Indent = 3;
+    bool HasIniFile = false;   // false: the settings dialog runs before connecting
+
+private:
+    QString fFileName;
+};
