@@ -1,0 +1,370 @@
+#include "developerserver.h"
+
+#include "conversions.h"
+#include "customsession.h"
+#include "dynarray.h"
+#include "interaction.h"
+#include "promptdefinitions.h"
+
+#include <functional>
+
+namespace {
+
+const QString SubroutineName = QStringLiteral("larkspan_interface");
+
+// Action codes of the first calls; each second call has its own code.
+enum TAction {
+    acInit = 1, acInitDo = 2,
+    acRead = 5, acReadDo = 6,
+    acSave = 7, acSaveDo = 9,
+    acRelease = 21, acReleaseDo = 10,
+    acBuild = 11, acBuildDo = 12,
+    acCatalog = 13, acCatalogDo = 14,
+    acVersionGet = 15, acVersionGetDo = 16,
+    acVersionHist = 17, acVersionHistDo = 18,
+    acProperties = 19, acPropertiesDo = 20,
+};
+
+// Reply codes the server leaves in Params after a first call.
+enum TReplyCode { rcGoOn = 1, rcPrompts = 2, rcReadOnly = 3, rcRedirect = 4 };
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+// The request fields after the two answer fields, each preceded by a field mark.
+QString fields(std::initializer_list<QString> values)
+{
+    QString text;
+    for (const QString& value : values)
+        text += FieldMark + value;
+    return text;
+}
+
+bool endsAtFirstCall(int status)
+{
+    return status == isAbandon || status == isRefused || status == isNoInterface;
+}
+
+} // namespace
+
+// What each call of one operation sends in Params and OutData: the strings
+// are carried from call to call, so "Left" sends what the previous call of
+// the operation left there (empty before the first call).
+enum class TCarry { Left, Empty, Record, PreviousSecond };
+
+struct TCustomDeveloperServer::TConversation {
+    int firstAction = 0;
+    int secondAction = 0;
+    TCarry paramsFirst = TCarry::Left;
+    TCarry outFirst = TCarry::Left;
+    TCarry paramsSecond = TCarry::Empty;
+    TCarry outSecond = TCarry::Empty;
+    std::function<QString()> request; // file F item ..., built anew for each call
+    QString firstCallOnly;            // appended to the first request only
+    const QString* record = nullptr;  // the caller's record, for TCarry::Record
+    std::function<void(const QString& params, const QString& outData)> afterFirst;
+    std::function<void(const QString& params, const QString& outData)> onSuccess;
+};
+
+TCustomDeveloperServer::TCustomDeveloperServer() = default;
+
+TCustomDeveloperServer::~TCustomDeveloperServer()
+{
+    try {
+        FreeSession();
+    } catch (...) {
+        // a session that fails while closing must not take the program down
+    }
+}
+
+TCustomSession* TCustomDeveloperServer::Session()
+{
+    if (!FSess)
+        FSess = CreateDefaultSession();
+    return FSess.get();
+}
+
+void TCustomDeveloperServer::setSession(std::unique_ptr<TCustomSession> session)
+{
+    FreeSession();
+    FSess = std::move(session);
+}
+
+void TCustomDeveloperServer::FreeSession()
+{
+    FSess.reset();
+}
+
+std::unique_ptr<TCustomSession> TCustomDeveloperServer::familySession(int dbType)
+{
+    std::unique_ptr<TCustomSession> session;
+    if (!MakeSession(dbType, session))
+        session.reset();
+    return session;
+}
+
+bool TCustomDeveloperServer::hasModernDicts() const
+{
+    return true;
+}
+
+bool TCustomDeveloperServer::hasLegacyDicts() const
+{
+    return true;
+}
+
+bool TCustomDeveloperServer::hasPhrases() const
+{
+    return true;
+}
+
+QString TCustomDeveloperServer::Title()
+{
+    TCustomSession* session = Session();
+    if (!session)
+        return QString();
+    return session->ConnectionDescription() + QStringLiteral(" on ") + session->Host();
+}
+
+bool TCustomDeveloperServer::doConnected()
+{
+    return apiInit() != isAbandon;
+}
+
+int TCustomDeveloperServer::CallInterface(int action, const QString& InData, QString& Params, QString& OutData,
+                                          QString& ErrText)
+{
+    TCustomSession* session = Session();
+    if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText))
+        return isNoInterface;
+    const int status = IntOf(ExtractDyn(ErrText, 2));
+    ErrText = ExtractDyn(ErrText, 1);
+    if (status != isOk && fMainForm)
+        fMainForm->showMessage(ErrText);
+    return status == 2 ? isOk : status;
+}
+
+bool TCustomDeveloperServer::showPrompts(const QString& definitions, QString& answers)
+{
+    if (!fMainForm)
+        return false;
+    QList<TPromptEntry> prompts = ParsePromptDefinitions(definitions);
+    QList<TPromptEntry*> entries;
+    for (TPromptEntry& prompt : prompts)
+        entries.append(&prompt);
+    QStringList values;
+    if (!fMainForm->showPrompts(entries, values))
+        return false;
+    answers = JoinPromptAnswers(prompts, values);
+    return true;
+}
+
+int TCustomDeveloperServer::converse(TConversation& c)
+{
+    QString answers(FieldMark);
+    QString params;
+    QString outData;
+    QString errText;
+    QString previousSecondOut;
+    const QString noAnswers(FieldMark);
+
+    auto carry = [&](TCarry mode, QString& value) {
+        switch (mode) {
+        case TCarry::Left:
+            break;
+        case TCarry::Empty:
+            value.clear();
+            break;
+        case TCarry::Record:
+            value = c.record ? *c.record : QString();
+            break;
+        case TCarry::PreviousSecond:
+            value = previousSecondOut;
+            break;
+        }
+    };
+
+    for (;;) {
+        carry(c.paramsFirst, params);
+        carry(c.outFirst, outData);
+        int status = CallInterface(c.firstAction, noAnswers + c.request() + c.firstCallOnly, params, outData,
+                                   errText);
+        if (endsAtFirstCall(status))
+            return status;
+        if (IntOf(params) == rcPrompts && !showPrompts(outData, answers))
+            return isCancelled;
+        if (c.afterFirst)
+            c.afterFirst(params, outData);
+
+        carry(c.paramsSecond, params);
+        carry(c.outSecond, outData);
+        status = CallInterface(c.secondAction, answers + c.request(), params, outData, errText);
+        previousSecondOut = outData;
+        if (status == isOk && c.onSuccess)
+            c.onSuccess(params, outData);
+        if (status != isRepeat)
+            return status;
+    }
+}
+
+int TCustomDeveloperServer::apiInit()
+{
+    QString params;
+    QString outData;
+    QString errText;
+    int status = CallInterface(acInit, QString(), params, outData, errText);
+    FUsesInterface = status != isNoInterface;
+    if (endsAtFirstCall(status))
+        return status;
+
+    QString answers(FieldMark);
+    const int reply = IntOf(params);
+    if (reply == rcPrompts) {
+        if (!showPrompts(outData, answers))
+            return isCancelled;
+    } else if (reply != rcGoOn) {
+        FUsesInterface = false;
+        return isNoInterface;
+    }
+    return CallInterface(acInitDo, answers, params, outData, errText);
+}
+
+int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QString& record, bool& readOnly,
+                                    bool& locked)
+{
+    return apiRead(file, item, record, false, false, readOnly, locked);
+}
+
+int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QString& record, bool preview,
+                                    bool refresh, bool& readOnly, bool& locked)
+{
+    TConversation c;
+    c.firstAction = acRead;
+    c.secondAction = acReadDo;
+    c.request = [&] { return fields({ file, item, flag(readOnly), flag(refresh), flag(preview) }); };
+    c.afterFirst = [&](const QString& params, const QString&) {
+        if (IntOf(params) == rcReadOnly)
+            readOnly = true;
+    };
+    c.onSuccess = [&](const QString& params, const QString& outData) {
+        if (IntOf(params) == rcReadOnly) {
+            locked = false;
+            readOnly = true;
+        } else {
+            locked = !readOnly;
+        }
+        record = outData;
+    };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiSave(QString& file, QString& item, QString& record, bool& readOnly, bool& locked)
+{
+    Q_UNUSED(locked);
+    TConversation c;
+    c.firstAction = acSave;
+    c.secondAction = acSaveDo;
+    c.outSecond = TCarry::Record;
+    c.record = &record;
+    c.request = [&] { return fields({ file, item, flag(readOnly) }); };
+    c.afterFirst = [&](const QString& params, const QString& outData) {
+        if (IntOf(params) == rcRedirect) {
+            file = ExtractDyn(outData, 1);
+            item = ExtractDyn(outData, 2);
+        }
+    };
+    c.onSuccess = [&](const QString&, const QString& outData) { record = outData; };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile,
+                                      const QString& oldItem, QString& record, bool& readOnly, bool& locked)
+{
+    Q_UNUSED(readOnly);
+    Q_UNUSED(locked);
+    TConversation c;
+    c.firstAction = acSave;
+    c.secondAction = acSaveDo;
+    c.outSecond = TCarry::Record;
+    c.record = &record;
+    c.request = [&] { return fields({ newFile, newItem, oldFile, oldItem }); };
+    c.onSuccess = [&](const QString&, const QString& outData) { record = outData; };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiRelease(const QString& file, const QString& item, bool clientClosing)
+{
+    TConversation c;
+    c.firstAction = acRelease;
+    c.secondAction = acReleaseDo;
+    c.paramsSecond = TCarry::Left;
+    c.outSecond = TCarry::PreviousSecond;
+    c.request = [&] { return fields({ file, item }); };
+    if (clientClosing)
+        c.firstCallOnly = fields({ QStringLiteral("1") });
+    return converse(c);
+}
+
+int TCustomDeveloperServer::buildOrCatalog(int firstAction, const QString& file, const QString& item,
+                                           QString& record, QString& text)
+{
+    TConversation c;
+    c.firstAction = firstAction;
+    c.secondAction = firstAction + 1;
+    c.outFirst = TCarry::Record;
+    c.outSecond = TCarry::Record;
+    c.record = &record;
+    c.request = [&] { return fields({ file, item }); };
+    c.onSuccess = [&](const QString& params, const QString& outData) {
+        record = outData;
+        text = params;
+    };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiBuild(const QString& file, const QString& item, QString& record, QString& text)
+{
+    return buildOrCatalog(acBuild, file, item, record, text);
+}
+
+int TCustomDeveloperServer::apiCatalog(const QString& file, const QString& item, QString& record, QString& text)
+{
+    return buildOrCatalog(acCatalog, file, item, record, text);
+}
+
+int TCustomDeveloperServer::apiVersionGet(const QString& file, const QString& item, const QString& version,
+                                          QString& record)
+{
+    TConversation c;
+    c.firstAction = acVersionGet;
+    c.secondAction = acVersionGetDo;
+    c.paramsFirst = TCarry::Empty;
+    c.outSecond = TCarry::Left;
+    c.request = [&] { return fields({ file, item, version }); };
+    c.onSuccess = [&](const QString&, const QString& outData) { record = outData; };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiVersionHist(const QString& file, const QString& item, QString& history)
+{
+    TConversation c;
+    c.firstAction = acVersionHist;
+    c.secondAction = acVersionHistDo;
+    c.outSecond = TCarry::Left;
+    c.request = [&] { return fields({ file, item }); };
+    c.onSuccess = [&](const QString&, const QString& outData) { history = outData; };
+    return converse(c);
+}
+
+int TCustomDeveloperServer::apiProperties(const QString& file, const QString& item, QString& properties)
+{
+    TConversation c;
+    c.firstAction = acProperties;
+    c.secondAction = acPropertiesDo;
+    c.outFirst = TCarry::Empty;
+    c.request = [&] { return fields({ file, item }); };
+    c.onSuccess = [&](const QString&, const QString& outData) { properties = outData; };
+    return converse(c);
+}

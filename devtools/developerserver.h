@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class IInteraction;
+class TCustomSession;
+class TEditorFileSearch;
+
+// Statuses answered by the server development interface operations.
+enum TInterfaceStatus {
+    isOk = 0,           // success (a status 2 "success with a message" is answered as 0)
+    isCancelled = 1,    // the user cancelled a prompt round (or the server said 1)
+    isRefused = 3,      // the server refused the operation at its first call
+    isRepeat = 4,       // the server wants the whole operation repeated
+    isAbandon = 5,      // the server refuses; at connection time the connection is abandoned
+    isNoInterface = 99, // the subroutine could not be called
+};
+
+// The client side of the server-resident development subroutine
+// "larkspan_interface", and the family-specific services (file search, key
+// help, title, dictionary capabilities). One subclass per database family;
+// the development manager creates the one that matches the session.
+//
+// Every operation is a conversation: a first call announces it, an optional
+// prompt round asks the user for values, a second call performs it, and the
+// whole is repeated while the server answers status 4. Non-zero statuses
+// show the server's message through MainForm at once.
+class TCustomDeveloperServer {
+public:
+    TCustomDeveloperServer();
+    virtual ~TCustomDeveloperServer();
+
+    TCustomDeveloperServer(const TCustomDeveloperServer&) = delete;
+    TCustomDeveloperServer& operator=(const TCustomDeveloperServer&) = delete;
+
+    // The session, owned. Reading it when none is held creates the family's
+    // default session (which can fail: then nullptr). Setting it frees the
+    // session held so far.
+    TCustomSession* Session();
+    void setSession(std::unique_ptr<TCustomSession> session);
+
+    // Where messages and the prompt dialog go; not owned, may be null.
+    IInteraction* MainForm() const { return fMainForm; }
+    void setMainForm(IInteraction* mainForm) { fMainForm = mainForm; }
+
+    // True once apiInit found the subroutine on the account.
+    bool usesInterface() const { return FUsesInterface; }
+
+    // Family capabilities and title.
+    virtual bool hasModernDicts() const;
+    virtual bool hasLegacyDicts() const;
+    virtual bool hasPhrases() const;
+    virtual QString Title();
+
+    // Run once after connecting: probes the interface. False only when the
+    // server asks to abandon the connection (status 5).
+    virtual bool doConnected();
+
+    // The item ids (field-mark list) of the file whose records hold the word.
+    virtual bool SearchFile(const TEditorFileSearch& search, QString& list) = 0;
+    // Help text for a language keyword; false (and empty text) when none.
+    virtual bool KeyHelp(const QString& context, const QString& keyword, QString& text) = 0;
+
+    // The interface operations; each answers a TInterfaceStatus.
+    int apiInit();
+    int apiRead(const QString& file, const QString& item, QString& record, bool& readOnly, bool& locked);
+    int apiRead(const QString& file, const QString& item, QString& record, bool preview, bool refresh,
+                bool& readOnly, bool& locked);
+    int apiSave(QString& file, QString& item, QString& record, bool& readOnly, bool& locked);
+    int apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile, const QString& oldItem,
+                  QString& record, bool& readOnly, bool& locked);
+    int apiRelease(const QString& file, const QString& item, bool clientClosing);
+    int apiBuild(const QString& file, const QString& item, QString& record, QString& text);
+    int apiCatalog(const QString& file, const QString& item, QString& record, QString& text);
+    int apiVersionGet(const QString& file, const QString& item, const QString& version, QString& record);
+    int apiVersionHist(const QString& file, const QString& item, QString& history);
+    int apiProperties(const QString& file, const QString& item, QString& properties);
+
+    // One prompt round: shows the prompts of the definitions and, when the
+    // user confirms, puts names and values into `answers`.
+    bool showPrompts(const QString& definitions, QString& answers);
+
+    // Every call to the subroutine goes through here: answers the status
+    // (99 when the call failed) and leaves the server's message in ErrText.
+    int CallInterface(int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText);
+
+protected:
+    virtual std::unique_ptr<TCustomSession> CreateDefaultSession() = 0;
+    virtual void FreeSession();
+
+    // A session of the given family, or nullptr when none can be made.
+    static std::unique_ptr<TCustomSession> familySession(int dbType);
+
+    void setUsesInterface(bool value) { FUsesInterface = value; }
+
+private:
+    struct TConversation;
+    int converse(TConversation& conversation);
+    int buildOrCatalog(int firstAction, const QString& file, const QString& item, QString& record,
+                       QString& text);
+
+    std::unique_ptr<TCustomSession> FSess;
+    IInteraction* fMainForm = nullptr;
+    bool FUsesInterface = false;
+};

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IInteraction;
+class TAccountSettings;
+class TCustomDeveloperServer;
+class TCustomSession;
+class TDictionaryItem;
+class TSettings;
+class TSnippets;
+
+// Results of OpenItem and OpenItemReadOnly.
+enum TOpenResult {
+    orNotOpened = -1, // could not be opened; a message has been shown already (or the interface refused)
+    orReadOnly = 0,   // open for viewing only (locked by someone else, or the server said so)
+    orUpdate = 1,     // open for update: the record lock is held
+};
+
+// The one hub through which the windows reach the server for development
+// work. The main window creates it once and keeps it for the life of the
+// program; after the connection dialog it calls Init with the open session.
+//
+// Every item operation takes the first route available to it:
+//   1. the server development interface, when the account carries it
+//      (Server()->usesInterface());
+//   2. a handler subroutine named in the account settings (read, write and
+//      build handlers; read-only open, release and catalog have none);
+//   3. the plain session operations.
+//
+// Messages ("Cannot open file ...", the lock message, handler failures) go
+// to the IInteraction given to Init. Build and catalog results are not
+// returned: they go to OnOutput, each followed by a timestamp line
+// "yyyy-MM-dd hh:mm:ss". Every item operation assumes Init succeeded; before
+// that they fail quietly.
+//
+// Owns: the global settings, the account settings, the snippet store and,
+// after Init, the server object (which owns the session).
+class TDevManager {
+public:
+    // Events for the main window; each is raised only when assigned.
+    using OutputEvent = std::function<void(const QString& text)>;
+    using ItemEvent = std::function<void(const QString& fileName, const QString& itemName)>;
+    using ReferencesEvent = std::function<void(const QStringList& lines)>;
+
+    OutputEvent OnOutput;              // every output message, then its timestamp line
+    ReferencesEvent OnShowReferences;  // lines "<line number>: <line text>"
+    ItemEvent OnShowEditor;            // open that item in an editor window
+    ItemEvent OnViewEditor;            // open that item for viewing
+
+    // Creates the settings (loading `settingsFile` at once; by default
+    // "torvane.ini" in the current directory), empty account settings and an
+    // empty snippet store.
+    explicit TDevManager(const QString& settingsFile = QStringLiteral("torvane.ini"));
+    ~TDevManager();
+
+    TDevManager(const TDevManager&) = delete;
+    TDevManager& operator=(const TDevManager&) = delete;
+
+    // ---- Connection ----
+
+    // Takes the open session (from the connection dialog), creates the
+    // server object of its family (which from then on owns the session),
+    // probes the development interface, loads the account settings (Host and
+    // Account from the session) and the snippet store. False when the family
+    // is unknown or the server abandons the connection: the main window then
+    // closes the program. `mainForm` receives every message and the server's
+    // prompt dialog; not owned.
+    bool Init(std::unique_ptr<TCustomSession> session, IInteraction* mainForm);
+
+    bool Connected() const { return FConnected; }
+    bool HasServer() const { return fHasServer; }  // always false (kept for the windows that ask)
+    TCustomDeveloperServer* Server() const { return FServer.get(); }
+    TCustomSession* Session() const;  // the server object's session; nullptr before Init
+    TSettings& Settings() { return *fSettings; }
+    TAccountSettings& AccountSettings() { return *FAccountSettings; }
+    TSnippets& Snippets() { return *fSnippets; }
+    IInteraction* MainForm() const { return fMainForm; }
+
+    // Keep-alive: the session's Ping (the main window's timer calls it when
+    // the account's KeepAlive setting is on).
+    bool Ping();
+    // Whether the subroutine "trova.server" answers action 1 with some output.
+    bool CheckServer();
+
+    // ---- Items ----
+
+    // Opens an item, with the record lock when `locking`. `record` receives
+    // the item (an item that does not exist opens empty for update on the
+    // plain route); `fileNumber` receives the session's file handle (not set
+    // on the interface route). A record locked by another user opens
+    // read-only with "This record is locked by user <who>. Opening Read Only".
+    int OpenItem(const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking);
+    // Opens an item for viewing, without a lock and without the read handler.
+    // `preview` is passed on to the development interface.
+    int OpenItemReadOnly(const QString& fileName, const QString& itemName, bool preview, QString& record,
+                         int& fileNumber);
+    int OpenItemReadOnly(const QString& fileName, const QString& itemName, QString& record, int& fileNumber);
+
+    // Saves the record, keeping the lock. The development interface may
+    // redirect the save (fileName, itemName change) and the interface or the
+    // write handler may change the record: the caller adopts all three.
+    bool saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record);
+    // Saves the record under a new name. Outside the interface the target is
+    // first opened for update: a target locked by another user (reported)
+    // or one that cannot be opened writes nothing and answers false. On
+    // success `fileNumber` is the target's handle. The caller releases the
+    // old item before and adopts the new names after a true answer.
+    bool saveItemAs(int& fileNumber, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
+                    QString& newItemName, QString& record);
+    // Releases the record lock; `clientClosing` tells the interface that the
+    // window is closing.
+    bool releaseItem(int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing);
+
+    // Build and catalog. `command` is prepared by the caller ("%f" and "%i"
+    // already replaced) and run only on the plain route. The result goes to
+    // OnOutput; both answer true. The record may be replaced by the
+    // interface or the build handler.
+    bool Build(const QString& fileName, const QString& itemName, const QString& command, QString& record);
+    bool Publish(const QString& fileName, const QString& itemName, const QString& command, QString& record);
+
+    // Calls an account handler subroutine with its six arguments (file, item,
+    // record, flag, spare, error text); the last four come back on success.
+    // On failure shows "Unable to call handler <name>" and leaves them.
+    bool CallHandler(const QString& handler, const QString& fileName, const QString& itemName, QString& record,
+                     QString& flag, QString& spare, QString& errorText);
+
+    // ---- Lists and commands ----
+
+    // The item ids of a file: "SSELECT <file> <SampleKeyword> <MaxSelection>".
+    bool getItemList(const QString& fileName, QString& list);
+    // File lists (field-mark separated). With the account's ByPassSelect on
+    // and its command for that list not empty, that command is run instead of
+    // the session's own list.
+    bool getSourceFileList(QString& list);
+    bool getRegularFileList(QString& list);
+    bool getSystemFileList(QString& list);
+    bool getPointerFileList(QString& list);
+    // Every item of an open dictionary file, parsed, keyed by id. UniData
+    // drops Pick-style items; D3 keeps only Pick-style items.
+    bool GetDictionaryList(int fileNumber, QMap<QString, TDictionaryItem>& dictionary);
+    bool CompileDicts(const QString& fileName, const QString& list, QString& text);
+    bool Execute(const QString& command, QString& text);
+    // Keyword help from the server object, interface or not.
+    bool getHelp(const QString& context, const QString& keyword, QString& text);
+
+    // ---- Development interface only (false at once without it) ----
+    bool getVersion(const QString& fileName, const QString& itemName, const QString& version, QString& record);
+    bool getHistory(const QString& fileName, const QString& itemName, QString& history);
+    bool getProperties(const QString& fileName, const QString& itemName, QString& properties);
+
+    // ---- Events raised on behalf of the editor windows ----
+    void showEditor(const QString& fileName, const QString& itemName);
+    void viewEditor(const QString& fileName, const QString& itemName);
+    void showReferences(const QStringList& lines);
+
+    // Raises OnOutput with the text, then with the local time
+    // "yyyy-MM-dd hh:mm:ss". Nothing happens when OnOutput is not assigned.
+    void OutputText(const QString& text);
+
+private:
+    bool usesInterface() const;
+    void message(const QString& text);
+    bool fileList(bool custom, const QString& command, int flags, QString& list);
+    int openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking);
+    int openPlain(int fileNumber, const QString& itemName, QString& record, bool locking);
+    bool saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record);
+    void outputCommand(const QString& command);
+    void outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok, const QString& success,
+                               const QString& failure, const QString& reply);
+
+    std::unique_ptr<TAccountSettings> FAccountSettings;
+    std::unique_ptr<TSettings> fSettings;
+    std::unique_ptr<TSnippets> fSnippets;
+    std::unique_ptr<TCustomDeveloperServer> FServer;
+    IInteraction* fMainForm = nullptr;
+    bool FConnected = false;
+    bool fHasServer = false;
+};

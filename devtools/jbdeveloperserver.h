@@ -1,0 +1,14 @@
+#pragma once
+
+#include "developerserver.h"
+
+// jBASE server: the EVAL file search; no key help.
+class TJBDeveloperServer : public TCustomDeveloperServer {
+public:
+    bool SearchFile(const TEditorFileSearch& search, QString& list) override;
+    bool KeyHelp(const QString& context, const QString& keyword, QString& text) override;
+
+
+protected:
+    std::unique_ptr<TCustomSession> CreateDefaultSession() override;
+};
