@@ -1,0 +1,91 @@
+#include "localfiles.h"
+
+#include "tempdir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LocalFiles, EveryByteValueSurvivesWriteAndRead)
+{
+    TempDir dir;
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString file = dir.file("bytes.bin");
+    ASSERT_TRUE(WriteFileBytes(file, all));
+
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(ReadFileBytes(file, bytes, error)) << error.toStdString();
+    EXPECT_EQ(bytes, all);
+
+    QString text;
+    ASSERT_TRUE(ReadFileText(file, text, error));
+    ASSERT_EQ(text.size(), 256);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(text.at(b).unicode(), b);
+    EXPECT_EQ(text.toLatin1(), all);
+}
+
+TEST(LocalFiles, FailuresReportTheReason)
+{
+    TempDir dir;
+    QByteArray bytes = "kept";
+    QString error;
+    EXPECT_FALSE(ReadFileBytes(dir.file("missing.txt"), bytes, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(bytes, QByteArray("kept"));
+    QString text;
+    EXPECT_FALSE(ReadFileText(dir.path(), text, error));  // a folder is no file
+    EXPECT_FALSE(WriteFileBytes(dir.file("no/such/folder/x.txt"), "x"));
+
+    ASSERT_TRUE(WriteFileBytes(dir.file("t.txt"), "long contents"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("t.txt"), "short"));
+    ASSERT_TRUE(ReadFileBytes(dir.file("t.txt"), bytes, error));
+    EXPECT_EQ(bytes, QByteArray("short"));
+}
+
+TEST(ListFiles, MasksInOrderFilesOnly)
+{
+    TempDir dir;
+    dir.write("b.txt", "");
+    dir.write("a.txt", "");
+    dir.write("z.bak", "");
+    dir.write("other.doc", "");
+    dir.write("sub.txt/inner.txt", "");  // a folder named like a file
+
+    QStringList list { "kept" };
+    ASSERT_TRUE(ListFiles(dir.path(), "*.txt;*.bak", list));
+    EXPECT_EQ(list, QStringList({ "kept", "a.txt", "b.txt", "z.bak" }));
+
+    QStringList missing { "unchanged" };
+    EXPECT_FALSE(ListFiles(dir.file("nope"), "*.txt", missing));
+    EXPECT_EQ(missing, QStringList({ "unchanged" }));
+}
+
+TEST(ListSubfolders, FullPathsWithoutDotEntries)
+{
+    TempDir dir;
+    dir.write("Basic/a.txt", "");
+    dir.write("Proc/b.txt", "");
+    dir.write("file.txt", "");
+    QStringList list;
+    ASSERT_TRUE(ListSubfolders(dir.path(), list));
+    EXPECT_EQ(list, QStringList({ JoinPath(dir.path(), "Basic"), JoinPath(dir.path(), "Proc") }));
+    EXPECT_FALSE(ListSubfolders(dir.file("nope"), list));
+}
+
+TEST(Paths, JoinAndStrip)
+{
+    const QString sep = QDir::separator();
+    EXPECT_EQ(JoinPath("", "x"), QStringLiteral("x"));
+    EXPECT_EQ(JoinPath("dir" + sep, "x"), "dir" + sep + "x");
+    EXPECT_EQ(JoinPath("dir", "x"), "dir" + sep + "x");
+    EXPECT_EQ(StripExtension("a.b.txt"), QStringLiteral("a.b"));
+    EXPECT_EQ(StripExtension("name"), QString());
+    EXPECT_EQ(StripExtension(".txt"), QString());
+}
+
+} // namespace
