@@ -1,0 +1,477 @@
+#include "qmsession.h"
+
+#include "callpacking.h"
+#include "componenterror.h"
+#include "dynarray.h"
+#include "filelistcommands.h"
+
+namespace {
+
+const int kAnyPort = -1;
+const int kNoWait = 0;
+const int kLockedByOther = 4;
+
+const QString kNotConnected = QStringLiteral("Not connected");
+
+// Text for the library: ISO-8859-1. A character outside it would reach the
+// server changed, so it is refused instead.
+QByteArray ToLibrary(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            throw TComponentError(QStringLiteral("The text holds the character ") + c
+                                  + QStringLiteral(", which cannot be sent to an OpenQM server"));
+    }
+    return text.toLatin1();
+}
+
+QString FromLibrary(const QByteArray& text) { return QString::fromLatin1(text); }
+
+// A read succeeds when the library reports no error; 4 (locked) also counts
+// where the record came back all the same.
+bool ReadSucceeded(int errNo) { return errNo <= 0; }
+bool LockedReadSucceeded(int errNo) { return errNo <= 0 || errNo == kLockedByOther; }
+
+} // namespace
+
+TQMSession::TQMSession(QStringList LibraryNames)
+    : fLibraryNames(std::move(LibraryNames))
+{
+    FDBDescription = QStringLiteral("OpenQM");
+}
+
+TQMSession::~TQMSession() = default;
+
+bool TQMSession::IsReady()
+{
+    if (FHasSession && FConnected && QM)
+        return true;
+    FLastError = kNotConnected;
+    return false;
+}
+
+bool TQMSession::IsReadyWithFile(int FL)
+{
+    if (!IsReady())
+        return false;
+    if (FFileList.IsHandle(FL))
+        return true;
+    FLastError = QStringLiteral("Not a File");
+    return false;
+}
+
+bool TQMSession::CreateSession()
+{
+    FLastError.clear();
+    QM = std::make_unique<TQMClient>();
+    FHasSession = QM->Load(fLibraryNames.isEmpty() ? TQMClient::DefaultLibraryNames() : fLibraryNames);
+    if (!FHasSession)
+        FLastError = QStringLiteral("Cannot load QM Client library qmclilib.dll");
+    return FHasSession;
+}
+
+bool TQMSession::OpenConnection(const QString& HostName, const QString& Path, const QString& User,
+                                const QString& Pass, const QString&)
+{
+    FLastError.clear();
+    if (!FHasSession || !QM) {
+        FLastError = kNotConnected;
+        return false;
+    }
+    bool connected = false;
+    if (!GuardComponentCall(FLastError, [&] {
+            connected = QM->Connect(ToLibrary(HostName), kAnyPort, ToLibrary(User), ToLibrary(Pass), ToLibrary(Path));
+            return true;
+        }))
+        return false;
+    if (!connected) {
+        FLastError = QStringLiteral("Connection error ");
+        return false;
+    }
+    FConnected = true;
+    FConnectionDescription = QString(Path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    fHost = HostName;
+    fAccount = Path;
+    fUser = User;
+    return true;
+}
+
+bool TQMSession::CloseConnection()
+{
+    FLastError.clear();
+    if (FHasSession && QM)
+        GuardComponentCall(FLastError, [&] {
+            QM->Disconnect();
+            return true;
+        });
+    FConnected = false;
+    return true;
+}
+
+bool TQMSession::OpenDict(const QString& FileName, int& FL) { return OpenFile(QStringLiteral("DICT ") + FileName, FL); }
+
+bool TQMSession::OpenFile(const QString& FileName, int& FL)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        const int fileNo = QM->Open(ToLibrary(FileName));
+        if (fileNo == 0) {
+            FLastError = QStringLiteral("Cannot open ") + FileName;
+            return false;
+        }
+        FL = FFileList.Add(FileName, fileNo);
+        return true;
+    });
+}
+
+bool TQMSession::OpenVOC() { return OpenFile(QStringLiteral("VOC"), FVOC); }
+
+bool TQMSession::CloseFile(int FL)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        QM->Close(FFileList[FL].FL);
+        FFileList[FL].InUse = false;
+        return true;
+    });
+}
+
+bool TQMSession::Delete(int FL, const QString& RecId, TSessionLock& Lock)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        if (Lock.Lock)
+            QM->DeleteU(FFileList[FL].FL, ToLibrary(RecId));
+        else
+            QM->Delete(FFileList[FL].FL, ToLibrary(RecId));
+        return true;
+    });
+}
+
+bool TQMSession::Delete(int FL, const QString& RecId)
+{
+    TSessionLock noLock;
+    return Delete(FL, RecId, noLock);
+}
+
+bool TQMSession::Read(int FL, const QString& RecId, QString& Rec)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        int errNo = 0;
+        const QByteArray record = QM->Read(FFileList[FL].FL, ToLibrary(RecId), errNo);
+        if (!ReadSucceeded(errNo))
+            return false;
+        Rec = FromLibrary(record);
+        return true;
+    });
+}
+
+// A record that another user holds is read again without the lock, so the
+// caller gets its content along with Locked and the holder's user number.
+bool TQMSession::ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec)
+{
+    const QByteArray id = ToLibrary(RecId);
+    int errNo = 0;
+    QByteArray record;
+    if (!Lock.Lock) {
+        record = QM->Read(FileNo, id, errNo);
+    } else {
+        record = QM->ReadU(FileNo, id, kNoWait, errNo);
+        if (errNo == kLockedByOther) {
+            Lock.Locked = true;
+            Lock.LockedBy = QString::number(QM->Status());
+            record = QM->Read(FileNo, id, errNo);
+        }
+    }
+    Rec = FromLibrary(record);
+    return LockedReadSucceeded(errNo);
+}
+
+bool TQMSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& Lock)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    const bool read = GuardComponentCall(FLastError, [&] { return ReadLocking(FFileList[FL].FL, RecId, Lock, Rec); });
+    if (!read && !FLastError.isEmpty())
+        Rec.clear();
+    return read;
+}
+
+// Field 0 is the record id itself.
+bool TQMSession::ExtractField(const QString& RecId, int FNo, QString& Rec)
+{
+    Rec = FNo == 0 ? RecId : FromLibrary(QM->Extract(Rec.toLatin1(), FNo, 0, 0));
+    return true;
+}
+
+bool TQMSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec, TSessionLock& Lock)
+{
+    Rec.clear();
+    if (!Read(FL, RecId, Rec, Lock))
+        return false;
+    return ExtractField(RecId, FNo, Rec);
+}
+
+bool TQMSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec)
+{
+    Rec.clear();
+    if (!Read(FL, RecId, Rec))
+        return false;
+    return ExtractField(RecId, FNo, Rec);
+}
+
+bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec, TSessionLock& Lock)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        if (Lock.Lock)
+            QM->WriteU(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
+        else
+            QM->Write(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
+        return true;
+    });
+}
+
+bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec)
+{
+    TSessionLock noLock;
+    return Write(FL, RecId, Rec, noLock);
+}
+
+bool TQMSession::WriteV(int, const QString&, int, const QString&, TSessionLock&)
+{
+    FLastError = QStringLiteral("Not implemented");
+    return false;
+}
+
+bool TQMSession::WriteV(int, const QString&, int, const QString&)
+{
+    FLastError = QStringLiteral("Not implemented");
+    return false;
+}
+
+bool TQMSession::Release(int FL, const QString& RecId)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        QM->Release(FFileList[FL].FL, ToLibrary(RecId));
+        return true;
+    });
+}
+
+bool TQMSession::Perform(const QString& Cmd)
+{
+    QString ignored;
+    return Execute(Cmd, ignored);
+}
+
+// Output lines come back separated by field marks; callers get CR LF.
+bool TQMSession::Execute(const QString& Cmd, QString& OutData)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        int errNo = 0;
+        OutData = FromLibrary(QM->Execute(ToLibrary(Cmd), errNo)).replace(FieldMark, QStringLiteral("\r\n"));
+        return true;
+    });
+}
+
+bool TQMSession::ExecuteSelect(const QString& Cmd, QString& List)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        int errNo = 0;
+        QM->Execute(ToLibrary(Cmd), errNo);
+        List = FromLibrary(QM->ReadList(0));
+        return true;
+    });
+}
+
+bool TQMSession::SelectFile(int FL, QString& List)
+{
+    FLastError.clear();
+    if (!IsReadyWithFile(FL))
+        return false;
+    List.clear();
+    return GuardComponentCall(FLastError, [&] {
+        QM->Select(FFileList[FL].FL, 0);
+        List = FromLibrary(QM->ReadList(0));
+        return true;
+    });
+}
+
+// Calls through the wrapper with Values as the arguments; Values then hold
+// what the subroutine left in them. False when the wrapper could not call.
+bool TQMSession::CallPacked(const QString& Subr, QStringList& Values)
+{
+    QList<QByteArray> args;
+    for (const QString& value : std::as_const(Values))
+        args.append(ToLibrary(value));
+    const bool called = QM->Call(ToLibrary(Subr), std::span<QByteArray>(args.data(), size_t(args.size())));
+    for (int i = 0; i < Values.size(); ++i)
+        Values[i] = FromLibrary(args[i]);
+    return called;
+}
+
+bool TQMSession::Call(const QString& Subr, std::span<QString> Args)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    if (Args.size() > size_t(TQMClient::kMaxCallArguments)) {
+        FLastError = QStringLiteral("A subroutine can be called with at most 10 arguments");
+        return false;
+    }
+    return GuardComponentCall(FLastError, [&] {
+        QStringList values(Args.begin(), Args.end());
+        CallPacked(Subr, values);
+        std::copy(values.begin(), values.end(), Args.begin());
+        return true;
+    });
+}
+
+bool TQMSession::Call(const QString& Subr, QStringList& Args)
+{
+    if (!Args.isEmpty())
+        return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] { return QM->Call(ToLibrary(Subr)); });
+}
+
+bool TQMSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
+        CallPacked(Subr, call.Values);
+        call.StoreReadBack();
+        return true;
+    });
+}
+
+bool TQMSession::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
+                           QString& ErrText)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
+        CallPacked(Subr, call.Values);
+        call.StoreReadBack();
+        return true;
+    });
+}
+
+// Only a call that ran hands back its arguments; a failed one leaves them as
+// they were and says why.
+bool TQMSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
+                            QString& OutData, QString& ErrText)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        TPackedCall call =
+            TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
+        if (!CallPacked(Subr, call.Values)) {
+            FLastError = FromLibrary(QM->FLastError);
+            return false;
+        }
+        call.StoreReadBack();
+        return true;
+    });
+}
+
+QString TQMSession::Oconv(const QString&, const QString&) { return {}; }
+QString TQMSession::IConv(const QString&, const QString&) { return {}; }
+QString TQMSession::GetLastError() { return FLastError; }
+
+bool TQMSession::GetFileList(TFileListFlags Flags, QString& List)
+{
+    return ExecuteSelect(OpenQMFileListCommand(Flags), List);
+}
+
+bool TQMSession::CompileDict(const QString& FileName, const QString& Id)
+{
+    QString text;
+    return CompileDict(FileName, Id, text);
+}
+
+bool TQMSession::CompileDict(const QString& FileName, const QString& Id, QString& text)
+{
+    return Execute(QStringLiteral("CD ") + FileName + QLatin1Char(' ') + Id, text);
+}
+
+int TQMSession::DBType() { return dbOpenQM; }
+
+bool TQMSession::Ping()
+{
+    QString ignored;
+    Execute(QStringLiteral("DATE"), ignored);
+    return true;
+}
+
+// The file is opened for this one read and closed again; it never enters the
+// file table.
+bool TQMSession::QuickRead(const QString& FileName, const QString& RecId, QString& Rec)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        const int fileNo = QM->Open(ToLibrary(FileName));
+        if (fileNo == 0) {
+            FLastError = QStringLiteral("Cannot open ") + FileName;
+            return false;
+        }
+        int errNo = 0;
+        const QByteArray record = QM->Read(fileNo, ToLibrary(RecId), errNo);
+        QM->Close(fileNo);
+        if (!ReadSucceeded(errNo))
+            return false;
+        Rec = FromLibrary(record);
+        return true;
+    });
+}
+
+bool TQMSession::QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec)
+{
+    FLastError.clear();
+    if (!IsReady())
+        return false;
+    return GuardComponentCall(FLastError, [&] {
+        const QByteArray id = ToLibrary(RecId);
+        const QByteArray record = ToLibrary(Rec);
+        const int fileNo = QM->Open(ToLibrary(FileName));
+        if (fileNo == 0) {
+            FLastError = QStringLiteral("Cannot open ") + FileName;
+            return false;
+        }
+        QM->Write(fileNo, id, record);
+        QM->Close(fileNo);
+        return true;
+    });
+}
