@@ -1,0 +1,256 @@
+#include "connectdialog.h"
+
+#include "connectionhistory.h"
+#include "customsession.h"
+#include "interaction.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QStringList kTypes = {"Rocket UniVerse", "Rocket UniData", "Rocket D3"};
+const char* const kOpenQM = "Ladybridge OpenQM";
+
+QTableWidgetItem* cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+}  // namespace
+
+TfConnect::TfConnect(IInteraction& interaction, QWidget* parent)
+    : QDialog(parent, Qt::Tool)
+    , fInteraction(interaction)
+    , fMaker(MakeSession)
+{
+    setWindowTitle("Connect to Server");
+    pages = new QTabWidget(this);
+    pages->addTab(detailsPage(), "Connection Details");
+    pages->addTab(historyPage(), "Previous Connections");
+    auto* buttons = new QDialogButtonBox(this);
+    auto* connectButton = buttons->addButton("&Connect", QDialogButtonBox::AcceptRole);
+    connectButton->setDefault(true);
+    buttons->addButton("Close", QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (connectToServer())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(buttons);
+}
+
+TfConnect::~TfConnect() = default;
+
+QWidget* TfConnect::detailsPage()
+{
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    txtHost = new QLineEdit(page);
+    txtAccount = new QLineEdit(page);
+    txtUser = new QLineEdit(page);
+    txtPassword = new QLineEdit(page);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cbDBType = new QComboBox(page);
+    cbDBType->addItems(kTypes);
+    form->addRow("Host Name or IP Address:", txtHost);
+    form->addRow("Account Name or Path:", txtAccount);
+    form->addRow("Login User Name :", txtUser);
+    form->addRow("Login Password:", txtPassword);
+    form->addRow("Database Type:", cbDBType);
+    return page;
+}
+
+QWidget* TfConnect::historyPage()
+{
+    auto* page = new QWidget(this);
+    gHistory = new QTableWidget(0, 4, page);
+    gHistory->setHorizontalHeaderLabels({"Host Name", "Account Path", "User Name", "Database Type"});
+    for (int c = 0; c < 4; ++c)
+        gHistory->setColumnWidth(c, 100);
+    gHistory->verticalHeader()->hide();
+    gHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    gHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gHistory->setSortingEnabled(true);
+    gHistory->installEventFilter(this);
+    connect(gHistory, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { pickHistoryRow(row); });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(gHistory);
+    return page;
+}
+
+void TfConnect::setProductName(const QString& value)
+{
+    fProductName = value;
+}
+
+void TfConnect::setHasQM(bool value)
+{
+    if (value && !fHasQM)
+        cbDBType->addItem(kOpenQM);
+    fHasQM = fHasQM || value;
+}
+
+int TfConnect::FamilyOf(const QString& typeText)
+{
+    const QString upper = typeText.toUpper();
+    int code = dbUniVerse;
+    if (upper.contains("UNIDATA"))
+        code = dbUniData;
+    if (upper.contains("JBASE"))
+        code = dbJBase;
+    if (upper.contains("QM"))
+        code = dbOpenQM;
+    if (upper.contains("D3"))
+        code = dbD3;
+    return code;
+}
+
+void TfConnect::loadHistory()
+{
+    const QList<TConnectionEntry> entries = TConnectionHistory(fProductName).entries();
+    gHistory->setSortingEnabled(false);
+    gHistory->setRowCount(entries.size());
+    for (int row = 0; row < entries.size(); ++row) {
+        const TConnectionEntry& e = entries[row];
+        gHistory->setItem(row, 0, cell(e.Host));
+        gHistory->setItem(row, 1, cell(e.Account));
+        gHistory->setItem(row, 2, cell(e.User));
+        gHistory->setItem(row, 3, cell(e.DBType));
+    }
+    gHistory->setSortingEnabled(true);
+    gHistory->setVisible(!entries.isEmpty());
+}
+
+void TfConnect::selectType(const QString& typeText)
+{
+    const int index = cbDBType->findText(typeText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        cbDBType->setCurrentIndex(index);
+}
+
+void TfConnect::restoreLast()
+{
+    const std::optional<TConnectionEntry> last = TConnectionHistory(fProductName).last();
+    if (!last)
+        return;
+    txtHost->setText(last->Host);
+    txtAccount->setText(last->Account);
+    txtUser->setText(last->User);
+    selectType(last->DBType);
+}
+
+void TfConnect::prepare()
+{
+    loadHistory();
+    cbDBType->setCurrentIndex(0);
+    restoreLast();
+    pages->setCurrentIndex(0);
+    if (!txtHost->text().isEmpty())
+        txtPassword->setFocus();
+}
+
+bool TfConnect::ShowConnect(std::unique_ptr<TCustomSession>& session)
+{
+    prepare();
+    if (exec() != QDialog::Accepted)
+        return false;
+    session = std::move(fSess);
+    recordConnection();
+    return true;
+}
+
+bool TfConnect::connectToServer()
+{
+    fLastError.clear();
+    const int code = FamilyOf(cbDBType->currentText());
+    try {
+        if (!fMaker(code, fSess) || !fSess) {
+            fLastError = "Cannot create session object";
+        } else if (!fSess->CreateSession() ||
+                   !fSess->OpenConnection(txtHost->text(), txtAccount->text(), txtUser->text(),
+                                          txtPassword->text(), QString())) {
+            fLastError = fSess->GetLastError();
+            fSess.reset();
+        }
+    } catch (const std::exception& e) {
+        fLastError = "Connection Error  " + QString::fromLocal8Bit(e.what());
+        fSess.reset();
+    } catch (...) {
+        fLastError = "Connection Error  ";
+        fSess.reset();
+    }
+    if (!fSess) {
+        if (!fLastError.isEmpty())
+            fInteraction.showMessage(fLastError);
+        return false;
+    }
+    FDescription = txtHost->text() + " - " + txtAccount->text();
+    FDBType = code;
+    fConnected = true;
+    return true;
+}
+
+void TfConnect::recordConnection()
+{
+    TConnectionHistory(fProductName)
+        .recordConnection({txtHost->text(), txtAccount->text(), txtUser->text(),
+                           cbDBType->currentText()});
+}
+
+void TfConnect::pickHistoryRow(int row)
+{
+    if (row < 0 || row >= gHistory->rowCount())
+        return;
+    txtHost->setText(gHistory->item(row, 0)->text());
+    txtAccount->setText(gHistory->item(row, 1)->text());
+    txtUser->setText(gHistory->item(row, 2)->text());
+    const int index = cbDBType->findText(gHistory->item(row, 3)->text(),
+                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
+    cbDBType->setCurrentIndex(index);
+    pages->setCurrentIndex(0);
+    txtPassword->setFocus();
+}
+
+void TfConnect::deleteHistoryRow(int row)
+{
+    if (row < 0 || row >= gHistory->rowCount())
+        return;
+    // The remaining rows are written back in the order the grid shows them.
+    QList<TConnectionEntry> rows;
+    for (int r = 0; r < gHistory->rowCount(); ++r) {
+        if (r != row)
+            rows << TConnectionEntry{gHistory->item(r, 0)->text(), gHistory->item(r, 1)->text(),
+                                     gHistory->item(r, 2)->text(), gHistory->item(r, 3)->text()};
+    }
+    TConnectionHistory(fProductName).replaceAll(rows);
+    loadHistory();
+}
+
+bool TfConnect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gHistory && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ShiftModifier)) {
+            deleteHistoryRow(gHistory->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#include "uiinteraction.h"
+
+#include "promptentrydialog.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+const char* const kCaption = "Torvane";
+
+QMessageBox::StandardButtons standardButtons(IInteraction::Buttons buttons)
+{
+    switch (buttons) {
+    case IInteraction::Buttons::Ok: return QMessageBox::Ok;
+    case IInteraction::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case IInteraction::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case IInteraction::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+IInteraction::Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return IInteraction::Answer::Yes;
+    case QMessageBox::No: return IInteraction::Answer::No;
+    case QMessageBox::Ok: return IInteraction::Answer::Ok;
+    default: return IInteraction::Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+void TUiInteraction::showMessage(const QString& text)
+{
+    QMessageBox::information(fParent, kCaption, text);
+}
+
+IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons buttons)
+{
+    const int pressed = QMessageBox::question(fParent, kCaption, text, standardButtons(buttons));
+    return answerOf(pressed);
+}
+
+bool TUiInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(fParent, caption.isEmpty() ? kCaption : caption,
+                                                prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
+}
+
+bool TUiInteraction::showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values)
+{
+    TfPromptEntry dialog(*this, fParent);
+    return dialog.showPrompts(prompts, values);
+}
