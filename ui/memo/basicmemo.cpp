@@ -144,45 +144,44 @@ QString TBasicMemo::lineText(int line) const
     return textBetween(start, end);
 }
 
-void TBasicMemo::setLineText(int line, const QString& text)
+void TBasicMemo::replaceLines(int first, int last, const QStringList& lines)
 {
-    if (line < 0 || line >= lineCount())
+    const int count = lineCount();
+    first = std::clamp(first, 0, count);
+    QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
+    int start = bytePositionOfLine(first);
+    int end = start;
+    if (last >= first) {
+        last = std::min(last, count - 1);
+        end = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last)));
+        if (lines.isEmpty()) {
+            // Whole lines go, with one line end: the one after them, or the
+            // one before them at the end of the text.
+            if (last + 1 < count)
+                end = bytePositionOfLine(last + 1);
+            else if (first > 0)
+                start = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(first - 1)));
+        }
+    } else if (!lines.isEmpty()) {
+        if (first < count)
+            bytes += "\r\n";
+        else
+            bytes.prepend("\r\n");
+    } else {
         return;
-    const int start = bytePositionOfLine(line);
-    const int end = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)));
-    const QByteArray bytes = text.toUtf8();
+    }
+    beginUndoAction();
     SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
     SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    endUndoAction();
 }
 
-void TBasicMemo::insertLine(int line, const QString& text)
+void TBasicMemo::setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent nextToken)
 {
-    const int count = lineCount();
-    if (line < 0 || line > count)
-        return;
-    QByteArray bytes;
-    int at;
-    if (line < count) {
-        at = bytePositionOfLine(line);
-        bytes = text.toUtf8() + "\r\n";
-    } else {
-        at = int(SendScintilla(SCI_GETLENGTH));
-        bytes = "\r\n" + text.toUtf8();
-    }
-    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(at), bytes.constData());
-}
-
-void TBasicMemo::deleteLine(int line)
-{
-    const int count = lineCount();
-    if (line < 0 || line >= count)
-        return;
-    int start = bytePositionOfLine(line);
-    int end = bytePositionOfLine(line + 1);
-    if (line == count - 1 && line > 0)  // the last line takes the line end before it
-        start = int(SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1)));
-    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
+    OnInitLine = std::move(initLine);
+    OnNextToken = std::move(nextToken);
+    recolor();
 }
 
 QString TBasicMemo::allText() const

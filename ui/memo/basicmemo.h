@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memoevents.h"
+#include "editorview.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -37,7 +37,7 @@ struct TMemoPrintOptions {
 // Every line and column in this interface counts from 0, and columns count
 // UTF-16 units like the rest of the program; the conversion to the control's
 // UTF-8 byte positions happens only in PositionMap.
-class TBasicMemo : public QsciScintilla {
+class TBasicMemo : public QsciScintilla, public IEditorView {
     Q_OBJECT
 public:
     explicit TBasicMemo(QWidget* parent = nullptr);
@@ -48,6 +48,19 @@ public:
     // The owner's colouring events (FInitLineEvent, FNextTokenEvent).
     TInitLineEvent OnInitLine;
     TNextTokenEvent OnNextToken;
+
+    // --- The view the language engine works through
+    int lineCount() const override;
+    QString lineText(int line) const override;  // without its line end; empty beyond the end
+    void replaceLines(int first, int last, const QStringList& lines) override;
+    int caretLine() const override { return CurY(); }
+    int caretColumn() const override { return CurX(); }
+    void setCaret(int line, int column) override;
+    int selectionStartLine() const override { return selStartLine(); }
+    int selectionEndLine() const override { return selEndLine(); }
+    QString fullWordAtCaret() const override { return FullWordAtCursor(); }
+    void refresh() override { RefreshMemo(); }
+    void setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent nextToken) override;
 
     // Re-applies the caret (clamped to the current text) and recolours.
     // Owners call it after changing lines directly.
@@ -60,11 +73,18 @@ public:
     void lineColumnOf(int bytePosition, int& line, int& column) const;
 
     // --- Lines
-    int lineCount() const;
-    QString lineText(int line) const;  // without its line end; empty beyond the end
-    void setLineText(int line, const QString& text);
-    void insertLine(int line, const QString& text);  // in front of line; at the end when line == lineCount()
-    void deleteLine(int line);
+    void setLineText(int line, const QString& text)
+    {
+        if (line >= 0 && line < lineCount())
+            replaceLines(line, line, {text});
+    }
+    // In front of line; at the end when line == lineCount().
+    void insertLine(int line, const QString& text) { replaceLines(line, line - 1, {text}); }
+    void deleteLine(int line)
+    {
+        if (line >= 0 && line < lineCount())
+            replaceLines(line, line, {});
+    }
     QString allText() const;
     void setAllText(const QString& text);
 
@@ -73,7 +93,6 @@ public:
     int CurY() const;
     void setCurX(int column);
     void setCurY(int line);
-    void setCaret(int line, int column);
 
     // --- Selection
     bool hasSelectedText() const { return QsciScintilla::hasSelectedText(); }

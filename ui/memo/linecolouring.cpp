@@ -10,7 +10,7 @@ void appendPlain(QList<TLineSegment>& segments, int column, int length)
 
 }  // namespace
 
-QList<TLineSegment> ColourLine(QObject* sender, const QString& text, const TInitLineEvent& onInitLine,
+QList<TLineSegment> ColourLine(const QString& text, const TInitLineEvent& onInitLine,
                                const TNextTokenEvent& onNextToken)
 {
     QList<TLineSegment> segments;
@@ -19,14 +19,12 @@ QList<TLineSegment> ColourLine(QObject* sender, const QString& text, const TInit
         appendPlain(segments, 0, length);
         return segments;
     }
-    onInitLine(sender, text);
+    onInitLine(text);
     int column = 0;
     while (onNextToken && column < length) {
         QString value;
         TTokenLook look;
-        bool ok = false;
-        onNextToken(sender, value, look.fore, look.back, look.fontStyle, ok);
-        if (!ok || value.isEmpty())
+        if (!onNextToken(value, look.fore, look.back, look.fontStyle) || value.isEmpty())
             break;
         const int taken = std::min(int(value.size()), length - column);
         segments.append(TLineSegment{column, taken, look});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memoevents.h"
+#include "editorview.h"
 #include "memostyletable.h"
 
 #include <QList>
@@ -18,5 +18,5 @@ struct TLineSegment {
 // An empty line, or no OnInitLine handler, asks nothing and gives the whole
 // line plain. A token that claims no text ends the asking too, so a handler
 // that never says "not ok" cannot hang the painting.
-QList<TLineSegment> ColourLine(QObject* sender, const QString& text, const TInitLineEvent& onInitLine,
+QList<TLineSegment> ColourLine(const QString& text, const TInitLineEvent& onInitLine,
                                const TNextTokenEvent& onNextToken);

@@ -25,12 +25,12 @@ QString TMemoLexer::description(int style) const
 
 QColor TMemoLexer::defaultColor(int style) const
 {
-    return fTable ? fTable->lookOf(style).fore : QColor(Qt::black);
+    return ColourOfTColor(fTable ? fTable->lookOf(style).fore : clBlack, Qt::black);
 }
 
 QColor TMemoLexer::defaultPaper(int style) const
 {
-    return fTable ? fTable->lookOf(style).back : QColor(Qt::white);
+    return ColourOfTColor(fTable ? fTable->lookOf(style).back : clWhite, Qt::white);
 }
 
 QFont TMemoLexer::defaultFont(int style) const
@@ -41,11 +41,11 @@ QFont TMemoLexer::defaultFont(int style) const
 QFont TMemoLexer::fontOfStyle(int style) const
 {
     QFont font = fBaseFont;
-    const int bits = fTable ? fTable->lookOf(style).fontStyle : 0;
-    font.setBold(bits & fsBold);
-    font.setItalic(bits & fsItalic);
-    font.setUnderline(bits & fsUnderline);
-    font.setStrikeOut(bits & fsStrikeOut);
+    const TFontStyles bits = fTable ? fTable->lookOf(style).fontStyle : TFontStyles();
+    font.setBold(bits.testFlag(TFontStyle::Bold));
+    font.setItalic(bits.testFlag(TFontStyle::Italic));
+    font.setUnderline(bits.testFlag(TFontStyle::Underline));
+    font.setStrikeOut(bits.testFlag(TFontStyle::StrikeOut));
     return font;
 }
 
@@ -73,8 +73,8 @@ void TMemoLexer::applyStyle(int style)
     if (!fTable)
         return;
     const TTokenLook look = fTable->lookOf(style);
-    setColor(look.fore, style);
-    setPaper(look.back, style);
+    setColor(ColourOfTColor(look.fore, Qt::black), style);
+    setPaper(ColourOfTColor(look.back, Qt::white), style);
     setFont(fontOfStyle(style), style);
 }
 
@@ -99,7 +99,7 @@ void TMemoLexer::styleText(int start, int end)
 void TMemoLexer::styleLine(int line)
 {
     const QString text = fMemo->lineText(line);
-    const QList<TLineSegment> segments = ColourLine(fMemo, text, fMemo->OnInitLine, fMemo->OnNextToken);
+    const QList<TLineSegment> segments = ColourLine(text, fMemo->OnInitLine, fMemo->OnNextToken);
     const int lineStart = fMemo->bytePositionOfLine(line);
     startStyling(lineStart);
     for (const TLineSegment& segment : segments) {

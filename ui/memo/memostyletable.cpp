@@ -8,6 +8,13 @@ constexpr int ReservedCount = ReservedLast - ReservedFirst + 1;
 constexpr int StyleCount = StyleMax + 1 - ReservedCount;
 }  // namespace
 
+QColor ColourOfTColor(TColor colour, const QColor& fallback)
+{
+    if (colour == clNone || colour < 0)
+        return fallback;
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 TMemoStyleTable::TMemoStyleTable(QObject* parent) : QObject(parent)
 {
     fLooks.append(TTokenLook{});

@@ -1,18 +1,26 @@
 #pragma once
 
+#include "textlook.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 
-// How one token looks: text colour, background and font style bits
-// (TMemoFontStyle).
+// How one token looks, in the language engine's colour form.
 struct TTokenLook {
-    QColor fore = Qt::black;
-    QColor back = Qt::white;
-    int fontStyle = 0;
+    TColor fore = clBlack;
+    TColor back = clWhite;
+    TFontStyles fontStyle;
 
-    bool operator==(const TTokenLook& other) const = default;
+    bool operator==(const TTokenLook& other) const
+    {
+        return fore == other.fore && back == other.back && fontStyle == other.fontStyle;
+    }
 };
+
+// The screen colour of an engine colour (red in the low byte); "none" gives
+// the fallback.
+QColor ColourOfTColor(TColor colour, const QColor& fallback);
 
 // Hands out the editor style numbers for token looks. The two views of a
 // split editor share one document, and the style numbers stored in it must
