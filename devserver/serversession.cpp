@@ -1,0 +1,234 @@
+#include "serversession.h"
+
+#include "marks.h"
+#include "servershared.h"
+
+#include <QDebug>
+
+using namespace qmproto;
+
+namespace devserver {
+
+namespace {
+
+constexpr int kMaxFailedLogins = 3;
+constexpr std::size_t kMaxSubroutineName = 63;
+
+QString latin1(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string bytesOf(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+} // namespace
+
+ServerSession::ServerSession(ServerShared& shared, std::function<bool()> peerGone)
+    : m_shared(shared)
+    , m_peerGone(std::move(peerGone))
+    , m_userNumber(shared.nextUserNumber.fetch_add(1))
+{
+}
+
+ServerSession::~ServerSession()
+{
+    m_shared.locks.releaseAll(m_userNumber);
+}
+
+std::string ServerSession::ok(const std::string& payload, std::int32_t value)
+{
+    return encodeResponse(SvOk, value, payload);
+}
+
+std::string ServerSession::rejected(const QString& text)
+{
+    m_lastError = text;
+    return encodeResponse(SvError, 0);
+}
+
+std::string ServerSession::aborted(const QString& text)
+{
+    return encodeResponse(SvOnError, 0, bytesOf(text.left(1000)));
+}
+
+std::string ServerSession::malformed()
+{
+    m_finished = true;
+    return aborted(QStringLiteral("Malformed request"));
+}
+
+std::string ServerSession::notFound(std::int32_t value)
+{
+    return encodeResponse(SvElse, value);
+}
+
+std::string ServerSession::handle(const Packet& request)
+{
+    if (m_finished)
+        return {};
+    if (!m_loggedIn && request.code != CmdLogin) {
+        m_finished = true;
+        return aborted(QStringLiteral("Not logged in"));
+    }
+    return dispatch(request.code, request.payload);
+}
+
+std::string ServerSession::dispatch(std::int16_t command, const std::string& payload)
+{
+    switch (command) {
+    case CmdQuit:
+        m_finished = true;
+        return ok();
+    case CmdGetError:
+        return ok(bytesOf(m_lastError));
+    case CmdLogin:
+        return login(payload);
+    case CmdAccount:
+        return logto(payload);
+    default:
+        break;
+    }
+    if (!m_account)
+        return rejected(QStringLiteral("No account selected"));
+    switch (command) {
+    case CmdOpen:
+        return openFile(payload);
+    case CmdClose:
+        return closeFile(payload);
+    case CmdRead:
+    case CmdReadL:
+    case CmdReadLW:
+    case CmdReadU:
+    case CmdReadUW:
+        return read(command, payload);
+    case CmdWrite:
+    case CmdWriteU:
+        return write(command == CmdWriteU, payload);
+    case CmdDelete:
+    case CmdDeleteU:
+        return remove(command == CmdDeleteU, payload);
+    case CmdRelease:
+        return release(payload);
+    case CmdLockRecord:
+        return lockRecord(payload);
+    case CmdRecordLocked:
+        return recordLocked(payload);
+    case CmdMarkMapping:
+        return markMapping(payload);
+    case CmdSelect:
+        return select(payload);
+    case CmdReadNext:
+    case CmdReadList:
+    case CmdClearSelect:
+        return listRequest(command, payload);
+    case CmdExecute:
+        return execute(payload);
+    case CmdCall:
+        return call(payload);
+    case CmdRespond:
+    case CmdEndCommand:
+        return rejected(QStringLiteral("No command is waiting for input"));
+    case CmdEnterPackage:
+    case CmdExitPackage:
+        return notFound(0);
+    case CmdSelectIndex:
+    case CmdSetLeft:
+    case CmdSetRight:
+    case CmdSelectLeft:
+    case CmdSelectRight:
+        return rejected(QStringLiteral("Directory files have no indices"));
+    default:
+        return rejected(QStringLiteral("Illegal action code ") + QString::number(command));
+    }
+}
+
+std::string ServerSession::login(const std::string& payload)
+{
+    if (m_loggedIn)
+        return rejected(QStringLiteral("Already logged in"));
+    PayloadReader reader(payload);
+    std::string user;
+    std::string password;
+    if (!reader.shortString(user, 255) || !reader.shortString(password, 255))
+        return malformed();
+    const QString name = latin1(user);
+    if (m_shared.users.verify(name, QByteArray::fromStdString(password))) {
+        m_loggedIn = true;
+        m_userName = name;
+        return ok();
+    }
+    ++m_failedLogins;
+    qWarning().noquote() << "Failed login for user" << name << "on connection" << m_userNumber;
+    if (m_failedLogins >= kMaxFailedLogins)
+        m_finished = true;
+    return aborted(QStringLiteral("Invalid user name or password"));
+}
+
+std::string ServerSession::logto(const std::string& payload)
+{
+    QString error;
+    auto account = Account::open(m_shared.root, latin1(payload), &error);
+    if (!account)
+        return rejected(error);
+    m_shared.locks.releaseAll(m_userNumber);
+    m_files.clear();
+    m_lists = SelectLists();
+    m_account = std::move(account);
+    return ok();
+}
+
+CommandContext ServerSession::context()
+{
+    CommandContext context;
+    context.account = &*m_account;
+    context.userNumber = m_userNumber;
+    context.userName = m_userName;
+    context.lists = &m_lists;
+    context.locks = &m_shared.locks;
+    context.registry = &m_shared.registry;
+    return context;
+}
+
+std::string ServerSession::execute(const std::string& payload)
+{
+    CommandContext ctx = context();
+    const CommandResult result = m_shared.registry.execute(ctx, latin1(payload));
+    if (result.aborted)
+        return aborted(result.error);
+    return ok(bytesOf(result.output), result.status);
+}
+
+std::string ServerSession::call(const std::string& payload)
+{
+    PayloadReader reader(payload);
+    std::string name;
+    std::int16_t count = 0;
+    if (!reader.shortString(name, kMaxSubroutineName) || name.empty() || !reader.int16(count) || count < 0)
+        return malformed();
+    QStringList args;
+    for (int i = 0; i < count; ++i) {
+        std::int32_t size = 0;
+        std::string value;
+        if (!reader.int32(size) || size < 0 || !reader.padded(static_cast<std::size_t>(size), value))
+            return malformed();
+        args << latin1(value);
+    }
+    const QStringList before = args;
+    CommandContext ctx = context();
+    const CallResult result = m_shared.registry.call(ctx, latin1(name), args);
+    if (!result.ok)
+        return aborted(result.error);
+    PayloadWriter changed;
+    for (int i = 0; i < count && i < args.size(); ++i) {
+        if (args.at(i) == before.at(i))
+            continue;
+        const std::string value = bytesOf(args.at(i));
+        changed.int16(i + 1).int32(static_cast<std::int32_t>(value.size())).padded(value);
+    }
+    return ok(changed.data());
+}
+
+} // namespace devserver
