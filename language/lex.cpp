@@ -1,0 +1,163 @@
+#include "lex.h"
+
+#include "lexpattern.h"
+
+TLex::TLex() = default;
+TLex::~TLex() = default;
+
+void TLex::Add(const QString& TokSpec, int TokValue, int TokClass)
+{
+    auto lexem = compileLexPattern(TokSpec, TokValue, TokClass);
+    if (!lexem)
+        return;
+    const int index = int(FAllLexems.size());
+    const TLexBit& first = lexem->L.front();
+    if (first.T == TLexType::lexSet || first.T == TLexType::lexWhile) {
+        for (QChar c : first.V)
+            fileUnder(c.unicode(), index);
+    } else {
+        fileUnder(first.V.at(0).unicode(), index);
+    }
+    FAllLexems.push_back(std::move(lexem));
+}
+
+void TLex::fileUnder(char16_t c, int index)
+{
+    if (c >= FTree.size())
+        return;
+    auto& list = FTree[c];
+    if (list.empty() || list.back() != index)  // a set may name a character twice
+        list.push_back(index);
+}
+
+void TLex::FreeTree()
+{
+    for (auto& list : FTree)
+        list.clear();
+    FAllLexems.clear();
+}
+
+void TLex::SkipWhiteSpace(TLexState& state) const
+{
+    const char16_t* text = reinterpret_cast<const char16_t*>(state.Ftext.constData());
+    while (state.Ptr < state.Size) {
+        const char16_t c = text[state.Ptr];
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            break;
+        ++state.Ptr;
+    }
+}
+
+bool TLex::NextCh(QChar& Ch, QChar& OrigCh, TLexState& state) const
+{
+    if (state.Ptr >= state.Size) {
+        Ch = QChar(0);
+        return false;
+    }
+    OrigCh = state.Ftext.at(state.Ptr++);
+    Ch = QChar(fold(OrigCh.unicode()));
+    return true;
+}
+
+int TLex::matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
+                      bool atStatementStart) const
+{
+    if (lexem.SOL && !atStatementStart)
+        return -1;
+    int p = start;
+    for (const TLexBit& bit : lexem.L) {
+        switch (bit.T) {
+        case TLexType::lexAny: {
+            const int len = int(bit.V.size());
+            if (size - p < len)
+                return -1;
+            const char16_t* want = reinterpret_cast<const char16_t*>(bit.V.constData());
+            for (int k = 0; k < len; ++k)
+                if (fold(text[p + k]) != want[k])
+                    return -1;
+            p += len;
+            break;
+        }
+        case TLexType::lexUntil: {
+            const char16_t stop = bit.V.at(0).unicode();
+            while (p < size && fold(text[p]) != stop)
+                ++p;
+            if (p >= size)
+                return -1;
+            ++p;
+            break;
+        }
+        case TLexType::lexSet:
+            if (p >= size || !bit.Set.contains(fold(text[p])))
+                return -1;
+            ++p;
+            break;
+        case TLexType::lexWhile:
+            if (p >= size || !bit.Set.contains(fold(text[p])))
+                return -1;
+            ++p;
+            while (p < size && bit.Set.contains(fold(text[p])))
+                ++p;
+            break;
+        case TLexType::lexNot:
+            if (p < size && fold(text[p]) == bit.V.at(0).unicode())
+                return -1;
+            break;
+        case TLexType::lexEOL:
+            p = size;
+            break;
+        }
+    }
+    return p - start;
+}
+
+bool TLex::TryMatch(const TLexem& ALexem, QString& Value, TLexState& state) const
+{
+    Value.clear();
+    const char16_t* text = reinterpret_cast<const char16_t*>(state.Ftext.constData());
+    const int length = matchLength(ALexem, text, state.Ptr, state.Size, state.SOL);
+    if (length < 0)
+        return false;
+    Value = state.Ftext.mid(state.Ptr, length);
+    state.Ptr += length;
+    return true;
+}
+
+bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) const
+{
+    if (FIgnoreWhiteSpace)
+        SkipWhiteSpace(state);
+    if (state.Ptr >= state.Size)
+        return false;
+    const char16_t* text = reinterpret_cast<const char16_t*>(state.Ftext.constData());
+    const char16_t first = fold(text[state.Ptr]);
+    if (first >= FTree.size())
+        return false;
+    const TLexem* best = nullptr;
+    int bestLength = 0;
+    for (int index : FTree[first]) {
+        const TLexem& candidate = *FAllLexems[index];
+        const int length = matchLength(candidate, text, state.Ptr, state.Size, state.SOL);
+        if (length > bestLength) {
+            best = &candidate;
+            bestLength = length;
+        }
+    }
+    if (!best)
+        return false;
+    Token = best->V;
+    TokClass = best->C;
+    Value = state.Ftext.mid(state.Ptr, bestLength);
+    state.Ptr += bestLength;
+    return true;
+}
+
+bool TLex::SeeNext(int& Token, int& TokClass, QString& Value, TLexState& state) const
+{
+    const int ptr = state.Ptr;
+    const bool sol = state.SOL;
+    const bool found = Next(Token, TokClass, Value, state);
+    state.Ptr = ptr;
+    state.SOL = sol;
+    return found;
+}

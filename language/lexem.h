@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The kind of one element of a compiled pattern.
+enum class TLexType { lexAny, lexUntil, lexWhile, lexSet, lexNot, lexEOL };
+
+// A set of character codes 0 to 255, tested in one step.
+class TLexCharSet {
+public:
+    void add(char16_t c)
+    {
+        if (c < 256)
+            bits[c >> 6] |= std::uint64_t(1) << (c & 63);
+    }
+    bool contains(char16_t c) const { return c < 256 && (bits[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    std::array<std::uint64_t, 4> bits{};
+};
+
+// One element of a compiled pattern. V holds the literal run, the characters
+// of a set, or the single character of an until / not element; it is empty
+// for the end-of-line element. Set holds the same set for fast tests.
+struct TLexBit {
+    TLexType T = TLexType::lexAny;
+    QString V;
+    TLexCharSet Set;
+};
+
+// One compiled pattern: may it only match at the start of a statement, the
+// token value it yields, a second tag, and its elements in pattern order.
+struct TLexem {
+    bool SOL = false;
+    int V = 0;
+    int C = 0;
+    std::vector<TLexBit> L;
+};
