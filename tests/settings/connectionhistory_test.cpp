@@ -1,0 +1,94 @@
+#include "connectionhistory.h"
+
+#include "tempdir.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the user's settings store at a fresh folder for each test.
+class ConnectionHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, fDir.path());
+    }
+
+    QSettings store() const { return QSettings(QStringLiteral("Ostrel"), QStringLiteral("Torvane")); }
+
+    TempDir fDir;
+    TConnectionHistory fHistory;
+    const TConnectionEntry fDev { "srv1", "/u/dev", "alice", "Rocket UniVerse" };
+    const TConnectionEntry fTest { "srv1", "/u/test", "alice", "Rocket UniVerse" };
+    const TConnectionEntry fQm { "qm1", "DEMO", "bob", "Ladybridge OpenQM" };
+};
+
+TEST_F(ConnectionHistoryTest, FirstConnectionIsEntryOneAndLast)
+{
+    EXPECT_TRUE(fHistory.entries().isEmpty());
+    EXPECT_FALSE(fHistory.last().has_value());
+    fHistory.recordConnection(fDev);
+    EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ fDev }));
+    ASSERT_TRUE(fHistory.last().has_value());
+    EXPECT_EQ(*fHistory.last(), fDev);
+    const QSettings s = store();
+    EXPECT_EQ(s.value("History/1/Host").toString(), QStringLiteral("srv1"));
+    EXPECT_EQ(s.value("History/1/DBType").toString(), QStringLiteral("Rocket UniVerse"));
+    EXPECT_EQ(s.value("Last/User").toString(), QStringLiteral("alice"));
+}
+
+TEST_F(ConnectionHistoryTest, SameFourValuesAreRememberedOnce)
+{
+    fHistory.recordConnection(fDev);
+    fHistory.recordConnection(fDev);
+    EXPECT_EQ(fHistory.entries().size(), 1);
+    TConnectionEntry otherUser = fDev;
+    otherUser.User = "ALICE";
+    fHistory.recordConnection(otherUser);
+    EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ fDev, otherUser }));
+    EXPECT_EQ(*fHistory.last(), otherUser);
+}
+
+TEST_F(ConnectionHistoryTest, IbmNamesReadAsRocket)
+{
+    QSettings s = store();
+    s.setValue("History/1/Host", "old");
+    s.setValue("History/1/DBType", "IBM UniData");
+    s.setValue("Last/Host", "old");
+    s.setValue("Last/DBType", "IBM UniVerse");
+    s.sync();
+    EXPECT_EQ(fHistory.entries().at(0).DBType, QStringLiteral("Rocket UniData"));
+    EXPECT_EQ(fHistory.last()->DBType, QStringLiteral("Rocket UniVerse"));
+    // Listed as Rocket, so the same connection today is no new entry.
+    fHistory.recordConnection({ "old", "", "", "Rocket UniData" });
+    EXPECT_EQ(fHistory.entries().size(), 1);
+}
+
+TEST_F(ConnectionHistoryTest, DeleteRenumbersWithoutGaps)
+{
+    fHistory.recordConnection(fDev);
+    fHistory.recordConnection(fTest);
+    fHistory.recordConnection(fQm);
+    ASSERT_TRUE(fHistory.remove(1));
+    EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ fDev, fQm }));
+    const QSettings s = store();
+    EXPECT_EQ(s.value("History/2/Host").toString(), QStringLiteral("qm1"));
+    EXPECT_FALSE(s.contains("History/3/Host"));
+    EXPECT_FALSE(fHistory.remove(5));
+}
+
+TEST_F(ConnectionHistoryTest, EntryWithEmptyHostIsSkippedButNeverOverwritten)
+{
+    QSettings s = store();
+    s.setValue("History/1/Host", "");
+    s.setValue("History/1/User", "ghost");
+    s.setValue("History/2/Host", "kept");
+    s.sync();
+    EXPECT_EQ(fHistory.entries().size(), 1);
+    fHistory.recordConnection(fDev);
+    EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ TConnectionEntry { "kept", "", "", "" }, fDev }));
+}
+
+} // namespace

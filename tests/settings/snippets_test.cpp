@@ -1,0 +1,192 @@
+#include "snippetfile.h"
+#include "snippets.h"
+
+#include "fixturepath.h"
+#include "localfiles.h"
+#include "tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& file)
+{
+    QByteArray bytes;
+    QString error;
+    ReadFileBytes(file, bytes, error);
+    return bytes;
+}
+
+QByteArray fixture(const QString& name)
+{
+    return readAll(fixturePath(name));
+}
+
+void add(TSnippets& store, const QString& folder, const QString& title, const QString& content,
+    const QString& hint = QString())
+{
+    store.addSnippet(folder, std::make_unique<TSnippet>(title, content, hint));
+}
+
+TEST(SnippetFile, FileOfAnEarlierVersionLoads)
+{
+    TempDir dir;
+    TSnippets store;
+    ASSERT_TRUE(store.load(fixturePath("earlier.xml")));
+    EXPECT_EQ(store.folderNames(), QStringList({ "Empty Folder", "Files", "Loops" }));
+    EXPECT_TRUE(store.snippetsOf("Empty Folder").isEmpty());
+    const auto loops = store.snippetsOf("Loops");
+    ASSERT_EQ(loops.size(), 2);
+    EXPECT_EQ(loops[0]->title(), QStringLiteral("For Next"));
+    EXPECT_EQ(loops[0]->content(), QStringLiteral("FOR I = 1 TO 10\r  CRT \"I'm <&>\"\rNEXT I"));
+    EXPECT_EQ(loops[1]->title(), QStringLiteral("Empty"));
+    EXPECT_EQ(loops[1]->content(), QString());
+    EXPECT_EQ(store.snippetsOf("Files").at(0)->content(), QStringLiteral("OPEN \"BP\" TO F ELSE STOP"));
+}
+
+TEST(SnippetFile, WriterLaysOutTheFileByteForByte)
+{
+    TempDir dir;
+    TSnippets store;
+    store.addFolder("Empty Folder");
+    add(store, "Loops", "For Next", "FOR I = 1 TO 10\r\n  CRT \"I'm <&>\"\r\nNEXT I");
+    add(store, "Loops", "Empty", "");
+    const QString file = dir.file("out.xml");
+    ASSERT_TRUE(store.save(file));
+    EXPECT_EQ(readAll(file).toStdString(), fixture("canonical.xml").toStdString());
+
+    // Loaded snippets carry lone CRs; saving them again keeps the file readable
+    // and the content unchanged.
+    TSnippets loaded;
+    ASSERT_TRUE(loaded.load(file));
+    ASSERT_TRUE(loaded.save(file));
+    TSnippets again;
+    ASSERT_TRUE(again.load(file));
+    EXPECT_EQ(again.snippetsOf("Loops").at(0)->content(), QStringLiteral("FOR I = 1 TO 10\r  CRT \"I'm <&>\"\rNEXT I"));
+}
+
+TEST(SnippetFile, EditorLineBreaksAndEscapes)
+{
+    TSnippets store;
+    add(store, "F", "   Padded title  ", "A\r\nB");
+    add(store, "F", "Quote", "it's <x> & \"y\"");
+    add(store, "G", "He said \"hi\"", QStringLiteral("\u20ac and \U0001F600"));
+    const QByteArray text = WriteSnippetDocument(store.Snippets());
+    EXPECT_TRUE(text.contains("    <snippet title=\"Padded title\">A\\n\nB</snippet>\r\n"));
+    EXPECT_TRUE(text.contains(">it&pos;s &lt;x&gt; &amp; &quot;y&quot;</snippet>"));
+
+    std::vector<TSnippetFolder> folders;
+    ASSERT_TRUE(ReadSnippetDocument(text, folders));
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0].snippets[0].title(), QStringLiteral("Padded title"));
+    EXPECT_EQ(folders[0].snippets[0].content(), QStringLiteral("A\rB"));
+    EXPECT_EQ(folders[0].snippets[1].content(), QStringLiteral("it's <x> & \"y\""));
+    EXPECT_EQ(folders[1].snippets[0].title(), QStringLiteral("He said \"hi\""));
+    EXPECT_EQ(folders[1].snippets[0].content(), QStringLiteral("\u20ac and \U0001F600"));
+}
+
+TEST(SnippetFile, EmptyStoreAndEmptyFolder)
+{
+    TSnippets store;
+    EXPECT_EQ(WriteSnippetDocument(store.Snippets()), QByteArray("<?xml version=\"1.0\"?>\r\n<snippets></snippets>\r\n"));
+    store.addFolder("Nothing");
+    std::vector<TSnippetFolder> folders;
+    ASSERT_TRUE(ReadSnippetDocument(WriteSnippetDocument(store.Snippets()), folders));
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].name, QStringLiteral("Nothing"));
+    EXPECT_TRUE(folders[0].snippets.empty());
+}
+
+TEST(SnippetFile, BadFilesLoadNothingAndKeepTheStore)
+{
+    const QByteArray canonical = fixture("canonical.xml");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", canonical.left(canonical.size() / 2) },
+        { "cut before the last end tag", canonical.left(canonical.lastIndexOf("</snippets>")) },
+        { "empty", QByteArray() },
+        { "declaration only", "<?xml version=\"1.0\"?>\r\n" },
+        { "binary junk", QByteArray("\x01\x02<\xff\xfe>\x00\x03", 9) },
+        { "mismatched end tag", "<snippets><folder name=\"a\"></snippets></folder>" },
+        { "unterminated attribute", "<snippets><folder name=\"a></folder></snippets>" },
+        { "deep nesting", QByteArray(100000, '<') },
+        { "unterminated comment", "<snippets><!-- </snippets>" },
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSnippets store;
+        add(store, "Kept", "t", "c");
+        EXPECT_FALSE(store.load(dir.write("bad.xml", c.bytes)));
+        EXPECT_EQ(store.folderNames(), QStringList({ "Kept" }));
+        EXPECT_EQ(store.snippetsOf("Kept").size(), 1);
+    }
+    TSnippets store;
+    EXPECT_FALSE(store.load(dir.file("missing.xml")));
+    EXPECT_TRUE(store.folderNames().isEmpty());
+}
+
+TEST(SnippetFile, RepeatedFoldersAreMerged)
+{
+    TempDir dir;
+    const QString file = dir.write("dup.xml",
+        "<snippets><folder name=\"A\"><snippet title=\"1\">x</snippet></folder>"
+        "<folder name=\"A\"><snippet title=\"2\">y</snippet></folder></snippets>");
+    TSnippets store;
+    add(store, "A", "0", "w");
+    ASSERT_TRUE(store.load(file));
+    const auto list = store.snippetsOf("A");
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0]->title(), QStringLiteral("0"));
+    EXPECT_EQ(list[1]->title(), QStringLiteral("1"));
+    EXPECT_EQ(list[2]->title(), QStringLiteral("2"));
+}
+
+TEST(SnippetStore, SaveKeepsABackupAndCreatesTheFolder)
+{
+    TempDir dir;
+    const QString file = dir.file("Data/snippets.xml");
+    TSnippets store;
+    add(store, "F", "first", "1", "a hint");
+    ASSERT_TRUE(store.save(file));
+    EXPECT_FALSE(QFile::exists(file + ".bak"));
+    const QByteArray firstVersion = readAll(file);
+
+    add(store, "F", "second", "2");
+    ASSERT_TRUE(store.save(file));
+    add(store, "F", "third", "3");
+    ASSERT_TRUE(store.save(file));
+    TSnippets backup;
+    ASSERT_TRUE(backup.load(file + ".bak"));
+    EXPECT_EQ(backup.snippetsOf("F").size(), 2);
+    EXPECT_NE(readAll(file + ".bak"), firstVersion);
+
+    TSnippets reloaded;
+    ASSERT_TRUE(reloaded.load(file));
+    ASSERT_EQ(reloaded.snippetsOf("F").size(), 3);
+    EXPECT_EQ(reloaded.snippetsOf("F").at(0)->hint(), QString());  // hints are not stored
+}
+
+TEST(SnippetStore, FolderAndSnippetEditing)
+{
+    TSnippets store;
+    EXPECT_TRUE(store.addFolder("A"));
+    EXPECT_FALSE(store.addFolder("A"));
+    TSnippet* s = store.addSnippet("A", std::make_unique<TSnippet>("t", "c"));
+    EXPECT_TRUE(store.renameFolder("A", "B"));
+    EXPECT_FALSE(store.hasFolder("A"));
+    EXPECT_EQ(store.snippetsOf("B").at(0), s);  // pointers survive a rename
+    store.addFolder("C");
+    EXPECT_FALSE(store.renameFolder("B", "C"));
+    EXPECT_TRUE(store.removeSnippet("B", s));
+    EXPECT_FALSE(store.removeSnippet("B", s));
+    EXPECT_TRUE(store.removeFolder("B"));
+    EXPECT_EQ(store.folderNames(), QStringList({ "C" }));
+    store.clear();
+    EXPECT_TRUE(store.folderNames().isEmpty());
+}
+
+} // namespace
