@@ -1,0 +1,315 @@
+// A stand-in for the OpenQM client library, built as a real shared library
+// so that loading and binding run for real. Built three ways: exporting the
+// decorated names (leading underscore), the undecorated names, and the
+// undecorated names plus the length-aware variants. It keeps a tiny
+// in-memory file store and a call log; the extra FakeQM* exports let a test
+// read the log and script the store.
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifdef FAKE_QM_DECORATED
+#define ENTRY(name) _##name
+#else
+#define ENTRY(name) name
+#endif
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct Store {
+    std::string log;
+    std::vector<std::string> fileNames;                          // file number - 1
+    std::map<std::string, std::map<std::string, std::string>> files;
+    std::map<std::string, int> lockHolders;                      // file + "|" + id
+    std::map<std::string, std::pair<std::string, std::string>> commands;  // output, list 0
+    std::string list0;
+    int status = 0;
+    int outstanding = 0;
+    bool connected = false;
+};
+
+Store& S()
+{
+    static Store store;
+    return store;
+}
+
+void Log(const std::string& line)
+{
+    S().log += line;
+    S().log += '\n';
+}
+
+char* Give(const std::string& text)
+{
+    char* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    ++S().outstanding;
+    return buffer;
+}
+
+const std::string& FileName(int fno)
+{
+    static const std::string none;
+    return fno >= 1 && size_t(fno) <= S().fileNames.size() ? S().fileNames[size_t(fno - 1)] : none;
+}
+
+// 0 found, 2 not found (the library's "else" path).
+std::string ReadRecord(int fno, const std::string& id, int* err)
+{
+    auto& file = S().files[FileName(fno)];
+    auto found = file.find(id);
+    *err = found == file.end() ? 2 : 0;
+    return found == file.end() ? std::string() : found->second;
+}
+
+// Another user's lock makes a locking read answer 4 and Status the holder.
+std::string ReadLocked(const char* verb, int fno, const std::string& id, int wait, int* err)
+{
+    Log(std::string(verb) + "(" + FileName(fno) + "," + id + "," + std::to_string(wait) + ")");
+    auto holder = S().lockHolders.find(FileName(fno) + "|" + id);
+    if (holder != S().lockHolders.end()) {
+        S().status = holder->second;
+        *err = 4;
+        return {};
+    }
+    return ReadRecord(fno, id, err);
+}
+
+std::string Execute(const std::string& cmd, int* err)
+{
+    Log("QMExecute(" + cmd + ")");
+    *err = 0;
+    auto found = S().commands.find(cmd);
+    if (found == S().commands.end()) {
+        S().list0.clear();
+        return {};
+    }
+    S().list0 = found->second.second;
+    return found->second.first;
+}
+
+// The scripted subroutines: ECHO prefixes every argument with "R"; FILL fills
+// every argument up to 32 767 bytes; LEN answers each argument's length.
+void RunSubroutine(const std::string& name, std::vector<char*>& args)
+{
+    std::string line = "QMCall(" + name + "," + std::to_string(args.size());
+    for (char* arg : args)
+        line += "," + std::string(arg).substr(0, 40);
+    Log(line + ")");
+    for (char* arg : args) {
+        std::string text(arg);
+        if (name == "ECHO")
+            text = "R" + text;
+        else if (name == "FILL")
+            text = std::string(32767, 'x');
+        else if (name == "LEN")
+            text = std::to_string(std::strlen(arg));
+        std::memcpy(arg, text.c_str(), text.size() + 1);
+    }
+}
+
+} // namespace
+
+EXPORT int ENTRY(QMConnect)(char* host, int port, char* user, char* password, char* account)
+{
+    Log("QMConnect(" + std::string(host) + "," + std::to_string(port) + "," + user + "," + password + ","
+        + account + ")");
+    S().connected = std::string(password) != "bad";
+    return S().connected ? 1 : 0;
+}
+
+EXPORT int ENTRY(QMConnected)() { return S().connected ? 1 : 0; }
+
+EXPORT void ENTRY(QMDisconnect)()
+{
+    Log("QMDisconnect()");
+    S().connected = false;
+}
+
+EXPORT int ENTRY(QMOpen)(char* name)
+{
+    Log("QMOpen(" + std::string(name) + ")");
+    if (std::string(name) == "MISSING")
+        return 0;
+    S().fileNames.push_back(name);
+    return int(S().fileNames.size());
+}
+
+EXPORT void ENTRY(QMClose)(int fno) { Log("QMClose(" + FileName(fno) + ")"); }
+
+EXPORT char* ENTRY(QMRead)(int fno, char* id, int* err)
+{
+    Log("QMRead(" + FileName(fno) + "," + id + ")");
+    return Give(ReadRecord(fno, id, err));
+}
+
+EXPORT char* ENTRY(QMReadu)(int fno, char* id, int wait, int* err)
+{
+    return Give(ReadLocked("QMReadu", fno, id, wait, err));
+}
+
+EXPORT void ENTRY(QMWrite)(int fno, char* id, char* data)
+{
+    Log("QMWrite(" + FileName(fno) + "," + id + ")");
+    S().files[FileName(fno)][id] = data;
+}
+
+EXPORT void ENTRY(QMWriteu)(int fno, char* id, char* data)
+{
+    Log("QMWriteu(" + FileName(fno) + "," + id + ")");
+    S().files[FileName(fno)][id] = data;
+}
+
+EXPORT void ENTRY(QMDelete)(int fno, char* id)
+{
+    Log("QMDelete(" + FileName(fno) + "," + id + ")");
+    S().files[FileName(fno)].erase(id);
+}
+
+EXPORT void ENTRY(QMDeleteu)(int fno, char* id)
+{
+    Log("QMDeleteu(" + FileName(fno) + "," + id + ")");
+    S().files[FileName(fno)].erase(id);
+}
+
+EXPORT void ENTRY(QMRelease)(int fno, char* id) { Log("QMRelease(" + FileName(fno) + "," + id + ")"); }
+
+EXPORT void ENTRY(QMSelect)(int fno, int listNo)
+{
+    Log("QMSelect(" + FileName(fno) + "," + std::to_string(listNo) + ")");
+    S().list0.clear();
+    for (const auto& [id, record] : S().files[FileName(fno)])
+        S().list0 += (S().list0.empty() ? "" : "\xFE") + id;
+}
+
+EXPORT char* ENTRY(QMReadList)(int listNo)
+{
+    Log("QMReadList(" + std::to_string(listNo) + ")");
+    return Give(S().list0);
+}
+
+EXPORT char* ENTRY(QMExecute)(char* cmd, int* err) { return Give(Execute(cmd, err)); }
+
+EXPORT int ENTRY(QMStatus)() { return S().status; }
+
+EXPORT char* ENTRY(QMError)() { return Give(""); }
+
+// Field `fno` of a record, as the library's local helper gives it.
+EXPORT char* ENTRY(QMExtract)(char* src, int fno, int, int)
+{
+    Log("QMExtract(" + std::to_string(fno) + ")");
+    std::string text(src);
+    size_t start = 0;
+    for (int field = 1; field < fno && start != std::string::npos; ++field) {
+        start = text.find('\xFE', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (start == std::string::npos)
+        return Give("");
+    return Give(text.substr(start, text.find('\xFE', start) - start));
+}
+
+EXPORT void ENTRY(QMCall)(char* name, short argc, ...)
+{
+    std::vector<char*> args;
+    va_list list;
+    va_start(list, argc);
+    for (int i = 0; i < argc; ++i)
+        args.push_back(va_arg(list, char*));
+    va_end(list);
+    RunSubroutine(name, args);
+}
+
+EXPORT void ENTRY(QMFree)(void* buffer)
+{
+    --S().outstanding;
+    std::free(buffer);
+}
+
+#ifdef FAKE_QM_LENGTH_AWARE
+EXPORT char* QMReadN(int fno, char* id, int* len, int* err)
+{
+    Log("QMReadN(" + FileName(fno) + "," + id + ")");
+    std::string record = ReadRecord(fno, id, err);
+    *len = int(record.size());
+    char* buffer = static_cast<char*>(std::malloc(record.size() + 1));
+    std::memcpy(buffer, record.data(), record.size() + 1);
+    ++S().outstanding;
+    return buffer;
+}
+
+EXPORT char* QMReadlN(int fno, char* id, int, int* len, int* err)
+{
+    return QMReadN(fno, id, len, err);
+}
+
+EXPORT char* QMReaduN(int fno, char* id, int wait, int* len, int* err)
+{
+    std::string record = ReadLocked("QMReaduN", fno, id, wait, err);
+    *len = int(record.size());
+    return Give(record);
+}
+
+EXPORT void QMWriteN(int fno, char* id, char* data, int len)
+{
+    Log("QMWriteN(" + FileName(fno) + "," + id + "," + std::to_string(len) + ")");
+    S().files[FileName(fno)][id] = std::string(data, size_t(len));
+}
+
+EXPORT void QMWriteuN(int fno, char* id, char* data, int len)
+{
+    Log("QMWriteuN(" + FileName(fno) + "," + id + "," + std::to_string(len) + ")");
+    S().files[FileName(fno)][id] = std::string(data, size_t(len));
+}
+
+EXPORT char* QMExecuteN(char* cmd, int* len, int* err)
+{
+    std::string output = Execute(cmd, err);
+    *len = int(output.size());
+    char* buffer = static_cast<char*>(std::malloc(output.size() + 1));
+    std::memcpy(buffer, output.data(), output.size() + 1);
+    ++S().outstanding;
+    return buffer;
+}
+
+EXPORT char* QMRespondN(char*, int* len, int* err)
+{
+    *len = 0;
+    *err = 0;
+    return Give("");
+}
+#endif
+
+// Hooks for the tests.
+EXPORT const char* FakeQMLog() { return S().log.c_str(); }
+EXPORT int FakeQMOutstandingBuffers() { return S().outstanding; }
+EXPORT void FakeQMReset()
+{
+    S() = Store();
+}
+EXPORT void FakeQMSetLock(const char* file, const char* id, int user) { S().lockHolders[std::string(file) + "|" + id] = user; }
+EXPORT void FakeQMSetCommand(const char* cmd, const char* output, const char* list0)
+{
+    S().commands[cmd] = { output, list0 };
+}
+EXPORT void FakeQMPutRecord(const char* file, const char* id, const char* data, int len)
+{
+    S().files[file][id] = std::string(data, size_t(len));
+}
+EXPORT int FakeQMGetRecord(const char* file, const char* id, char* out, int size)
+{
+    const std::string& record = S().files[file][id];
+    int n = int(record.size()) < size ? int(record.size()) : size;
+    std::memcpy(out, record.data(), size_t(n));
+    return int(record.size());
+}
