@@ -1,0 +1,491 @@
+#include "devmanager.h"
+
+#include "accountsettings.h"
+#include "developerserver.h"
+#include "dictionaryitem.h"
+#include "dynarray.h"
+#include "promptentry.h"
+#include "recordinginteraction.h"
+#include "scriptedsession.h"
+#include "settings.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+using Reply = ScriptedSession::Reply;
+using HandlerReply = ScriptedSession::HandlerReply;
+
+// A development manager connected to a scripted session. The settings file
+// lives in a fresh folder; `accountKeys` go into the account's section.
+class DevManagerTest : public ::testing::Test {
+protected:
+    void connect(int family = dbUniVerse, const QString& accountKeys = {}, bool withInterface = false)
+    {
+        const QString ini = QStringLiteral("[General]\nSnippetFile=") + dir.file("snippets.xml")
+            + QStringLiteral("\n[srv1 DEV]\n") + accountKeys;
+        settingsFile = dir.write("torvane.ini", ini.toUtf8());
+        manager = std::make_unique<TDevManager>(settingsFile);
+        manager->OnOutput = [this](const QString& text) { output.append(text); };
+        auto owned = std::make_unique<ScriptedSession>(family);
+        session = owned.get();
+        session->openableFiles = { "BP", "DICT CUST" };
+        if (withInterface)
+            session->replies = { Reply(0, "1"), Reply(0) };
+        ASSERT_TRUE(manager->Init(std::move(owned), &ui));
+        ASSERT_EQ(manager->Server()->usesInterface(), withInterface);
+        session->log.clear();
+        session->interfaceCalls.clear();
+    }
+
+    // The output lines without their timestamp lines (checked to follow each message).
+    QStringList messagesOut() const
+    {
+        static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+        QStringList texts;
+        for (qsizetype i = 0; i < output.size(); i += 2) {
+            texts.append(output.at(i));
+            EXPECT_TRUE(i + 1 < output.size() && stamp.match(output.at(i + 1)).hasMatch())
+                << "no timestamp after " << output.at(i).toStdString();
+        }
+        return texts;
+    }
+
+    TempDir dir;
+    QString settingsFile;
+    RecordingInteraction ui;
+    std::unique_ptr<TDevManager> manager;
+    ScriptedSession* session = nullptr;
+    QStringList output;
+};
+
+// ---- Connection ----
+
+TEST_F(DevManagerTest, InitLoadsAccountSettingsOfSessionHostAndAccount)
+{
+    connect(dbUniVerse, "BuildCommand=BASIC %f %i\n");
+    EXPECT_TRUE(manager->Connected());
+    EXPECT_EQ(manager->AccountSettings().Host, "srv1");
+    EXPECT_EQ(manager->AccountSettings().Account, "DEV");
+    EXPECT_EQ(manager->AccountSettings().BuildCommand, "BASIC %f %i");
+    EXPECT_FALSE(manager->HasServer());
+}
+
+TEST_F(DevManagerTest, InitRefusesUnknownFamily)
+{
+    TDevManager unknown(dir.file("torvane.ini"));
+    EXPECT_FALSE(unknown.Init(std::make_unique<ScriptedSession>(7), &ui));
+    EXPECT_FALSE(unknown.Connected());
+}
+
+TEST_F(DevManagerTest, InitAbandonedByServer)
+{
+    TDevManager abandoned(dir.file("torvane.ini"));
+    auto owned = std::make_unique<ScriptedSession>(dbOpenQM);
+    owned->replies = { Reply(5, "", "", "account closed") };
+    EXPECT_FALSE(abandoned.Init(std::move(owned), &ui));
+    EXPECT_FALSE(abandoned.Connected());
+    EXPECT_EQ(ui.messages, QStringList({ "account closed" }));
+}
+
+TEST_F(DevManagerTest, OutputTextIsFollowedByTimestamp)
+{
+    connect();
+    manager->OutputText("hello");
+    EXPECT_EQ(messagesOut(), QStringList({ "hello" }));
+    manager->OnOutput = nullptr;
+    manager->OutputText("nobody listens"); // nothing happens
+}
+
+TEST_F(DevManagerTest, CheckServerAsksTrovaServer)
+{
+    connect();
+    EXPECT_FALSE(manager->CheckServer());
+    session->executeResults.insert("trova.server", "yes");
+    EXPECT_TRUE(manager->CheckServer());
+    EXPECT_EQ(session->log.last(), "CallStdEx trova.server 1");
+}
+
+// ---- Plain route ----
+
+TEST_F(DevManagerTest, PlainOpenOfMissingItemIsEmptyForUpdate)
+{
+    connect();
+    QString record = "stale";
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("BP", "NEW", record, fileNumber, true), orUpdate);
+    EXPECT_TRUE(record.isEmpty());
+    EXPECT_EQ(fileNumber, 0);
+    EXPECT_EQ(session->log, QStringList({ "OpenFile BP", "Read BP NEW lock" }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DevManagerTest, PlainOpenOfLockedItemIsReadOnlyWithMessage)
+{
+    connect();
+    session->records.insert("BP/PROG", "CODE");
+    session->lockedBy.insert("BP/PROG", "42");
+    QString record;
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orReadOnly);
+    EXPECT_EQ(record, "CODE");
+    EXPECT_EQ(ui.messages, QStringList({ "This record is locked by user 42. Opening Read Only" }));
+}
+
+TEST_F(DevManagerTest, OpenOfUnknownFileFails)
+{
+    connect();
+    QString record;
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("NOPE", "X", record, fileNumber, true), orNotOpened);
+    EXPECT_EQ(manager->OpenItemReadOnly("NOPE", "X", record, fileNumber), orNotOpened);
+    EXPECT_EQ(ui.messages, QStringList({ "Cannot open file NOPE", "Cannot open file NOPE" }));
+}
+
+TEST_F(DevManagerTest, ReadOnlyOpenTakesNoLockAndNoHandler)
+{
+    connect(dbUniVerse, "ReadHandler=RH\n");
+    session->records.insert("BP/PROG", "CODE");
+    session->lockedBy.insert("BP/PROG", "7");
+    QString record;
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItemReadOnly("BP", "PROG", record, fileNumber), orReadOnly);
+    EXPECT_EQ(record, "CODE");
+    EXPECT_EQ(session->log, QStringList({ "OpenFile BP", "Read BP PROG" }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DevManagerTest, PlainSaveWritesKeepingLock)
+{
+    connect();
+    QString file = "BP", item = "PROG", record = marks("A^B");
+    EXPECT_TRUE(manager->saveItem(0, file, item, record));
+    session->writeAnswer = false;
+    EXPECT_FALSE(manager->saveItem(0, file, item, record));
+    EXPECT_EQ(session->log, QStringList({ "Write  PROG keep", "Write  PROG keep" }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DevManagerTest, SaveAsOntoLockedTargetWritesNothing)
+{
+    connect();
+    session->lockedBy.insert("BP/COPY", "9");
+    int fileNumber = 5;
+    QString file = "BP", item = "COPY", record = "BODY";
+    EXPECT_FALSE(manager->saveItemAs(fileNumber, "BP", "PROG", file, item, record));
+    EXPECT_EQ(fileNumber, 5);
+    EXPECT_FALSE(session->records.contains("BP/COPY"));
+    EXPECT_EQ(ui.messages, QStringList({ "This record is locked by user 9. Opening Read Only" }));
+}
+
+TEST_F(DevManagerTest, SaveAsOpensTargetAndWritesThere)
+{
+    connect();
+    int fileNumber = 5;
+    QString file = "BP", item = "COPY", record = "BODY";
+    EXPECT_TRUE(manager->saveItemAs(fileNumber, "BP", "PROG", file, item, record));
+    EXPECT_EQ(fileNumber, 0);
+    EXPECT_EQ(session->records.value("BP/COPY"), "BODY");
+    EXPECT_EQ(session->log, QStringList({ "OpenFile BP", "Read BP COPY lock", "Write BP COPY keep" }));
+}
+
+TEST_F(DevManagerTest, PlainReleaseAndCommands)
+{
+    connect();
+    int fileNumber = -1;
+    QString record;
+    manager->OpenItem("BP", "PROG", record, fileNumber, true);
+    EXPECT_TRUE(manager->releaseItem(fileNumber, "BP", "PROG", true));
+    EXPECT_EQ(session->log.last(), "Release BP PROG");
+}
+
+// ---- Handler route ----
+
+struct ReadHandlerCase {
+    const char* name;
+    bool locking;
+    HandlerReply reply;
+    int expected;
+    const char* message; // nullptr: none
+};
+
+class ReadHandler : public DevManagerTest, public ::testing::WithParamInterface<ReadHandlerCase> {};
+
+TEST_P(ReadHandler, FlagDecidesOpenMode)
+{
+    const ReadHandlerCase& c = GetParam();
+    connect(dbUniVerse, "ReadHandler=RH\n");
+    session->handlerReplies = { c.reply };
+    QString record = "before";
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, c.locking), c.expected);
+    ASSERT_EQ(session->handlerArgs.size(), 1);
+    EXPECT_EQ(session->handlerArgs.first(),
+              QStringList({ "BP", "PROG", "", c.locking ? "1" : "2", "", "" }));
+    EXPECT_EQ(ui.messages, c.message ? QStringList({ c.message }) : QStringList());
+    if (c.expected != orNotOpened) {
+        EXPECT_EQ(record, c.reply.record);
+    }
+}
+
+const ReadHandlerCase readHandlerCases[] = {
+    { "FlagOneOpensForUpdate", true, { true, "CODE", "1", "", "" }, orUpdate, nullptr },
+    { "FlagTwoOpensReadOnly", true, { true, "CODE", "2", "", "" }, orReadOnly, nullptr },
+    { "EmptyFlagOpensReadOnly", true, { true, "CODE", "", "", "" }, orReadOnly, nullptr },
+    { "NoLockAsked", false, { true, "CODE", "2", "", "" }, orReadOnly, nullptr },
+    { "ErrorTextRefuses", true, { true, "", "1", "", "checked out by ann" }, orNotOpened, "checked out by ann" },
+    { "CallFails", true, { false, "", "", "", "" }, orNotOpened, "Unable to call handler RH" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, ReadHandler, ::testing::ValuesIn(readHandlerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevManagerTest, WriteHandlerThatCannotBeCalledShowsTwoMessages)
+{
+    connect(dbUniVerse, "WriteHandler=WH\n");
+    session->handlerReplies = { { false, "", "", "", "" } };
+    QString file = "BP", item = "PROG", record = "BODY";
+    EXPECT_FALSE(manager->saveItem(0, file, item, record));
+    EXPECT_EQ(ui.messages, QStringList({ "Unable to call handler WH", "Error calling write Handler WH" }));
+    EXPECT_EQ(record, "BODY");
+}
+
+TEST_F(DevManagerTest, WriteHandlerErrorAndSuccess)
+{
+    connect(dbUniVerse, "WriteHandler=WH\n");
+    session->handlerReplies = { { true, "BODY", "1", "", "no rights" }, { true, "BODY2", "1", "", "" } };
+    QString file = "BP", item = "PROG", record = "BODY";
+    EXPECT_FALSE(manager->saveItem(0, file, item, record));
+    EXPECT_EQ(ui.messages, QStringList({ "no rights" }));
+    EXPECT_TRUE(manager->saveItem(0, file, item, record));
+    EXPECT_EQ(record, "BODY2"); // the handler may change the record
+    EXPECT_EQ(session->handlerArgs.at(1), QStringList({ "BP", "PROG", "BODY", "1", "", "" }));
+    EXPECT_FALSE(session->log.contains("Write  PROG keep"));
+}
+
+TEST_F(DevManagerTest, BuildHandlerOutputsCompilerMessages)
+{
+    connect(dbUniVerse, "BuildHandler=BH\n");
+    session->handlerReplies = { { true, "NEWREC", "", "", marks("Compiling PROG^0 errors") } };
+    QString record = "REC";
+    EXPECT_TRUE(manager->Build("BP", "PROG", "BASIC BP PROG", record));
+    EXPECT_EQ(session->handlerArgs.first(), QStringList({ "BP", "PROG", "REC", "", "", "" }));
+    EXPECT_EQ(messagesOut(), QStringList({ "Compiling PROG\r\n0 errors" }));
+    EXPECT_EQ(record, "NEWREC");
+    EXPECT_FALSE(session->log.contains("Execute BASIC BP PROG"));
+}
+
+TEST_F(DevManagerTest, PlainBuildAndCatalogRunCommand)
+{
+    connect();
+    session->executeResults.insert("BASIC BP PROG", marks("Compiled"));
+    session->executeResults.insert("CATALOG BP PROG", "Cataloged");
+    QString record;
+    EXPECT_TRUE(manager->Build("BP", "PROG", "BASIC BP PROG", record));
+    EXPECT_TRUE(manager->Publish("BP", "PROG", "CATALOG BP PROG", record));
+    EXPECT_EQ(messagesOut(), QStringList({ marks("Compiled"), "Cataloged" }));
+}
+
+TEST_F(DevManagerTest, BuildCommandThatCannotRunReportsError)
+{
+    connect();
+    session->failingCommands.append("BASIC BP PROG");
+    session->lastError = "Not connected";
+    QString record;
+    EXPECT_TRUE(manager->Build("BP", "PROG", "BASIC BP PROG", record));
+    EXPECT_EQ(messagesOut(), QStringList({ "Not connected" }));
+}
+
+// ---- Interface route ----
+
+TEST_F(DevManagerTest, InterfaceBuildWritesPrefixLinesAndTimestamp)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0), Reply(0, marks("Line one^Line two"), "REC2") };
+    QString record = "REC";
+    EXPECT_TRUE(manager->Build("BP", "PROG", "unused", record));
+    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Built Successfully\r\nLine one\r\nLine two" }));
+    EXPECT_EQ(record, "REC2");
+}
+
+TEST_F(DevManagerTest, InterfaceBuildAndCatalogErrors)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0), Reply(1, "", "", "failed"), Reply(0), Reply(1, "", "", "failed") };
+    QString record = "REC";
+    EXPECT_TRUE(manager->Build("BP", "PROG", "", record));
+    EXPECT_TRUE(manager->Publish("BP", "PROG", "", record));
+    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Build Error\r\n", "BP PROG Catalog Error\r\n" }));
+    EXPECT_EQ(record, "REC");
+}
+
+TEST_F(DevManagerTest, InterfaceCatalogSuccess)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0), Reply(0, "done", "REC") };
+    QString record = "REC";
+    manager->Publish("BP", "PROG", "", record);
+    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Cataloged Successfully\r\ndone" }));
+}
+
+TEST_F(DevManagerTest, InterfaceReadMadeReadOnlyOpensReadOnly)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0), Reply(0, "3", "CODE") };
+    QString record;
+    int fileNumber = -7;
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orReadOnly);
+    EXPECT_EQ(record, "CODE");
+    EXPECT_EQ(fileNumber, -7); // not set on this route
+    EXPECT_FALSE(session->log.contains("OpenFile BP"));
+}
+
+TEST_F(DevManagerTest, InterfaceFailureGivesNotOpenedAndFalse)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(3, "", "", "checked out") };
+    QString record;
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orNotOpened);
+    session->replies = { Reply(0), Reply(1, "", "", "no") };
+    EXPECT_FALSE(manager->releaseItem(0, "BP", "PROG", false));
+    EXPECT_EQ(ui.messages, QStringList({ "checked out", "no" }));
+}
+
+TEST_F(DevManagerTest, InterfaceSaveRedirectReachesCaller)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0, "4", marks("NEWFILE^NEWITEM")), Reply(0, "", "BODY") };
+    QString file = "BP", item = "PROG", record = "BODY";
+    EXPECT_TRUE(manager->saveItem(0, file, item, record));
+    EXPECT_EQ(file, "NEWFILE");
+    EXPECT_EQ(item, "NEWITEM");
+}
+
+TEST_F(DevManagerTest, InterfaceOnlyOperationsNeedInterface)
+{
+    connect();
+    QString text;
+    EXPECT_FALSE(manager->getVersion("BP", "X", "1", text));
+    EXPECT_FALSE(manager->getHistory("BP", "X", text));
+    EXPECT_FALSE(manager->getProperties("BP", "X", text));
+    EXPECT_TRUE(session->interfaceCalls.isEmpty());
+}
+
+// ---- Lists ----
+
+TEST_F(DevManagerTest, ItemListCommandUsesSampleKeywordAndMaxSelection)
+{
+    connect();
+    session->selectResults.insert("SSELECT BP SAMPLE 16384", marks("A^B"));
+    QString list;
+    EXPECT_TRUE(manager->getItemList("BP", list));
+    EXPECT_EQ(list, marks("A^B"));
+    manager->Settings().MaxSelection = 10;
+    manager->getItemList("BP", list);
+    EXPECT_EQ(session->log.last(), "ExecuteSelect SSELECT BP SAMPLE 10");
+}
+
+TEST_F(DevManagerTest, ItemListOnD3UsesSampling)
+{
+    connect(dbD3);
+    QString list;
+    manager->getItemList("BP", list);
+    EXPECT_EQ(session->log.last(), "ExecuteSelect SSELECT BP SAMPLING 16384");
+}
+
+struct FileListCase {
+    const char* name;
+    const char* accountKeys;
+    const char* expectedCall;
+};
+
+class FileLists : public DevManagerTest, public ::testing::WithParamInterface<FileListCase> {};
+
+TEST_P(FileLists, CustomCommandOnlyWhenBypassedAndSet)
+{
+    connect(dbUniVerse, GetParam().accountKeys);
+    QString list = "stale";
+    manager->getSourceFileList(list);
+    manager->getRegularFileList(list);
+    manager->getSystemFileList(list);
+    manager->getPointerFileList(list);
+    EXPECT_EQ(session->log.join(" | "), GetParam().expectedCall);
+}
+
+const FileListCase fileListCases[] = {
+    { "SessionLists", "", "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
+    { "BypassWithEmptyCommands", "ByPassSelect=1\n",
+      "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
+    { "CommandsWithoutBypass", "SourceFileList=SELECT SRC\nGeneralFileList=SELECT GEN\n",
+      "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
+    { "BypassWithCommands",
+      "ByPassSelect=1\nSourceFileList=SELECT SRC\nGeneralFileList=SELECT GEN\nSystemFileList=SELECT SYS\n"
+      "PointerFileList=SELECT PTR\n",
+      "ExecuteSelect SELECT SRC | ExecuteSelect SELECT GEN | ExecuteSelect SELECT SYS | ExecuteSelect SELECT PTR" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, FileLists, ::testing::ValuesIn(fileListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DictionaryCase {
+    const char* name;
+    int family;
+    QStringList ids;
+};
+
+class DictionaryList : public DevManagerTest, public ::testing::WithParamInterface<DictionaryCase> {};
+
+TEST_P(DictionaryList, FiltersByFamily)
+{
+    connect(GetParam().family);
+    session->records.insert("DICT CUST/NAME", marks("D Name^1^^Name^20L^S^"));
+    session->records.insert("DICT CUST/OLD", marks("A Old^2^Old^^^^^^L^10"));
+    session->records.insert("DICT CUST/TOTAL", marks("I Total^QTY*PRICE^^Total^10R^S^"));
+    session->records.insert("DICT CUST/ALL", marks("PH NAME OLD"));
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("DICT CUST", fileNumber));
+    QMap<QString, TDictionaryItem> dictionary;
+    dictionary.insert("stale", TDictionaryItem());
+    EXPECT_TRUE(manager->GetDictionaryList(fileNumber, dictionary));
+    EXPECT_EQ(QStringList(dictionary.keys()), GetParam().ids);
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it)
+        EXPECT_EQ(it->Id, it.key());
+}
+
+const DictionaryCase dictionaryCases[] = {
+    { "UniVerseKeepsAll", dbUniVerse, { "ALL", "NAME", "OLD", "TOTAL" } },
+    { "UniDataDropsPickItems", dbUniData, { "ALL", "NAME", "TOTAL" } },
+    { "D3KeepsOnlyPickItems", dbD3, { "OLD" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, DictionaryList, ::testing::ValuesIn(dictionaryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevManagerTest, HelpGoesToServerObjectWithoutInterface)
+{
+    connect();
+    session->records.insert("BASIC.HELP/PRINT", "print help");
+    QString text;
+    EXPECT_TRUE(manager->getHelp("", "print", text));
+    EXPECT_EQ(text, "print help");
+}
+
+TEST_F(DevManagerTest, EventsReachAssignedHandlers)
+{
+    connect();
+    QStringList seen;
+    manager->showEditor("BP", "A"); // unassigned: nothing happens
+    manager->OnShowEditor = [&](const QString& f, const QString& i) { seen << "edit " + f + " " + i; };
+    manager->OnViewEditor = [&](const QString& f, const QString& i) { seen << "view " + f + " " + i; };
+    manager->OnShowReferences = [&](const QStringList& lines) { seen << lines; };
+    manager->showEditor("BP", "A");
+    manager->viewEditor("BP", "B");
+    manager->showReferences({ "12: CALL X" });
+    EXPECT_EQ(seen, QStringList({ "edit BP A", "view BP B", "12: CALL X" }));
+}
+
+} // namespace
