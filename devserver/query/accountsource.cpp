@@ -1,0 +1,35 @@
+#include "accountsource.h"
+
+#include "account.h"
+
+namespace devserver {
+
+const DirectoryFile* AccountRecordSource::open(const QString& file) const
+{
+    auto it = m_files.constFind(file);
+    if (it == m_files.constEnd())
+        it = m_files.insert(file, m_account.openFile(file));
+    return it->has_value() ? &it->value() : nullptr;
+}
+
+std::optional<QStringList> AccountRecordSource::ids(const QString& file) const
+{
+    if (const DirectoryFile* f = open(file))
+        return f->ids();
+    return std::nullopt;
+}
+
+std::optional<QString> AccountRecordSource::read(const QString& file, const QString& id) const
+{
+    const DirectoryFile* f = open(file);
+    if (!f || !DirectoryFile::isValidId(id))
+        return std::nullopt;
+    QString record;
+    if (f->read(id, record) != ItemStatus::Ok)
+        return std::nullopt;
+    return record;
+}
+
+bool AccountRecordSource::hasFile(const QString& file) const { return open(file) != nullptr; }
+
+} // namespace devserver

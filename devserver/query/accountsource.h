@@ -1,0 +1,31 @@
+#pragma once
+
+#include "directoryfile.h"
+#include "recordsource.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace devserver {
+
+class Account;
+
+// The record source of one account: files are resolved through its VOC
+// ("CUSTOMERS", "DICT CUSTOMERS") and kept open for the life of the object.
+class AccountRecordSource : public IRecordSource {
+public:
+    explicit AccountRecordSource(const Account& account) : m_account(account) {}
+
+    std::optional<QStringList> ids(const QString& file) const override;
+    std::optional<QString> read(const QString& file, const QString& id) const override;
+    bool hasFile(const QString& file) const override;
+
+private:
+    const DirectoryFile* open(const QString& file) const;
+
+    const Account& m_account;
+    mutable QHash<QString, std::optional<DirectoryFile>> m_files;
+};
+
+} // namespace devserver

@@ -1,0 +1,96 @@
+#include "comparison.h"
+
+#include <QStringList>
+
+namespace devserver {
+
+namespace {
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+int compareText(const QString& left, const QString& right)
+{
+    // One character per byte: code unit order is byte order.
+    return sign(QString::compare(left, right, Qt::CaseSensitive));
+}
+
+int compareNumbers(const QString& left, const QString& right)
+{
+    const double a = left.toDouble();
+    const double b = right.toDouble();
+    return (a > b) - (a < b);
+}
+
+bool matchFrom(const QString& value, qsizetype valuePos, const QStringList& pieces, int piece,
+               bool anchoredEnd, Qt::CaseSensitivity cs)
+{
+    // pieces[0] is anchored at the start and was checked by the caller.
+    if (piece == pieces.size())
+        return !anchoredEnd || valuePos == value.size();
+    const QString& part = pieces[piece];
+    const bool last = piece == pieces.size() - 1;
+    if (last && anchoredEnd) {
+        if (value.size() - valuePos < part.size())
+            return false;
+        return QStringView(value).sliced(value.size() - part.size()).compare(part, cs) == 0;
+    }
+    const qsizetype found = value.indexOf(part, valuePos, cs);
+    if (found < 0)
+        return false;
+    return matchFrom(value, found + part.size(), pieces, piece + 1, anchoredEnd, cs);
+}
+
+} // namespace
+
+bool isNumericText(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+int compareValues(const QString& left, const QString& right)
+{
+    if (isNumericText(left) && isNumericText(right))
+        return compareNumbers(left, right);
+    return compareText(left, right);
+}
+
+bool likeMatches(const QString& value, const QString& pattern, bool noCase)
+{
+    const Qt::CaseSensitivity cs = noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QStringList pieces = pattern.split(QStringLiteral("..."));
+    if (pieces.size() == 1)
+        return value.compare(pattern, cs) == 0;
+    // Leading fixed text must start the value; trailing fixed text must end it.
+    if (!value.startsWith(pieces.first(), cs))
+        return false;
+    const bool anchoredEnd = !pieces.last().isEmpty();
+    if (pieces.size() == 2 && anchoredEnd)
+        return value.size() >= pieces[0].size() + pieces[1].size() && value.endsWith(pieces[1], cs);
+    return matchFrom(value, pieces.first().size(), pieces, 1, anchoredEnd, cs);
+}
+
+int compareSortKeys(const QString& left, const QString& right, bool rightJustified)
+{
+    if (!rightJustified)
+        return compareText(left, right);
+    if (isNumericText(left) && isNumericText(right))
+        return compareNumbers(left, right);
+    const qsizetype width = qMax(left.size(), right.size());
+    return compareText(left.rightJustified(width, u' '), right.rightJustified(width, u' '));
+}
+
+} // namespace devserver

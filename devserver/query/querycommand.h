@@ -1,0 +1,65 @@
+#pragma once
+
+#include "expression.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace devserver {
+
+// What a condition or sort key reads from a record.
+struct QueryOperand {
+    enum class Kind { FieldNumber, RecordId, DictionaryItem, Eval };
+    Kind kind = Kind::RecordId;
+    int fieldNumber = 0;  // FieldNumber
+    QString name;         // DictionaryItem; the written word otherwise
+    ExprPtr expression;   // Eval
+};
+
+enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Like, Unlike, Present, Absent };
+
+// One node of the selection tree.
+struct QueryCondition {
+    enum class Kind { Compare, And, Or, Not };
+    Kind kind = Kind::Compare;
+    // Compare
+    QueryOperand operand;
+    CompareOp op = CompareOp::Present;
+    QStringList values;   // any of them may match
+    bool noCase = false;
+    bool every = false;   // every value of a multi-valued item must match
+    // And, Or (both), Not (left)
+    std::shared_ptr<const QueryCondition> left;
+    std::shared_ptr<const QueryCondition> right;
+};
+using ConditionPtr = std::shared_ptr<const QueryCondition>;
+
+struct SortKey {
+    QueryOperand operand;
+    bool descending = false;
+};
+
+// A parsed SELECT, SSELECT, LIST, SORT or COUNT command.
+struct QueryCommand {
+    enum class Verb { Select, SSelect, List, Sort, Count };
+    Verb verb = Verb::Select;
+    QString verbText;
+    bool dictionary = false;  // "DICT file"
+    QString file;
+    QStringList explicitIds;  // ids named in the command
+    ConditionPtr condition;   // null: every record
+    QList<SortKey> sortKeys;
+    std::optional<int> sample;
+    int targetList = 0;       // TO n
+    QList<QueryOperand> columns;  // LIST output fields
+
+    // The file as the record source names it ("DICT X" for a dictionary).
+    QString sourceFile() const { return dictionary ? QStringLiteral("DICT ") + file : file; }
+    bool makesList() const { return verb == Verb::Select || verb == Verb::SSelect; }
+};
+
+} // namespace devserver

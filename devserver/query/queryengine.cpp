@@ -1,0 +1,63 @@
+#include "queryengine.h"
+
+#include "expressionevaluator.h"
+#include "listreport.h"
+#include "queryparser.h"
+#include "queryrunner.h"
+
+namespace devserver {
+
+namespace {
+
+QueryOutcome failure(const QString& message)
+{
+    QueryOutcome outcome;
+    outcome.status = -1;
+    outcome.lines.append(message);
+    return outcome;
+}
+
+QString selectedLine(const QueryCommand& command, qsizetype count)
+{
+    const QString text = QStringLiteral("%1 record(s) selected to list %2").arg(count).arg(command.targetList);
+    return command.sample ? QStringLiteral("Sample of ") + text : text;
+}
+
+} // namespace
+
+QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, const QString& userName)
+{
+    QString error;
+    const std::optional<QueryCommand> command = parseQuery(commandLine, source, &error);
+    if (!command)
+        return failure(error);
+    QueryOutcome outcome;
+    try {
+        QueryRunner runner(source, *command, userName);
+        const QStringList ids = runner.selectIds();
+        outcome.status = int(ids.size());
+        switch (command->verb) {
+        case QueryCommand::Verb::Select:
+        case QueryCommand::Verb::SSelect:
+            outcome.lines.append(selectedLine(*command, ids.size()));
+            outcome.list = ids;
+            outcome.listNumber = command->targetList;
+            break;
+        case QueryCommand::Verb::Count:
+            outcome.lines.append(QStringLiteral("%1 record(s) counted").arg(ids.size()));
+            break;
+        case QueryCommand::Verb::List:
+        case QueryCommand::Verb::Sort:
+            outcome.lines = buildListReport(*command, runner, ids);
+            break;
+        }
+    } catch (const ExpressionError& e) {
+        outcome = QueryOutcome{};
+        outcome.aborted = true;
+        outcome.status = -1;
+        outcome.abortMessage = e.message();
+    }
+    return outcome;
+}
+
+} // namespace devserver

@@ -1,0 +1,203 @@
+#include "queryrunner.h"
+
+#include "comparison.h"
+#include "conversion.h"
+#include "marks.h"
+#include "recordscope.h"
+#include "recordsource.h"
+
+#include <algorithm>
+
+namespace devserver {
+
+namespace {
+
+// The values a multi-valued item is tested on: every value and sub-value.
+QStringList eachValue(const QString& raw)
+{
+    QString flat = raw;
+    flat.replace(kSubValueMark, kValueMark);
+    return flat.split(kValueMark);
+}
+
+struct SortColumn {
+    QueryOperand operand;
+    bool descending = false;
+    bool rightJustified = false;
+};
+
+} // namespace
+
+QueryRunner::QueryRunner(const IRecordSource& source, const QueryCommand& command, QString userName)
+    : m_source(source), m_command(command),
+      m_dictionary(source, command.dictionary ? QStringLiteral("DICT.DICT") : command.file),
+      m_userName(std::move(userName))
+{
+}
+
+RecordScope QueryRunner::scope(const QString& id) const
+{
+    return RecordScope(m_source, m_dictionary, id, m_source.read(m_command.sourceFile(), id).value_or(QString()),
+                       m_userName);
+}
+
+QStringList QueryRunner::selectIds()
+{
+    const QString file = m_command.sourceFile();
+    QStringList candidates = m_command.explicitIds.isEmpty() ? m_source.ids(file).value_or(QStringList())
+                                                             : m_command.explicitIds;
+    QStringList selected;
+    const qsizetype limit = m_command.sample.value_or(-1);
+    for (const QString& id : candidates) {
+        if (limit >= 0 && selected.size() >= limit)
+            break;
+        const std::optional<QString> record = m_source.read(file, id);
+        if (!record)
+            continue;
+        if (m_command.condition) {
+            RecordScope recordScope(m_source, m_dictionary, id, *record, m_userName);
+            if (!matches(*m_command.condition, recordScope))
+                continue;
+        }
+        selected.append(id);
+    }
+    if (sortsById() || !m_command.sortKeys.isEmpty())
+        sort(selected);
+    return selected;
+}
+
+bool QueryRunner::sortsById() const
+{
+    return m_command.verb == QueryCommand::Verb::SSelect || m_command.verb == QueryCommand::Verb::Sort;
+}
+
+bool QueryRunner::matches(const QueryCondition& condition, RecordScope& scope)
+{
+    switch (condition.kind) {
+    case QueryCondition::Kind::And:
+        return matches(*condition.left, scope) && matches(*condition.right, scope);
+    case QueryCondition::Kind::Or:
+        return matches(*condition.left, scope) || matches(*condition.right, scope);
+    case QueryCondition::Kind::Not:
+        return !matches(*condition.left, scope);
+    case QueryCondition::Kind::Compare:
+        return compare(condition, scope);
+    }
+    return false;
+}
+
+bool QueryRunner::compare(const QueryCondition& condition, RecordScope& scope)
+{
+    const QString raw = scope.value(condition.operand);
+    QString conversion;
+    bool multiValued = false;
+    bool isKey = condition.operand.kind == QueryOperand::Kind::RecordId;
+    if (condition.operand.kind == QueryOperand::Kind::DictionaryItem) {
+        if (auto def = m_dictionary.definition(condition.operand.name)) {
+            conversion = def->conversion;
+            multiValued = def->multiValued;
+            isKey = def->kind == FieldDefinition::Kind::Data && def->fieldNumber == 0;
+        }
+    }
+    // An equality test on the record key is a key lookup: "7" does not find "007".
+    if (isKey && (condition.op == CompareOp::Equal || condition.op == CompareOp::NotEqual)) {
+        const bool found = condition.values.contains(raw);
+        return condition.op == CompareOp::Equal ? found : !found;
+    }
+    if (!multiValued)
+        return compareOne(condition, raw, conversion);
+    const QStringList values = eachValue(raw);
+    if (condition.every)
+        return std::all_of(values.begin(), values.end(),
+                           [&](const QString& v) { return compareOne(condition, v, conversion); });
+    return std::any_of(values.begin(), values.end(),
+                       [&](const QString& v) { return compareOne(condition, v, conversion); });
+}
+
+bool QueryRunner::compareOne(const QueryCondition& condition, const QString& value, const QString& conversion)
+{
+    switch (condition.op) {
+    case CompareOp::Present:
+        return !value.isEmpty();
+    case CompareOp::Absent:
+        return value.isEmpty();
+    case CompareOp::Like:
+    case CompareOp::Unlike: {
+        // LIKE looks at the value as the user sees it.
+        const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
+        const bool like = std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& pattern) {
+            return likeMatches(shown, pattern, condition.noCase);
+        });
+        return condition.op == CompareOp::Like ? like : !like;
+    }
+    default:
+        break;
+    }
+    // Relational tests compare internal values: the literal goes through the
+    // item's input conversion first.
+    return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
+        QString right = conversion.isEmpty() ? literal : inputConversion(literal, conversion).value_or(literal);
+        QString left = value;
+        if (condition.noCase) {
+            left = left.toUpper();
+            right = right.toUpper();
+        }
+        const int order = compareValues(left, right);
+        switch (condition.op) {
+        case CompareOp::Equal: return order == 0;
+        case CompareOp::NotEqual: return order != 0;
+        case CompareOp::Less: return order < 0;
+        case CompareOp::Greater: return order > 0;
+        case CompareOp::LessEqual: return order <= 0;
+        case CompareOp::GreaterEqual: return order >= 0;
+        default: return false;
+        }
+    });
+}
+
+void QueryRunner::sort(QStringList& ids)
+{
+    QList<SortColumn> columns;
+    for (const SortKey& key : m_command.sortKeys)
+        columns.append({key.operand, key.descending, false});
+    if (sortsById() || columns.isEmpty())
+        columns.append({QueryOperand{}, false, false});  // the id, ascending, last
+    for (SortColumn& column : columns) {
+        const QString name = column.operand.kind == QueryOperand::Kind::RecordId ? QStringLiteral("@ID")
+                                                                                 : column.operand.name;
+        if (column.operand.kind == QueryOperand::Kind::DictionaryItem
+            || column.operand.kind == QueryOperand::Kind::RecordId) {
+            if (auto def = m_dictionary.definition(name))
+                column.rightJustified = def->rightJustified;
+        }
+    }
+    // Keys are computed once per record.
+    struct Row {
+        QString id;
+        QStringList keys;
+    };
+    QList<Row> rows;
+    rows.reserve(ids.size());
+    for (const QString& id : ids) {
+        RecordScope recordScope = scope(id);
+        Row row{id, {}};
+        for (const SortColumn& column : columns)
+            row.keys.append(recordScope.value(column.operand));
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            int order = compareSortKeys(a.keys[i], b.keys[i], columns[i].rightJustified);
+            if (columns[i].descending)
+                order = -order;
+            if (order != 0)
+                return order < 0;
+        }
+        return false;
+    });
+    ids.clear();
+    for (const Row& row : rows)
+        ids.append(row.id);
+}
+
+} // namespace devserver
