@@ -1,0 +1,318 @@
+// The protocol session of the server, fed hand-made request packets.
+#include "serversession.h"
+#include "servershared.h"
+#include "testserver.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace qmproto;
+using devserver::ServerSession;
+
+namespace {
+
+struct Reply {
+    int status = -1;
+    int value = 0;
+    std::string payload;
+};
+
+Reply decode(const std::string& bytes)
+{
+    PacketDecoder decoder(PacketDecoder::Kind::Response);
+    decoder.feed(bytes);
+    Packet packet;
+    Reply reply;
+    if (decoder.next(packet) == PacketDecoder::Result::Complete)
+        reply = {packet.code, packet.value, packet.payload};
+    return reply;
+}
+
+std::string fileAndId(int fno, const std::string& id)
+{
+    return PayloadWriter().int16(fno).bytes(id).take();
+}
+
+std::string writePayload(int fno, const std::string& id, const std::string& data)
+{
+    return PayloadWriter().int16(fno).int16(int(id.size())).bytes(id).bytes(data).take();
+}
+
+std::string loginPayload(const std::string& user, const std::string& password)
+{
+    return PayloadWriter().shortString(user).shortString(password).take();
+}
+
+class ServerSessionTest : public ::testing::Test {
+protected:
+    ServerSessionTest()
+    {
+        TestServer::prepareRoot(root.path());
+        devserver::registerCoreCommands(shared.registry);
+        registerTestSubroutines(shared.registry);
+    }
+
+    Reply send(ServerSession& session, int code, const std::string& payload = {})
+    {
+        return decode(session.handle(Packet{static_cast<std::int16_t>(code), 0, payload}));
+    }
+
+    // A session logged in to DEMO with ITEMS open as file 1.
+    std::unique_ptr<ServerSession> connected()
+    {
+        auto session = std::make_unique<ServerSession>(shared);
+        EXPECT_EQ(send(*session, CmdLogin, loginPayload(TestServer::kUser, TestServer::kPassword)).status, SvOk);
+        EXPECT_EQ(send(*session, CmdAccount, "demo").status, SvOk);
+        const Reply open = send(*session, CmdOpen, "ITEMS");
+        EXPECT_EQ(open.status, SvOk);
+        EXPECT_EQ(open.payload, std::string("\x01\x00", 2));
+        return session;
+    }
+
+    std::string lastError(ServerSession& session) { return send(session, CmdGetError).payload; }
+
+    TempDir root;
+    devserver::ServerShared shared{root.path()};
+};
+
+TEST_F(ServerSessionTest, RequestsBeforeLoginAbortAndEndTheConnection)
+{
+    for (int code : {int(CmdOpen), int(CmdExecute), int(CmdGetError), 99}) {
+        ServerSession session(shared);
+        EXPECT_EQ(send(session, code, "VOC").status, SvOnError) << code;
+        EXPECT_TRUE(session.finished()) << code;
+    }
+}
+
+TEST_F(ServerSessionTest, ThreeFailedLoginsEndTheConnection)
+{
+    ServerSession session(shared);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const Reply reply = send(session, CmdLogin, loginPayload(TestServer::kUser, "wrong"));
+        EXPECT_EQ(reply.status, SvOnError);
+        EXPECT_EQ(reply.payload, "Invalid user name or password");
+        EXPECT_EQ(session.finished(), attempt == 3) << attempt;
+    }
+    ServerSession unknownUser(shared);
+    EXPECT_EQ(send(unknownUser, CmdLogin, loginPayload("nobody", TestServer::kPassword)).status, SvOnError);
+    EXPECT_FALSE(unknownUser.isLoggedIn());
+}
+
+TEST_F(ServerSessionTest, AccountIsChosenByNameWithoutCaseAndUnknownAccountsAreRejected)
+{
+    ServerSession session(shared);
+    send(session, CmdLogin, loginPayload(TestServer::kUser, TestServer::kPassword));
+    EXPECT_EQ(send(session, CmdOpen, "VOC").status, SvError); // no account yet
+    EXPECT_EQ(send(session, CmdAccount, "NOSUCH").status, SvError);
+    EXPECT_EQ(lastError(session), "Account not found: NOSUCH");
+    EXPECT_EQ(send(session, CmdAccount, "../../etc").status, SvError);
+    EXPECT_EQ(send(session, CmdAccount, "Demo").status, SvOk);
+}
+
+TEST_F(ServerSessionTest, UnknownCommandCodesAreRejectedWithText)
+{
+    auto session = connected();
+    EXPECT_EQ(send(*session, 99).status, SvError);
+    EXPECT_EQ(lastError(*session), "Illegal action code 99");
+    EXPECT_EQ(send(*session, CmdRespond, "x").status, SvError);
+    EXPECT_FALSE(session->finished());
+}
+
+TEST_F(ServerSessionTest, MalformedRequestsEndTheConnection)
+{
+    const struct {
+        const char* name;
+        int code;
+        std::string payload;
+    } cases[] = {
+        {"read without file number", CmdRead, std::string("\x01", 1)},
+        {"write id longer than packet", CmdWrite, PayloadWriter().int16(1).int16(50).bytes("ab").take()},
+        {"write negative id length", CmdWrite, PayloadWriter().int16(1).int16(-2).take()},
+        {"select without list", CmdSelect, PayloadWriter().int16(1).take()},
+        {"call argument past the end", CmdCall, PayloadWriter().shortString("TEST.SUB").int16(1).int32(1000).bytes("abc").take()},
+        {"call negative count", CmdCall, PayloadWriter().shortString("TEST.SUB").int16(-1).take()},
+        {"call empty name", CmdCall, PayloadWriter().shortString("").int16(0).take()},
+    };
+    for (const auto& c : cases) {
+        auto session = connected();
+        EXPECT_EQ(send(*session, c.code, c.payload).status, SvOnError) << c.name;
+        EXPECT_TRUE(session->finished()) << c.name;
+    }
+}
+
+TEST_F(ServerSessionTest, NamesAndIdsThatLeaveTheAccountAreRefused)
+{
+    auto session = connected();
+    for (const char* name : {"../DEMO/ITEMS", "DICT ../x", "a/b", "x\\y", "..", "IT\x01MS"}) {
+        const Reply reply = send(*session, CmdOpen, name);
+        EXPECT_EQ(reply.status, SvElse) << name;
+        EXPECT_EQ(reply.value, kStatusNoVocEntry) << name;
+    }
+    EXPECT_EQ(send(*session, CmdOpen, std::string("IT\0EMS", 6)).status, SvElse);
+    for (const std::string& id : std::vector<std::string>{"../../VOC/VOC", "..", ".", "a/b", std::string("a\0b", 3), ""}) {
+        EXPECT_EQ(send(*session, CmdRead, fileAndId(1, id)).status, SvError) << id;
+        EXPECT_EQ(send(*session, CmdWrite, writePayload(1, id, "x")).status, SvOnError) << id;
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.file("accounts/DEMO/x")));
+}
+
+TEST_F(ServerSessionTest, ReadWriteDeleteOfItems)
+{
+    auto session = connected();
+    const std::string record = "A\xFE" "B\xFD" "C\xFC" "D\xFE\xFE" "E";
+    EXPECT_EQ(send(*session, CmdWrite, writePayload(1, "R1", record)).status, SvOk);
+    EXPECT_EQ(send(*session, CmdRead, fileAndId(1, "R1")).payload, record);
+    EXPECT_EQ(send(*session, CmdDelete, fileAndId(1, "R1")).status, SvOk);
+    const Reply missing = send(*session, CmdRead, fileAndId(1, "R1"));
+    EXPECT_EQ(missing.status, SvElse);
+    EXPECT_EQ(missing.value, kStatusRecordNotFound);
+    EXPECT_EQ(send(*session, CmdRead, fileAndId(7, "R1")).status, SvError);
+    EXPECT_EQ(lastError(*session), "Invalid file number");
+}
+
+TEST_F(ServerSessionTest, RecordWithLineBreakIsRefusedAndTheStoredItemKept)
+{
+    auto session = connected();
+    send(*session, CmdWrite, writePayload(1, "R1", "old"));
+    const Reply reply = send(*session, CmdWrite, writePayload(1, "R1", "new\nline"));
+    EXPECT_EQ(reply.status, SvOnError);
+    EXPECT_NE(reply.payload.find("line break"), std::string::npos);
+    EXPECT_EQ(send(*session, CmdRead, fileAndId(1, "R1")).payload, "old");
+}
+
+TEST_F(ServerSessionTest, LocksBetweenTwoSessions)
+{
+    auto a = connected();
+    auto b = connected();
+    send(*a, CmdWrite, writePayload(1, "R1", "data"));
+
+    EXPECT_EQ(send(*a, CmdReadU, fileAndId(1, "R1")).status, SvOk);
+    const Reply locked = send(*b, CmdReadU, fileAndId(1, "R1"));
+    EXPECT_EQ(locked.status, SvLocked);
+    EXPECT_EQ(locked.value, a->userNumber());
+    EXPECT_EQ(send(*b, CmdReadL, fileAndId(1, "R1")).status, SvLocked);
+    EXPECT_EQ(send(*b, CmdRead, fileAndId(1, "R1")).payload, "data");
+
+    // WRITEU keeps the lock, RELEASE frees it.
+    send(*a, CmdWriteU, writePayload(1, "R1", "data2"));
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R1")).status, SvLocked);
+    send(*a, CmdRelease, fileAndId(1, "R1"));
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R1")).status, SvOk);
+
+    // WRITE releases; a shared lock blocks an update lock.
+    send(*b, CmdWrite, writePayload(1, "R1", "data3"));
+    EXPECT_EQ(send(*a, CmdReadL, fileAndId(1, "R1")).status, SvOk);
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R1")).status, SvLocked);
+}
+
+TEST_F(ServerSessionTest, ReadUOfAMissingItemStillTakesTheLock)
+{
+    auto a = connected();
+    auto b = connected();
+    const Reply missing = send(*a, CmdReadU, fileAndId(1, "NEW"));
+    EXPECT_EQ(missing.status, SvElse);
+    EXPECT_EQ(missing.value, kStatusRecordNotFound);
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "NEW")).status, SvLocked);
+}
+
+TEST_F(ServerSessionTest, LocksVanishWhenTheConnectionEnds)
+{
+    auto a = connected();
+    auto b = connected();
+    send(*a, CmdReadU, fileAndId(1, "R1"));
+    send(*a, CmdReadU, fileAndId(1, "R2"));
+    a.reset();
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R1")).status, SvElse);
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R2")).status, SvElse);
+}
+
+TEST_F(ServerSessionTest, ReleaseAllAndReleaseFile)
+{
+    auto a = connected();
+    auto b = connected();
+    send(*a, CmdReadU, fileAndId(1, "R1"));
+    send(*a, CmdRelease, fileAndId(1, ""));
+    EXPECT_EQ(send(*b, CmdReadU, fileAndId(1, "R1")).status, SvElse);
+    send(*b, CmdRelease, fileAndId(0, ""));
+    EXPECT_EQ(send(*a, CmdReadU, fileAndId(1, "R1")).status, SvElse);
+}
+
+TEST_F(ServerSessionTest, SelectListsFromSelectAndExecute)
+{
+    auto session = connected();
+    for (const char* id : {"C", "A", "B"})
+        send(*session, CmdWrite, writePayload(1, id, "x"));
+    const auto list = [](int n) { return PayloadWriter().int16(n).take(); };
+
+    send(*session, CmdSelect, PayloadWriter().int16(1).int16(2).take());
+    EXPECT_EQ(send(*session, CmdReadNext, list(2)).payload, "A");
+    EXPECT_EQ(send(*session, CmdReadList, list(2)).payload, "B\xFE" "C");
+    EXPECT_EQ(send(*session, CmdReadNext, list(2)).status, SvElse);
+    EXPECT_EQ(send(*session, CmdReadList, list(11)).status, SvError);
+
+    const Reply selected = send(*session, CmdExecute, "SSELECT ITEMS SAMPLE 2");
+    EXPECT_EQ(selected.status, SvOk);
+    EXPECT_EQ(selected.value, 2);
+    EXPECT_EQ(send(*session, CmdReadList, list(0)).payload, "A\xFE" "B");
+    EXPECT_EQ(send(*session, CmdReadList, list(0)).payload, "");
+
+    send(*session, CmdExecute, "SELECT ITEMS");
+    send(*session, CmdClearSelect, list(0));
+    EXPECT_EQ(send(*session, CmdReadNext, list(0)).status, SvElse);
+}
+
+TEST_F(ServerSessionTest, ExecuteAnswersOutputLinesAndReturnCodes)
+{
+    auto session = connected();
+    send(*session, CmdWrite, writePayload(1, "A", "x"));
+    send(*session, CmdWrite, writePayload(1, "B", "x"));
+    const struct {
+        const char* command;
+        int value;
+        const char* contains;
+    } cases[] = {
+        {"COUNT ITEMS", 2, "2 record(s) counted"},
+        {"LIST ITEMS", 2, "\xFE" "A\xFE" "B\xFE"},
+        {"WHO", 0, " DEMO"},
+        {"DATE", 0, ", "},
+        {"NOSUCHVERB X", -1, "Unrecognised verb: NOSUCHVERB"},
+        {"COUNT NOFILE", -1, "File not found in VOC: NOFILE"},
+    };
+    for (const auto& c : cases) {
+        const Reply reply = send(*session, CmdExecute, c.command);
+        EXPECT_EQ(reply.status, SvOk) << c.command;
+        EXPECT_EQ(reply.value, c.value) << c.command;
+        EXPECT_NE(reply.payload.find(c.contains), std::string::npos) << c.command << ": " << reply.payload;
+        EXPECT_EQ(reply.payload.find('\n'), std::string::npos) << c.command;
+    }
+}
+
+TEST_F(ServerSessionTest, CallAnswersOnlyTheChangedArguments)
+{
+    auto session = connected();
+    PayloadWriter request;
+    request.shortString("TEST.SUB").int16(3);
+    for (const std::string arg : {"abc", "x", "keep"})
+        request.int32(int(arg.size())).padded(arg);
+    const Reply reply = send(*session, CmdCall, request.data());
+    ASSERT_EQ(reply.status, SvOk);
+    const std::string expected = PayloadWriter().int16(1).int32(3).padded("ABC").int16(2).int32(1).padded("3").take();
+    EXPECT_EQ(reply.payload, expected);
+
+    const Reply unknown = send(*session, CmdCall, PayloadWriter().shortString("NO.SUCH").int16(0).take());
+    EXPECT_EQ(unknown.status, SvOnError);
+    EXPECT_FALSE(session->finished());
+}
+
+TEST_F(ServerSessionTest, QuitAnswersAndEnds)
+{
+    auto session = connected();
+    EXPECT_EQ(send(*session, CmdQuit).status, SvOk);
+    EXPECT_TRUE(session->finished());
+}
+
+} // namespace

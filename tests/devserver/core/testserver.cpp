@@ -1,0 +1,76 @@
+#include "testserver.h"
+
+#include "userstore.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// Hashing is slow on purpose, so one users file is made per test program.
+QByteArray usersFileContent()
+{
+    static const QByteArray content = [] {
+        TempDir dir;
+        devserver::UserStore users(dir.path());
+        users.setPassword(QString::fromLatin1(TestServer::kUser), TestServer::kPassword);
+        QFile file(users.path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    return content;
+}
+
+} // namespace
+
+void registerTestSubroutines(devserver::CommandRegistry& registry)
+{
+    registry.registerSubroutine(QStringLiteral("TEST.SUB"), [](devserver::CommandContext&, QStringList& args) {
+        if (!args.isEmpty())
+            args[0] = args[0].toUpper();
+        if (args.size() > 1)
+            args[1] = QString::number(args.size());
+        return devserver::CallResult::success();
+    });
+    registry.registerSubroutine(QStringLiteral("BIG.SUB"), [](devserver::CommandContext&, QStringList& args) {
+        if (!args.isEmpty())
+            args[0] = QString(40000, QLatin1Char('x'));
+        return devserver::CallResult::success();
+    });
+}
+
+void TestServer::prepareRoot(const QString& root)
+{
+    QString error;
+    const auto account = devserver::Account::create(root, QString::fromLatin1(kAccount), &error);
+    ASSERT_TRUE(account) << error.toStdString();
+    ASSERT_TRUE(account->createFile(QStringLiteral("ITEMS"), &error)) << error.toStdString();
+    QFile users(devserver::UserStore(root).path());
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    users.write(usersFileContent());
+}
+
+TestServer::TestServer()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    prepareRoot(m_root.path());
+    m_server = std::make_unique<devserver::DevServer>(m_root.path());
+    devserver::registerCoreCommands(m_server->registry());
+    registerTestSubroutines(m_server->registry());
+    QString error;
+    EXPECT_TRUE(m_server->listen(QStringLiteral("127.0.0.1"), 0, &error)) << error.toStdString();
+    m_server->start();
+}
+
+TestServer::~TestServer()
+{
+    m_server->stop();
+}
+
+devserver::Account TestServer::account() const
+{
+    return *devserver::Account::open(m_root.path(), QString::fromLatin1(kAccount));
+}
