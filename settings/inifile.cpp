@@ -105,6 +105,7 @@ bool TIniFile::store() const
         }
     }
     QSaveFile file(fFileName);
+    file.setDirectWriteFallback(true);  // a folder we may not create files in
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(eightBit ? text.toLatin1() : text.toUtf8());

@@ -77,7 +77,10 @@ QByteArray WriteSnippetDocument(const TSnippets::FolderMap& folders)
 
 bool ReadSnippetDocument(const QByteArray& bytes, std::vector<TSnippetFolder>& folders)
 {
-    QString text = QString::fromLatin1(bytes);
+    // 8-bit text; a file saved by an editor as UTF-8 with a byte-order mark
+    // is read as such.
+    const QByteArray utf8Mark("\xEF\xBB\xBF");
+    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     TXmlElement root;
     if (!ParseXmlElement(text, root))

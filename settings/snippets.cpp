@@ -111,6 +111,7 @@ bool TSnippets::save(const QString& fileName) const
     const QFileInfo info(fileName);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(WriteSnippetDocument(fSnippets));
