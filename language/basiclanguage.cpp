@@ -107,7 +107,9 @@ void TBasicLanguage::CommentIn(TLanguageHost& h) const
         while (n < line.size() && (line[n] == u'!' || line[n] == u'*'))
             ++n;
         line.remove(0, n);
-        if (line.size() > 1 && line[0] == u' ')
+        // only the blank that followed a marker goes: lines with blanks in
+        // front of the marker stay as they are
+        if (n > 0 && line.size() > 1 && line[0] == u' ')
             line.remove(0, 1);
     }
     h.SetLineRange(lines);
