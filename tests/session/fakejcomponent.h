@@ -1,0 +1,30 @@
+#pragma once
+
+#include "jrcscomponent.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+// A scripted jBASE remote connection component: records every operation in
+// `log` and answers from the state a test sets up.
+struct FakeJWorld {
+    QStringList log;
+    bool available = true;
+    bool refuseConnect = false;
+    QMap<QString, QMap<QString, QString>> files;           // file name -> id -> record
+    QMap<QString, QString> outputs;                        // command -> captured output
+    QMap<QString, QStringList> selects;                    // command -> ids of the returned list
+    std::function<void(const QString& Name, QVariantList& Args)> subroutine;
+};
+
+class FakeJComponent : public IjComponent {
+public:
+    explicit FakeJComponent(FakeJWorld& World) : fWorld(World) {}
+    std::unique_ptr<IjConnection> CreateConnection() override;
+    std::shared_ptr<IjDynArray> CreateDynArray() override;
+
+private:
+    FakeJWorld& fWorld;
+};
