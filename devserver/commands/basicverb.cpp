@@ -1,0 +1,51 @@
+#include "featureverbs.h"
+
+#include "account.h"
+#include "commandline.h"
+#include "marks.h"
+#include "programcheck.h"
+
+namespace devserver {
+
+namespace {
+
+// A successful check makes FILE.OUT exist, as a real compile does, so that
+// the file counts as a source file; it holds no object code.
+void ensureObjectFile(const Account& account, const QString& file)
+{
+    const QString objectFile = file + QStringLiteral(".OUT");
+    if (!account.openFile(objectFile) && Account::isValidFileName(objectFile))
+        account.createFile(objectFile);
+}
+
+} // namespace
+
+CommandResult basicVerb(CommandContext& context, const QString& line)
+{
+    QStringList words = splitCommandLine(line);
+    words.removeFirst();
+    if (words.size() < 2 || !context.account)
+        return CommandResult::ok(QStringLiteral("Usage: BASIC file item... (or * for every item)"), -1);
+    const Account& account = *context.account;
+    const QString file = words.takeFirst();
+    const auto source = account.openFile(file);
+    if (!source)
+        return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(file), -1);
+    if (words == QStringList{QStringLiteral("*")})
+        words = source->ids();
+
+    QStringList lines = {noObjectCodeNote()};
+    int passed = 0;
+    for (const QString& item : words) {
+        const ProgramCheck check = checkProgram(account, file, item);
+        lines += check.lines;
+        if (check.found && check.errors == 0)
+            ++passed;
+    }
+    if (passed > 0)
+        ensureObjectFile(account, file);
+    lines.append(QStringLiteral("Checked %1 program(s): %2 without errors").arg(words.size()).arg(passed));
+    return CommandResult::ok(lines.join(kFieldMark), passed);
+}
+
+} // namespace devserver

@@ -1,0 +1,96 @@
+#include "featureverbs.h"
+
+#include "account.h"
+#include "commandline.h"
+#include "marks.h"
+#include "query/accountsource.h"
+#include "query/expression.h"
+#include "query/expressionevaluator.h"
+#include "query/querydictionary.h"
+
+namespace devserver {
+
+namespace {
+
+void collectCalls(const ExprNode& node, QStringList& calls)
+{
+    if (node.kind == ExprNode::Kind::Call && !calls.contains(node.text))
+        calls.append(node.text);
+    for (const ExprPtr& arg : node.args)
+        collectCalls(*arg, calls);
+}
+
+// The first fault of one item's expression, or empty when it is sound.
+QString expressionFault(const QString& name, const QString& text, const QueryDictionary& dictionary)
+{
+    QString error;
+    const auto parsed = parseExpression(text, &error);
+    if (!parsed)
+        return error;
+    for (const QString& used : referencedNames(**parsed)) {
+        if (used.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("the expression refers to the item itself");
+        if (!isBuiltinName(used) && !dictionary.record(used))
+            return QStringLiteral("Unknown name %1").arg(used);
+    }
+    QStringList calls;
+    collectCalls(**parsed, calls);
+    for (const QString& function : calls)
+        if (!isKnownFunction(function))
+            return QStringLiteral("Unknown function %1").arg(function);
+    return {};
+}
+
+bool isCalculated(const QString& record)
+{
+    const QString type = record.section(kFieldMark, 0, 0).trimmed().left(1).toUpper();
+    return type == u"I" || type == u"V";
+}
+
+} // namespace
+
+CommandResult compileDictVerb(CommandContext& context, const QString& line)
+{
+    QStringList words = splitCommandLine(line);
+    words.removeFirst();
+    if (words.isEmpty() || !context.account)
+        return CommandResult::ok(QStringLiteral("Usage: CD file [item...]"), -1);
+    const QString file = words.takeFirst();
+    const AccountRecordSource source(*context.account);
+    const QString dictFile = QStringLiteral("DICT ") + file;
+    const auto ids = source.ids(dictFile);
+    if (!ids)
+        return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(dictFile), -1);
+    const bool every = words.isEmpty() || words == QStringList{QStringLiteral("*")};
+    if (every)
+        words = *ids;
+
+    const QueryDictionary dictionary(source, file);
+    QStringList lines;
+    int faults = 0;
+    for (const QString& id : words) {
+        const auto record = source.read(dictFile, id);
+        if (!record) {
+            lines.append(QStringLiteral("%1: not found in %2").arg(id, dictFile));
+            ++faults;
+            continue;
+        }
+        if (!isCalculated(*record)) {
+            if (!every)
+                lines.append(QStringLiteral("%1: not an I-type item, nothing to check").arg(id));
+            continue;
+        }
+        const QString fault = expressionFault(id, record->section(kFieldMark, 1, 1), dictionary);
+        if (fault.isEmpty()) {
+            lines.append(QStringLiteral("%1: expression checked, no errors").arg(id));
+        } else {
+            lines.append(QStringLiteral("%1: %2").arg(id, fault));
+            ++faults;
+        }
+    }
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("No I-type items in %1").arg(dictFile));
+    return CommandResult::ok(lines.join(kFieldMark), faults);
+}
+
+} // namespace devserver
