@@ -6,6 +6,7 @@
 #include "tempdir.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,7 +113,8 @@ TEST(SnippetFile, BadFilesLoadNothingAndKeepTheStore)
         { "binary junk", QByteArray("\x01\x02<\xff\xfe>\x00\x03", 9) },
         { "mismatched end tag", "<snippets><folder name=\"a\"></snippets></folder>" },
         { "unterminated attribute", "<snippets><folder name=\"a></folder></snippets>" },
-        { "deep nesting", QByteArray(100000, '<') },
+        { "stray angle brackets", QByteArray(100000, '<') },
+        { "deep nesting", QByteArray("<a>").repeated(100000) },
         { "unterminated comment", "<snippets><!-- </snippets>" },
     };
     TempDir dir;
@@ -127,6 +129,22 @@ TEST(SnippetFile, BadFilesLoadNothingAndKeepTheStore)
     TSnippets store;
     EXPECT_FALSE(store.load(dir.file("missing.xml")));
     EXPECT_TRUE(store.folderNames().isEmpty());
+}
+
+// Cut and scrambled copies of a good file either load or are refused; none
+// crashes or hangs.
+TEST(SnippetFile, MutatedFilesNeverCrash)
+{
+    const QByteArray canonical = fixture("canonical.xml");
+    QRandomGenerator random(5);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = canonical.left(int(random.bounded(canonical.size() + 1)));
+        const int flips = int(random.bounded(4));
+        for (int i = 0; i < flips && !bytes.isEmpty(); ++i)
+            bytes[int(random.bounded(bytes.size()))] = char(random.bounded(256));
+        std::vector<TSnippetFolder> folders;
+        ReadSnippetDocument(bytes, folders);
+    }
 }
 
 TEST(SnippetFile, RepeatedFoldersAreMerged)
