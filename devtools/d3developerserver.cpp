@@ -36,15 +36,9 @@ QString TD3DeveloperServer::Title()
     return session ? session->Host() : QString();
 }
 
-bool TD3DeveloperServer::hasModernDicts() const
-{
-    return false;
-}
+bool TD3DeveloperServer::hasModernDicts() const { return false; }
 
-bool TD3DeveloperServer::hasPhrases() const
-{
-    return false;
-}
+bool TD3DeveloperServer::hasPhrases() const { return false; }
 
 bool TD3DeveloperServer::doConnected()
 {
@@ -62,7 +56,7 @@ bool TD3DeveloperServer::SearchFile(const TEditorFileSearch& search, QString& li
     QString output;
     if (session
         && session->Execute(QStringLiteral("search ") + search.FileName + QStringLiteral(" (o"),
-                            search.SearchWord + FieldMark, output))
+            search.SearchWord + FieldMark, output))
         list = idsOfSearchOutput(output);
     return true;
 }
@@ -75,7 +69,4 @@ bool TD3DeveloperServer::KeyHelp(const QString& context, const QString& keyword,
     return false;
 }
 
-std::unique_ptr<TCustomSession> TD3DeveloperServer::CreateDefaultSession()
-{
-    return familySession(dbD3);
-}
+std::unique_ptr<TCustomSession> TD3DeveloperServer::CreateDefaultSession() { return familySession(dbD3); }

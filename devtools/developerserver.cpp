@@ -14,24 +14,30 @@ const QString SubroutineName = QStringLiteral("larkspan_interface");
 
 // Action codes of the first calls; each second call has its own code.
 enum TAction {
-    acInit = 1, acInitDo = 2,
-    acRead = 5, acReadDo = 6,
-    acSave = 7, acSaveDo = 9,
-    acRelease = 21, acReleaseDo = 10,
-    acBuild = 11, acBuildDo = 12,
-    acCatalog = 13, acCatalogDo = 14,
-    acVersionGet = 15, acVersionGetDo = 16,
-    acVersionHist = 17, acVersionHistDo = 18,
-    acProperties = 19, acPropertiesDo = 20,
+    actInit = 1,
+    actInitDo = 2,
+    actRead = 5,
+    actReadDo = 6,
+    actSave = 7,
+    actSaveDo = 9,
+    actRelease = 21,
+    actReleaseDo = 10,
+    actBuild = 11,
+    actBuildDo = 12,
+    actCatalog = 13,
+    actCatalogDo = 14,
+    actVersionGet = 15,
+    actVersionGetDo = 16,
+    actVersionHist = 17,
+    actVersionHistDo = 18,
+    actProperties = 19,
+    actPropertiesDo = 20,
 };
 
 // Reply codes the server leaves in Params after a first call.
 enum TReplyCode { rcGoOn = 1, rcPrompts = 2, rcReadOnly = 3, rcRedirect = 4 };
 
-QString flag(bool value)
-{
-    return value ? QStringLiteral("-1") : QStringLiteral("0");
-}
+QString flag(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
 
 // The request fields after the two answer fields, each preceded by a field mark.
 QString fields(std::initializer_list<QString> values)
@@ -62,8 +68,8 @@ struct TCustomDeveloperServer::TConversation {
     TCarry paramsSecond = TCarry::Empty;
     TCarry outSecond = TCarry::Empty;
     std::function<QString()> request; // file F item ..., built anew for each call
-    QString firstCallOnly;            // appended to the first request only
-    const QString* record = nullptr;  // the caller's record, for TCarry::Record
+    QString firstCallOnly; // appended to the first request only
+    const QString* record = nullptr; // the caller's record, for TCarry::Record
     std::function<void(const QString& params, const QString& outData)> afterFirst;
     std::function<void(const QString& params, const QString& outData)> onSuccess;
 };
@@ -92,10 +98,7 @@ void TCustomDeveloperServer::setSession(std::unique_ptr<TCustomSession> session)
     FSess = std::move(session);
 }
 
-void TCustomDeveloperServer::FreeSession()
-{
-    FSess.reset();
-}
+void TCustomDeveloperServer::FreeSession() { FSess.reset(); }
 
 std::unique_ptr<TCustomSession> TCustomDeveloperServer::familySession(int dbType)
 {
@@ -105,20 +108,11 @@ std::unique_ptr<TCustomSession> TCustomDeveloperServer::familySession(int dbType
     return session;
 }
 
-bool TCustomDeveloperServer::hasModernDicts() const
-{
-    return true;
-}
+bool TCustomDeveloperServer::hasModernDicts() const { return true; }
 
-bool TCustomDeveloperServer::hasLegacyDicts() const
-{
-    return true;
-}
+bool TCustomDeveloperServer::hasLegacyDicts() const { return true; }
 
-bool TCustomDeveloperServer::hasPhrases() const
-{
-    return true;
-}
+bool TCustomDeveloperServer::hasPhrases() const { return true; }
 
 QString TCustomDeveloperServer::Title()
 {
@@ -128,13 +122,10 @@ QString TCustomDeveloperServer::Title()
     return session->ConnectionDescription() + QStringLiteral(" on ") + session->Host();
 }
 
-bool TCustomDeveloperServer::doConnected()
-{
-    return apiInit() != isAbandon;
-}
+bool TCustomDeveloperServer::doConnected() { return apiInit() != isAbandon; }
 
-int TCustomDeveloperServer::CallInterface(int action, const QString& InData, QString& Params, QString& OutData,
-                                          QString& ErrText)
+int TCustomDeveloperServer::CallInterface(
+    int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText)
 {
     TCustomSession* session = Session();
     if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText))
@@ -189,8 +180,8 @@ int TCustomDeveloperServer::converse(TConversation& c)
     for (;;) {
         carry(c.paramsFirst, params);
         carry(c.outFirst, outData);
-        int status = CallInterface(c.firstAction, noAnswers + c.request() + c.firstCallOnly, params, outData,
-                                   errText);
+        int status = CallInterface(
+            c.firstAction, noAnswers + c.request() + c.firstCallOnly, params, outData, errText);
         if (endsAtFirstCall(status))
             return status;
         if (IntOf(params) == rcPrompts && !showPrompts(outData, answers))
@@ -214,7 +205,7 @@ int TCustomDeveloperServer::apiInit()
     QString params;
     QString outData;
     QString errText;
-    int status = CallInterface(acInit, QString(), params, outData, errText);
+    int status = CallInterface(actInit, QString(), params, outData, errText);
     FUsesInterface = status != isNoInterface;
     if (endsAtFirstCall(status))
         return status;
@@ -228,21 +219,21 @@ int TCustomDeveloperServer::apiInit()
         FUsesInterface = false;
         return isNoInterface;
     }
-    return CallInterface(acInitDo, answers, params, outData, errText);
+    return CallInterface(actInitDo, answers, params, outData, errText);
 }
 
-int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QString& record, bool& readOnly,
-                                    bool& locked)
+int TCustomDeveloperServer::apiRead(
+    const QString& file, const QString& item, QString& record, bool& readOnly, bool& locked)
 {
     return apiRead(file, item, record, false, false, readOnly, locked);
 }
 
 int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QString& record, bool preview,
-                                    bool refresh, bool& readOnly, bool& locked)
+    bool refresh, bool& readOnly, bool& locked)
 {
     TConversation c;
-    c.firstAction = acRead;
-    c.secondAction = acReadDo;
+    c.firstAction = actRead;
+    c.secondAction = actReadDo;
     c.request = [&] { return fields({ file, item, flag(readOnly), flag(refresh), flag(preview) }); };
     c.afterFirst = [&](const QString& params, const QString&) {
         if (IntOf(params) == rcReadOnly)
@@ -260,12 +251,13 @@ int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QS
     return converse(c);
 }
 
-int TCustomDeveloperServer::apiSave(QString& file, QString& item, QString& record, bool& readOnly, bool& locked)
+int TCustomDeveloperServer::apiSave(
+    QString& file, QString& item, QString& record, bool& readOnly, bool& locked)
 {
     Q_UNUSED(locked);
     TConversation c;
-    c.firstAction = acSave;
-    c.secondAction = acSaveDo;
+    c.firstAction = actSave;
+    c.secondAction = actSaveDo;
     c.outSecond = TCarry::Record;
     c.record = &record;
     c.request = [&] { return fields({ file, item, flag(readOnly) }); };
@@ -280,13 +272,13 @@ int TCustomDeveloperServer::apiSave(QString& file, QString& item, QString& recor
 }
 
 int TCustomDeveloperServer::apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile,
-                                      const QString& oldItem, QString& record, bool& readOnly, bool& locked)
+    const QString& oldItem, QString& record, bool& readOnly, bool& locked)
 {
     Q_UNUSED(readOnly);
     Q_UNUSED(locked);
     TConversation c;
-    c.firstAction = acSave;
-    c.secondAction = acSaveDo;
+    c.firstAction = actSave;
+    c.secondAction = actSaveDo;
     c.outSecond = TCarry::Record;
     c.record = &record;
     c.request = [&] { return fields({ newFile, newItem, oldFile, oldItem }); };
@@ -297,8 +289,8 @@ int TCustomDeveloperServer::apiSaveAs(const QString& newFile, const QString& new
 int TCustomDeveloperServer::apiRelease(const QString& file, const QString& item, bool clientClosing)
 {
     TConversation c;
-    c.firstAction = acRelease;
-    c.secondAction = acReleaseDo;
+    c.firstAction = actRelease;
+    c.secondAction = actReleaseDo;
     c.paramsSecond = TCarry::Left;
     c.outSecond = TCarry::PreviousSecond;
     c.request = [&] { return fields({ file, item }); };
@@ -307,8 +299,8 @@ int TCustomDeveloperServer::apiRelease(const QString& file, const QString& item,
     return converse(c);
 }
 
-int TCustomDeveloperServer::buildOrCatalog(int firstAction, const QString& file, const QString& item,
-                                           QString& record, QString& text)
+int TCustomDeveloperServer::buildOrCatalog(
+    int firstAction, const QString& file, const QString& item, QString& record, QString& text)
 {
     TConversation c;
     c.firstAction = firstAction;
@@ -326,20 +318,21 @@ int TCustomDeveloperServer::buildOrCatalog(int firstAction, const QString& file,
 
 int TCustomDeveloperServer::apiBuild(const QString& file, const QString& item, QString& record, QString& text)
 {
-    return buildOrCatalog(acBuild, file, item, record, text);
+    return buildOrCatalog(actBuild, file, item, record, text);
 }
 
-int TCustomDeveloperServer::apiCatalog(const QString& file, const QString& item, QString& record, QString& text)
+int TCustomDeveloperServer::apiCatalog(
+    const QString& file, const QString& item, QString& record, QString& text)
 {
-    return buildOrCatalog(acCatalog, file, item, record, text);
+    return buildOrCatalog(actCatalog, file, item, record, text);
 }
 
-int TCustomDeveloperServer::apiVersionGet(const QString& file, const QString& item, const QString& version,
-                                          QString& record)
+int TCustomDeveloperServer::apiVersionGet(
+    const QString& file, const QString& item, const QString& version, QString& record)
 {
     TConversation c;
-    c.firstAction = acVersionGet;
-    c.secondAction = acVersionGetDo;
+    c.firstAction = actVersionGet;
+    c.secondAction = actVersionGetDo;
     c.paramsFirst = TCarry::Empty;
     c.outSecond = TCarry::Left;
     c.request = [&] { return fields({ file, item, version }); };
@@ -350,8 +343,8 @@ int TCustomDeveloperServer::apiVersionGet(const QString& file, const QString& it
 int TCustomDeveloperServer::apiVersionHist(const QString& file, const QString& item, QString& history)
 {
     TConversation c;
-    c.firstAction = acVersionHist;
-    c.secondAction = acVersionHistDo;
+    c.firstAction = actVersionHist;
+    c.secondAction = actVersionHistDo;
     c.outSecond = TCarry::Left;
     c.request = [&] { return fields({ file, item }); };
     c.onSuccess = [&](const QString&, const QString& outData) { history = outData; };
@@ -361,8 +354,8 @@ int TCustomDeveloperServer::apiVersionHist(const QString& file, const QString& i
 int TCustomDeveloperServer::apiProperties(const QString& file, const QString& item, QString& properties)
 {
     TConversation c;
-    c.firstAction = acProperties;
-    c.secondAction = acPropertiesDo;
+    c.firstAction = actProperties;
+    c.secondAction = actPropertiesDo;
     c.outFirst = TCarry::Empty;
     c.request = [&] { return fields({ file, item }); };
     c.onSuccess = [&](const QString&, const QString& outData) { properties = outData; };

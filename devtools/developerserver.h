@@ -10,11 +10,11 @@ class TEditorFileSearch;
 
 // Statuses answered by the server development interface operations.
 enum TInterfaceStatus {
-    isOk = 0,           // success (a status 2 "success with a message" is answered as 0)
-    isCancelled = 1,    // the user cancelled a prompt round (or the server said 1)
-    isRefused = 3,      // the server refused the operation at its first call
-    isRepeat = 4,       // the server wants the whole operation repeated
-    isAbandon = 5,      // the server refuses; at connection time the connection is abandoned
+    isOk = 0, // success (a status 2 "success with a message" is answered as 0)
+    isCancelled = 1, // the user cancelled a prompt round (or the server said 1)
+    isRefused = 3, // the server refused the operation at its first call
+    isRepeat = 4, // the server wants the whole operation repeated
+    isAbandon = 5, // the server refuses; at connection time the connection is abandoned
     isNoInterface = 99, // the subroutine could not be called
 };
 
@@ -67,10 +67,10 @@ public:
     int apiInit();
     int apiRead(const QString& file, const QString& item, QString& record, bool& readOnly, bool& locked);
     int apiRead(const QString& file, const QString& item, QString& record, bool preview, bool refresh,
-                bool& readOnly, bool& locked);
+        bool& readOnly, bool& locked);
     int apiSave(QString& file, QString& item, QString& record, bool& readOnly, bool& locked);
-    int apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile, const QString& oldItem,
-                  QString& record, bool& readOnly, bool& locked);
+    int apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile,
+        const QString& oldItem, QString& record, bool& readOnly, bool& locked);
     int apiRelease(const QString& file, const QString& item, bool clientClosing);
     int apiBuild(const QString& file, const QString& item, QString& record, QString& text);
     int apiCatalog(const QString& file, const QString& item, QString& record, QString& text);
@@ -98,8 +98,8 @@ protected:
 private:
     struct TConversation;
     int converse(TConversation& conversation);
-    int buildOrCatalog(int firstAction, const QString& file, const QString& item, QString& record,
-                       QString& text);
+    int buildOrCatalog(
+        int firstAction, const QString& file, const QString& item, QString& record, QString& text);
 
     std::unique_ptr<TCustomSession> FSess;
     IInteraction* fMainForm = nullptr;

@@ -59,15 +59,9 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
     return true;
 }
 
-TCustomSession* TDevManager::Session() const
-{
-    return FServer ? FServer->Session() : nullptr;
-}
+TCustomSession* TDevManager::Session() const { return FServer ? FServer->Session() : nullptr; }
 
-bool TDevManager::usesInterface() const
-{
-    return FServer && FServer->usesInterface();
-}
+bool TDevManager::usesInterface() const { return FServer && FServer->usesInterface(); }
 
 void TDevManager::message(const QString& text)
 {
@@ -106,8 +100,8 @@ bool TDevManager::CheckServer()
 
 // ---- Items ----
 
-int TDevManager::OpenItem(const QString& fileName, const QString& itemName, QString& record, int& fileNumber,
-                          bool locking)
+int TDevManager::OpenItem(
+    const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking)
 {
     if (usesInterface()) {
         bool readOnly = false;
@@ -128,13 +122,15 @@ int TDevManager::OpenItem(const QString& fileName, const QString& itemName, QStr
     return openPlain(fileNumber, itemName, record, locking);
 }
 
-int TDevManager::openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking)
+int TDevManager::openByReadHandler(
+    const QString& fileName, const QString& itemName, QString& record, bool locking)
 {
     QString handlerRecord;
     QString flag = locking ? FlagLock : FlagNoLock;
     QString spare;
     QString errorText;
-    if (!CallHandler(FAccountSettings->ReadHandler, fileName, itemName, handlerRecord, flag, spare, errorText))
+    if (!CallHandler(
+            FAccountSettings->ReadHandler, fileName, itemName, handlerRecord, flag, spare, errorText))
         return orNotOpened;
     if (!errorText.isEmpty()) {
         message(errorText);
@@ -154,14 +150,14 @@ int TDevManager::openPlain(int fileNumber, const QString& itemName, QString& rec
     Session()->Read(fileNumber, itemName, record, lock);
     if (lock.Locked) {
         message(QStringLiteral("This record is locked by user ") + lock.LockedBy
-                + QStringLiteral(". Opening Read Only"));
+            + QStringLiteral(". Opening Read Only"));
         return orReadOnly;
     }
     return orUpdate;
 }
 
-int TDevManager::OpenItemReadOnly(const QString& fileName, const QString& itemName, bool preview, QString& record,
-                                  int& fileNumber)
+int TDevManager::OpenItemReadOnly(
+    const QString& fileName, const QString& itemName, bool preview, QString& record, int& fileNumber)
 {
     if (usesInterface()) {
         bool readOnly = true;
@@ -183,8 +179,8 @@ int TDevManager::OpenItemReadOnly(const QString& fileName, const QString& itemNa
     return orReadOnly;
 }
 
-int TDevManager::OpenItemReadOnly(const QString& fileName, const QString& itemName, QString& record,
-                                  int& fileNumber)
+int TDevManager::OpenItemReadOnly(
+    const QString& fileName, const QString& itemName, QString& record, int& fileNumber)
 {
     return OpenItemReadOnly(fileName, itemName, false, record, fileNumber);
 }
@@ -224,12 +220,13 @@ bool TDevManager::saveByWriteHandler(const QString& fileName, const QString& ite
 }
 
 bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const QString& oldItemName,
-                             QString& newFileName, QString& newItemName, QString& record)
+    QString& newFileName, QString& newItemName, QString& record)
 {
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = true;
-        return FServer->apiSaveAs(newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
+        return FServer->apiSaveAs(
+                   newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
             == 0;
     }
     QString scratch;
@@ -240,7 +237,8 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
     return saveItem(fileNumber, newFileName, newItemName, record);
 }
 
-bool TDevManager::releaseItem(int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing)
+bool TDevManager::releaseItem(
+    int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing)
 {
     if (usesInterface())
         return FServer->apiRelease(fileName, itemName, clientClosing) == 0;
@@ -251,10 +249,10 @@ bool TDevManager::releaseItem(int fileNumber, const QString& fileName, const QSt
 }
 
 void TDevManager::outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok,
-                                        const QString& success, const QString& failure, const QString& reply)
+    const QString& success, const QString& failure, const QString& reply)
 {
-    OutputText(fileName + QLatin1Char(' ') + itemName + (ok ? success : failure) + CrLf
-               + RecordToEditorText(reply));
+    OutputText(
+        fileName + QLatin1Char(' ') + itemName + (ok ? success : failure) + CrLf + RecordToEditorText(reply));
 }
 
 void TDevManager::outputCommand(const QString& command)
@@ -272,13 +270,14 @@ void TDevManager::outputCommand(const QString& command)
     OutputText(error.isEmpty() || output.isEmpty() ? output + error : output + CrLf + error);
 }
 
-bool TDevManager::Build(const QString& fileName, const QString& itemName, const QString& command, QString& record)
+bool TDevManager::Build(
+    const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
     if (usesInterface()) {
         QString reply;
         const int status = FServer->apiBuild(fileName, itemName, record, reply);
         outputInterfaceResult(fileName, itemName, status == 0, QStringLiteral(" Built Successfully"),
-                              QStringLiteral(" Build Error"), reply);
+            QStringLiteral(" Build Error"), reply);
         return true;
     }
     if (!FAccountSettings->BuildHandler.isEmpty()) {
@@ -293,14 +292,14 @@ bool TDevManager::Build(const QString& fileName, const QString& itemName, const 
     return true;
 }
 
-bool TDevManager::Publish(const QString& fileName, const QString& itemName, const QString& command,
-                          QString& record)
+bool TDevManager::Publish(
+    const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
     if (usesInterface()) {
         QString reply;
         const int status = FServer->apiCatalog(fileName, itemName, record, reply);
         outputInterfaceResult(fileName, itemName, status == 0, QStringLiteral(" Cataloged Successfully"),
-                              QStringLiteral(" Catalog Error"), reply);
+            QStringLiteral(" Catalog Error"), reply);
         return true;
     }
     outputCommand(command);
@@ -308,7 +307,7 @@ bool TDevManager::Publish(const QString& fileName, const QString& itemName, cons
 }
 
 bool TDevManager::CallHandler(const QString& handler, const QString& fileName, const QString& itemName,
-                              QString& record, QString& flag, QString& spare, QString& errorText)
+    QString& record, QString& flag, QString& spare, QString& errorText)
 {
     TCustomSession* session = Session();
     QStringList args = { fileName, itemName, record, flag, spare, errorText };
@@ -330,9 +329,9 @@ bool TDevManager::getItemList(const QString& fileName, QString& list)
     TCustomSession* session = Session();
     if (!session)
         return false;
-    return session->ExecuteSelect(QStringLiteral("SSELECT ") + fileName + QLatin1Char(' ') + session->SampleKeyword()
-                                      + QLatin1Char(' ') + QString::number(fSettings->MaxSelection),
-                                  list);
+    return session->ExecuteSelect(QStringLiteral("SSELECT ") + fileName + QLatin1Char(' ')
+            + session->SampleKeyword() + QLatin1Char(' ') + QString::number(fSettings->MaxSelection),
+        list);
 }
 
 bool TDevManager::fileList(bool custom, const QString& command, int flags, QString& list)
@@ -413,8 +412,8 @@ bool TDevManager::getHelp(const QString& context, const QString& keyword, QStrin
 
 // ---- Development interface only ----
 
-bool TDevManager::getVersion(const QString& fileName, const QString& itemName, const QString& version,
-                             QString& record)
+bool TDevManager::getVersion(
+    const QString& fileName, const QString& itemName, const QString& version, QString& record)
 {
     return usesInterface() && FServer->apiVersionGet(fileName, itemName, version, record) == 0;
 }

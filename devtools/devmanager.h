@@ -18,8 +18,8 @@ class TSnippets;
 // Results of OpenItem and OpenItemReadOnly.
 enum TOpenResult {
     orNotOpened = -1, // could not be opened; a message has been shown already (or the interface refused)
-    orReadOnly = 0,   // open for viewing only (locked by someone else, or the server said so)
-    orUpdate = 1,     // open for update: the record lock is held
+    orReadOnly = 0, // open for viewing only (locked by someone else, or the server said so)
+    orUpdate = 1, // open for update: the record lock is held
 };
 
 // The one hub through which the windows reach the server for development
@@ -48,10 +48,10 @@ public:
     using ItemEvent = std::function<void(const QString& fileName, const QString& itemName)>;
     using ReferencesEvent = std::function<void(const QStringList& lines)>;
 
-    OutputEvent OnOutput;              // every output message, then its timestamp line
-    ReferencesEvent OnShowReferences;  // lines "<line number>: <line text>"
-    ItemEvent OnShowEditor;            // open that item in an editor window
-    ItemEvent OnViewEditor;            // open that item for viewing
+    OutputEvent OnOutput; // every output message, then its timestamp line
+    ReferencesEvent OnShowReferences; // lines "<line number>: <line text>"
+    ItemEvent OnShowEditor; // open that item in an editor window
+    ItemEvent OnViewEditor; // open that item for viewing
 
     // Creates the settings (loading `settingsFile` at once; by default
     // "torvane.ini" in the current directory), empty account settings and an
@@ -74,9 +74,9 @@ public:
     bool Init(std::unique_ptr<TCustomSession> session, IInteraction* mainForm);
 
     bool Connected() const { return FConnected; }
-    bool HasServer() const { return fHasServer; }  // always false (kept for the windows that ask)
+    bool HasServer() const { return fHasServer; } // always false (kept for the windows that ask)
     TCustomDeveloperServer* Server() const { return FServer.get(); }
-    TCustomSession* Session() const;  // the server object's session; nullptr before Init
+    TCustomSession* Session() const; // the server object's session; nullptr before Init
     TSettings& Settings() { return *fSettings; }
     TAccountSettings& AccountSettings() { return *FAccountSettings; }
     TSnippets& Snippets() { return *fSnippets; }
@@ -95,11 +95,12 @@ public:
     // plain route); `fileNumber` receives the session's file handle (not set
     // on the interface route). A record locked by another user opens
     // read-only with "This record is locked by user <who>. Opening Read Only".
-    int OpenItem(const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking);
+    int OpenItem(
+        const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking);
     // Opens an item for viewing, without a lock and without the read handler.
     // `preview` is passed on to the development interface.
-    int OpenItemReadOnly(const QString& fileName, const QString& itemName, bool preview, QString& record,
-                         int& fileNumber);
+    int OpenItemReadOnly(
+        const QString& fileName, const QString& itemName, bool preview, QString& record, int& fileNumber);
     int OpenItemReadOnly(const QString& fileName, const QString& itemName, QString& record, int& fileNumber);
 
     // Saves the record, keeping the lock. The development interface may
@@ -111,8 +112,8 @@ public:
     // or one that cannot be opened writes nothing and answers false. On
     // success `fileNumber` is the target's handle. The caller releases the
     // old item before and adopts the new names after a true answer.
-    bool saveItemAs(int& fileNumber, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
-                    QString& newItemName, QString& record);
+    bool saveItemAs(int& fileNumber, const QString& oldFileName, const QString& oldItemName,
+        QString& newFileName, QString& newItemName, QString& record);
     // Releases the record lock; `clientClosing` tells the interface that the
     // window is closing.
     bool releaseItem(int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing);
@@ -127,8 +128,8 @@ public:
     // Calls an account handler subroutine with its six arguments (file, item,
     // record, flag, spare, error text); the last four come back on success.
     // On failure shows "Unable to call handler <name>" and leaves them.
-    bool CallHandler(const QString& handler, const QString& fileName, const QString& itemName, QString& record,
-                     QString& flag, QString& spare, QString& errorText);
+    bool CallHandler(const QString& handler, const QString& fileName, const QString& itemName,
+        QString& record, QString& flag, QString& spare, QString& errorText);
 
     // ---- Lists and commands ----
 
@@ -150,7 +151,8 @@ public:
     bool getHelp(const QString& context, const QString& keyword, QString& text);
 
     // ---- Development interface only (false at once without it) ----
-    bool getVersion(const QString& fileName, const QString& itemName, const QString& version, QString& record);
+    bool getVersion(
+        const QString& fileName, const QString& itemName, const QString& version, QString& record);
     bool getHistory(const QString& fileName, const QString& itemName, QString& history);
     bool getProperties(const QString& fileName, const QString& itemName, QString& properties);
 
@@ -171,8 +173,8 @@ private:
     int openPlain(int fileNumber, const QString& itemName, QString& record, bool locking);
     bool saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record);
     void outputCommand(const QString& command);
-    void outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok, const QString& success,
-                               const QString& failure, const QString& reply);
+    void outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok,
+        const QString& success, const QString& failure, const QString& reply);
 
     std::unique_ptr<TAccountSettings> FAccountSettings;
     std::unique_ptr<TSettings> fSettings;

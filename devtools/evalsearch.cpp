@@ -22,8 +22,8 @@ QString EvalSearchCommand(const TEditorFileSearch& search, const QString& record
         + QStringLiteral("\" LIKE ") + quote + QStringLiteral("...") + word + QStringLiteral("...") + quote;
 }
 
-bool RunEvalSearch(TCustomSession* session, const TEditorFileSearch& search, const QString& recordExpression,
-                   QString& list)
+bool RunEvalSearch(
+    TCustomSession* session, const TEditorFileSearch& search, const QString& recordExpression, QString& list)
 {
     list.clear();
     const QString command = EvalSearchCommand(search, recordExpression);

@@ -16,5 +16,5 @@ class TEditorFileSearch;
 QString EvalSearchCommand(const TEditorFileSearch& search, const QString& recordExpression);
 
 // Runs the command through the session's ExecuteSelect; the ids in `list`.
-bool RunEvalSearch(TCustomSession* session, const TEditorFileSearch& search, const QString& recordExpression,
-                   QString& list);
+bool RunEvalSearch(
+    TCustomSession* session, const TEditorFileSearch& search, const QString& recordExpression, QString& list);

@@ -16,7 +16,4 @@ bool TJBDeveloperServer::KeyHelp(const QString& context, const QString& keyword,
     return false;
 }
 
-std::unique_ptr<TCustomSession> TJBDeveloperServer::CreateDefaultSession()
-{
-    return familySession(dbJBase);
-}
+std::unique_ptr<TCustomSession> TJBDeveloperServer::CreateDefaultSession() { return familySession(dbJBase); }

@@ -8,7 +8,6 @@ public:
     bool SearchFile(const TEditorFileSearch& search, QString& list) override;
     bool KeyHelp(const QString& context, const QString& keyword, QString& text) override;
 
-
 protected:
     std::unique_ptr<TCustomSession> CreateDefaultSession() override;
 };

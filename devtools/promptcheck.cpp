@@ -85,7 +85,7 @@ bool promptAnswerFits(int dataType, const QString& answer)
 }
 
 bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& controlAnswers, IInteraction& ui,
-                     QStringList& values)
+    QStringList& values)
 {
     QStringList answers;
     for (qsizetype i = 0; i < prompts.size(); ++i) {
@@ -95,7 +95,8 @@ bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& con
             continue;
         }
         if (prompt.DataType == ptCheckBox) {
-            answers.append(controlAnswers.value(i) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+            answers.append(
+                controlAnswers.value(i) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
             continue;
         }
         const QString answer = controlAnswers.value(i);

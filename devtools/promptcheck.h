@@ -17,7 +17,7 @@ class TPromptEntry;
 // prompt passes, `values` receives exactly one answer per prompt (empty for
 // a label-only prompt) and the answer is true.
 bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& controlAnswers, IInteraction& ui,
-                     QStringList& values);
+    QStringList& values);
 
 // Whether a non-empty answer fits a prompt data type (1 whole number,
 // 2 number in the locale's format, 3 date, 4 time in the locale's format;

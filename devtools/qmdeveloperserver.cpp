@@ -16,7 +16,4 @@ bool TQMDeveloperServer::KeyHelp(const QString& context, const QString& keyword,
     return false;
 }
 
-std::unique_ptr<TCustomSession> TQMDeveloperServer::CreateDefaultSession()
-{
-    return familySession(dbOpenQM);
-}
+std::unique_ptr<TCustomSession> TQMDeveloperServer::CreateDefaultSession() { return familySession(dbOpenQM); }

@@ -3,10 +3,7 @@
 #include "customsession.h"
 #include "evalsearch.h"
 
-bool TUDTDeveloperServer::hasLegacyDicts() const
-{
-    return false;
-}
+bool TUDTDeveloperServer::hasLegacyDicts() const { return false; }
 
 bool TUDTDeveloperServer::SearchFile(const TEditorFileSearch& search, QString& list)
 {

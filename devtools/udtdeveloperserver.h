@@ -2,7 +2,8 @@
 
 #include "developerserver.h"
 
-// Rocket UniData server: no legacy (Pick-style) dictionaries; the file search converts field marks before testing the record; no key help.
+// Rocket UniData server: no legacy (Pick-style) dictionaries; the file search converts field marks before
+// testing the record; no key help.
 class TUDTDeveloperServer : public TCustomDeveloperServer {
 public:
     bool SearchFile(const TEditorFileSearch& search, QString& list) override;

@@ -8,7 +8,7 @@
 namespace {
 
 const QStringList HelpFiles = { QStringLiteral("BASIC.HELP"), QStringLiteral("SYS.HELP"),
-                                QStringLiteral("USER.HELP"), QStringLiteral("SQL.HELP") };
+    QStringLiteral("USER.HELP"), QStringLiteral("SQL.HELP") };
 
 bool readHelp(TCustomSession* session, const QString& key, QString& text)
 {

@@ -33,10 +33,7 @@ QString fieldsAfter(const QString& record, int n)
 
 } // namespace
 
-void TDictionaryItem::Clear()
-{
-    *this = TDictionaryItem();
-}
+void TDictionaryItem::Clear() { *this = TDictionaryItem(); }
 
 void TDictionaryItem::Parse(const QString& text)
 {
@@ -51,13 +48,20 @@ void TDictionaryItem::Parse(const QString& text)
 
     OrigType = field1.left(1);
     switch (field1.at(0).unicode()) {
-    case 'A': case 'S': case 'a': case 's':
+    case 'A':
+    case 'S':
+    case 'a':
+    case 's':
         parsePick(text, pos);
         break;
-    case 'D': case 'd':
+    case 'D':
+    case 'd':
         parseData(text, pos);
         break;
-    case 'I': case 'V': case 'i': case 'v':
+    case 'I':
+    case 'V':
+    case 'i':
+    case 'v':
         parseCalc(text, pos);
         break;
     default:
@@ -136,7 +140,7 @@ QString TDictionaryItem::structuredFields() const
         break;
     case dtPICK:
         fields = { QString::number(FNo), Caption, MV, QString(), QString(), Conversion, Expression, Fmt,
-                   QString::number(Len) };
+            QString::number(Len) };
         break;
     default:
         break;
@@ -144,10 +148,7 @@ QString TDictionaryItem::structuredFields() const
     return FM + fields.join(FM);
 }
 
-int TDictionaryItem::writtenFieldCount() const
-{
-    return DictType == dtPICK ? 10 : 7;
-}
+int TDictionaryItem::writtenFieldCount() const { return DictType == dtPICK ? 10 : 7; }
 
 QString TDictionaryItem::AsString() const
 {

@@ -24,20 +24,20 @@ enum TDictType { dtNone, dtData, dtCalc, dtPICK, dtPhrase, dtOther };
 // ("PH") and every other kind keep fields 2 to the end in Content.
 class TDictionaryItem {
 public:
-    QString Orig;          // the record as parsed
-    QString Id;            // set by whoever loads the item, never by Parse
+    QString Orig; // the record as parsed
+    QString Id; // set by whoever loads the item, never by Parse
     TDictType DictType = dtNone;
-    QString OrigType;      // the type character as found, case kept
-    QString Description;   // the rest of field 1 after the type code
+    QString OrigType; // the type character as found, case kept
+    QString Description; // the rest of field 1 after the type code
     int FNo = 0;
     QString Expression;
     QString Caption;
     QString Conversion;
     QString Fmt;
-    int Len = 0;           // display width, Pick-style items only
+    int Len = 0; // display width, Pick-style items only
     QString Association;
     QString MV;
-    QString Content;       // phrases and other kinds: fields 2 to the end
+    QString Content; // phrases and other kinds: fields 2 to the end
 
     TDictionaryItem() = default;
 

@@ -58,7 +58,7 @@ struct StatusCase {
     bool messageShown;
 };
 
-class CallInterfaceStatus : public DeveloperServerTest, public ::testing::WithParamInterface<StatusCase> {};
+class CallInterfaceStatus : public DeveloperServerTest, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(CallInterfaceStatus, MapsStatusAndShowsMessage)
 {
@@ -85,7 +85,7 @@ const StatusCase statusCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CallInterfaceStatus, ::testing::ValuesIn(statusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Initialisation ----
 
@@ -147,9 +147,12 @@ TEST_F(DeveloperServerTest, BuildRepeatsWhileStatusFour)
 {
     connectWithInterface();
     session->replies = {
-        { 0, "2", marks("VER^Version^1^^1^") }, { 4, "", "", "busy" },
-        { 0, "" }, { 4, "", "", "busy" },
-        { 0, "" }, { 0, marks("Compiling^Done"), "NEWREC" },
+        { 0, "2", marks("VER^Version^1^^1^") },
+        { 4, "", "", "busy" },
+        { 0, "" },
+        { 4, "", "", "busy" },
+        { 0, "" },
+        { 0, marks("Compiling^Done"), "NEWREC" },
     };
     ui.promptAnswers = { QStringList({ "7" }) };
     QString record = "REC";
@@ -176,7 +179,7 @@ struct FirstCallEndCase {
     Reply reply;
 };
 
-class FirstCallEnds : public DeveloperServerTest, public ::testing::WithParamInterface<FirstCallEndCase> {};
+class FirstCallEnds : public DeveloperServerTest, public ::testing::WithParamInterface<FirstCallEndCase> { };
 
 TEST_P(FirstCallEnds, WithoutSecondCall)
 {
@@ -196,7 +199,7 @@ const FirstCallEndCase firstCallEnds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Statuses, FirstCallEnds, ::testing::ValuesIn(firstCallEnds),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeveloperServerTest, PromptCancelEndsWithOneAfterFirstCall)
 {
@@ -278,7 +281,7 @@ TEST_F(DeveloperServerTest, ReleaseWhileClosingFlagsFirstCallOnly)
     EXPECT_EQ(call(0).inData, marks("^^BP^PROG^1"));
     EXPECT_EQ(call(1).inData, marks("^^BP^PROG"));
     EXPECT_EQ(call(1).params, "P1"); // left by the first call
-    EXPECT_EQ(call(1).outData, "");  // empty on the first pass
+    EXPECT_EQ(call(1).outData, ""); // empty on the first pass
 }
 
 TEST_F(DeveloperServerTest, ReleaseRepeatSendsPreviousSecondCallData)
@@ -308,7 +311,7 @@ struct LayoutCase {
     const char* repeatSecondOut;
 };
 
-class OperationLayout : public DeveloperServerTest, public ::testing::WithParamInterface<LayoutCase> {};
+class OperationLayout : public DeveloperServerTest, public ::testing::WithParamInterface<LayoutCase> { };
 
 TEST_P(OperationLayout, SendsRequestsAndCarriesStrings)
 {
@@ -327,35 +330,69 @@ TEST_P(OperationLayout, SendsRequestsAndCarriesStrings)
 }
 
 const LayoutCase layouts[] = {
-    { "Read", [](auto& s) { QString r; bool ro = false, lk = false; return s.apiRead("F", "I", r, ro, lk); },
-      5, 6, "^^F^I^0^0^0", "^^F^I^0^0^0", "P", "O", "", "" },
-    { "Save", [](auto& s) { QString f = "F", i = "I", r = "REC"; bool ro = false, lk = true;
-                            return s.apiSave(f, i, r, ro, lk); },
-      7, 9, "^^F^I^0", "^^F^I^0", "P", "O", "", "REC" },
-    { "SaveAs", [](auto& s) { QString r = "REC"; bool ro = false, lk = true;
-                              return s.apiSaveAs("NF", "NI", "F", "I", r, ro, lk); },
-      7, 9, "^^NF^NI^F^I", "^^NF^NI^F^I", "P", "O", "", "REC" },
-    { "Release", [](auto& s) { return s.apiRelease("F", "I", false); },
-      21, 10, "^^F^I", "^^F^I", "P", "O", "P", "O" },
-    { "Build", [](auto& s) { QString r = "REC", t; return s.apiBuild("F", "I", r, t); },
-      11, 12, "^^F^I", "^^F^I", "P", "REC", "", "REC" },
-    { "Catalog", [](auto& s) { QString r = "REC", t; return s.apiCatalog("F", "I", r, t); },
-      13, 14, "^^F^I", "^^F^I", "P", "REC", "", "REC" },
-    { "Properties", [](auto& s) { QString p; return s.apiProperties("F", "I", p); },
-      19, 20, "^^F^I", "^^F^I", "P", "", "", "" },
-    { "VersionGet", [](auto& s) { QString r; return s.apiVersionGet("F", "I", "3", r); },
-      15, 16, "^^F^I^3", "^^F^I^3", "", "O", "", "O" },
-    { "VersionHist", [](auto& s) { QString h; return s.apiVersionHist("F", "I", h); },
-      17, 18, "^^F^I", "^^F^I", "P", "O", "", "O" },
+    { "Read",
+        [](auto& s) {
+            QString r;
+            bool ro = false, lk = false;
+            return s.apiRead("F", "I", r, ro, lk);
+        },
+        5, 6, "^^F^I^0^0^0", "^^F^I^0^0^0", "P", "O", "", "" },
+    { "Save",
+        [](auto& s) {
+            QString f = "F", i = "I", r = "REC";
+            bool ro = false, lk = true;
+            return s.apiSave(f, i, r, ro, lk);
+        },
+        7, 9, "^^F^I^0", "^^F^I^0", "P", "O", "", "REC" },
+    { "SaveAs",
+        [](auto& s) {
+            QString r = "REC";
+            bool ro = false, lk = true;
+            return s.apiSaveAs("NF", "NI", "F", "I", r, ro, lk);
+        },
+        7, 9, "^^NF^NI^F^I", "^^NF^NI^F^I", "P", "O", "", "REC" },
+    { "Release", [](auto& s) { return s.apiRelease("F", "I", false); }, 21, 10, "^^F^I", "^^F^I", "P", "O",
+        "P", "O" },
+    { "Build",
+        [](auto& s) {
+            QString r = "REC", t;
+            return s.apiBuild("F", "I", r, t);
+        },
+        11, 12, "^^F^I", "^^F^I", "P", "REC", "", "REC" },
+    { "Catalog",
+        [](auto& s) {
+            QString r = "REC", t;
+            return s.apiCatalog("F", "I", r, t);
+        },
+        13, 14, "^^F^I", "^^F^I", "P", "REC", "", "REC" },
+    { "Properties",
+        [](auto& s) {
+            QString p;
+            return s.apiProperties("F", "I", p);
+        },
+        19, 20, "^^F^I", "^^F^I", "P", "", "", "" },
+    { "VersionGet",
+        [](auto& s) {
+            QString r;
+            return s.apiVersionGet("F", "I", "3", r);
+        },
+        15, 16, "^^F^I^3", "^^F^I^3", "", "O", "", "O" },
+    { "VersionHist",
+        [](auto& s) {
+            QString h;
+            return s.apiVersionHist("F", "I", h);
+        },
+        17, 18, "^^F^I", "^^F^I", "P", "O", "", "O" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, OperationLayout, ::testing::ValuesIn(layouts),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeveloperServerTest, ResultsTakenBackOnSuccess)
 {
     connectWithInterface();
-    session->replies = { { 0 }, { 0, "", "V3TEXT" }, { 0 }, { 0, "", marks("H1^H2") }, { 0 }, { 0, "", "PROPS" } };
+    session->replies
+        = { { 0 }, { 0, "", "V3TEXT" }, { 0 }, { 0, "", marks("H1^H2") }, { 0 }, { 0, "", "PROPS" } };
     QString version, history, properties;
     EXPECT_EQ(server->apiVersionGet("BP", "X", "3", version), 0);
     EXPECT_EQ(server->apiVersionHist("BP", "X", history), 0);
@@ -368,7 +405,10 @@ TEST_F(DeveloperServerTest, ResultsTakenBackOnSuccess)
 // ---- Session ownership and title ----
 
 struct WatchedSession : ScriptedSession {
-    explicit WatchedSession(bool& freed) : freed(freed) {}
+    explicit WatchedSession(bool& freed)
+        : freed(freed)
+    {
+    }
     ~WatchedSession() override { freed = true; }
     bool& freed;
 };
@@ -403,7 +443,7 @@ TEST(DeveloperServerFamilies, CapabilitiesAndFactory)
         bool modern, legacy, phrases;
     };
     const Row rows[] = { { dbUniVerse, true, true, true }, { dbUniData, true, false, true },
-                         { dbJBase, true, true, true }, { dbOpenQM, true, true, true }, { dbD3, false, true, false } };
+        { dbJBase, true, true, true }, { dbOpenQM, true, true, true }, { dbD3, false, true, false } };
     for (const Row& row : rows) {
         auto server = MakeDeveloperServer(row.family);
         ASSERT_TRUE(server) << row.family;

@@ -212,7 +212,7 @@ struct ReadHandlerCase {
     const char* message; // nullptr: none
 };
 
-class ReadHandler : public DevManagerTest, public ::testing::WithParamInterface<ReadHandlerCase> {};
+class ReadHandler : public DevManagerTest, public ::testing::WithParamInterface<ReadHandlerCase> { };
 
 TEST_P(ReadHandler, FlagDecidesOpenMode)
 {
@@ -223,8 +223,7 @@ TEST_P(ReadHandler, FlagDecidesOpenMode)
     int fileNumber = -1;
     EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, c.locking), c.expected);
     ASSERT_EQ(session->handlerArgs.size(), 1);
-    EXPECT_EQ(session->handlerArgs.first(),
-              QStringList({ "BP", "PROG", "", c.locking ? "1" : "2", "", "" }));
+    EXPECT_EQ(session->handlerArgs.first(), QStringList({ "BP", "PROG", "", c.locking ? "1" : "2", "", "" }));
     EXPECT_EQ(ui.messages, c.message ? QStringList({ c.message }) : QStringList());
     if (c.expected != orNotOpened) {
         EXPECT_EQ(record, c.reply.record);
@@ -236,12 +235,13 @@ const ReadHandlerCase readHandlerCases[] = {
     { "FlagTwoOpensReadOnly", true, { true, "CODE", "2", "", "" }, orReadOnly, nullptr },
     { "EmptyFlagOpensReadOnly", true, { true, "CODE", "", "", "" }, orReadOnly, nullptr },
     { "NoLockAsked", false, { true, "CODE", "2", "", "" }, orReadOnly, nullptr },
-    { "ErrorTextRefuses", true, { true, "", "1", "", "checked out by ann" }, orNotOpened, "checked out by ann" },
+    { "ErrorTextRefuses", true, { true, "", "1", "", "checked out by ann" }, orNotOpened,
+        "checked out by ann" },
     { "CallFails", true, { false, "", "", "", "" }, orNotOpened, "Unable to call handler RH" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReadHandler, ::testing::ValuesIn(readHandlerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevManagerTest, WriteHandlerThatCannotBeCalledShowsTwoMessages)
 {
@@ -403,7 +403,7 @@ struct FileListCase {
     const char* expectedCall;
 };
 
-class FileLists : public DevManagerTest, public ::testing::WithParamInterface<FileListCase> {};
+class FileLists : public DevManagerTest, public ::testing::WithParamInterface<FileListCase> { };
 
 TEST_P(FileLists, CustomCommandOnlyWhenBypassedAndSet)
 {
@@ -419,17 +419,18 @@ TEST_P(FileLists, CustomCommandOnlyWhenBypassedAndSet)
 const FileListCase fileListCases[] = {
     { "SessionLists", "", "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
     { "BypassWithEmptyCommands", "ByPassSelect=1\n",
-      "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
+        "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
     { "CommandsWithoutBypass", "SourceFileList=SELECT SRC\nGeneralFileList=SELECT GEN\n",
-      "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
+        "GetFileList 4 | GetFileList 1 | GetFileList 3 | GetFileList 2" },
     { "BypassWithCommands",
-      "ByPassSelect=1\nSourceFileList=SELECT SRC\nGeneralFileList=SELECT GEN\nSystemFileList=SELECT SYS\n"
-      "PointerFileList=SELECT PTR\n",
-      "ExecuteSelect SELECT SRC | ExecuteSelect SELECT GEN | ExecuteSelect SELECT SYS | ExecuteSelect SELECT PTR" },
+        "ByPassSelect=1\nSourceFileList=SELECT SRC\nGeneralFileList=SELECT GEN\nSystemFileList=SELECT SYS\n"
+        "PointerFileList=SELECT PTR\n",
+        "ExecuteSelect SELECT SRC | ExecuteSelect SELECT GEN | ExecuteSelect SELECT SYS | ExecuteSelect "
+        "SELECT PTR" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, FileLists, ::testing::ValuesIn(fileListCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DictionaryCase {
     const char* name;
@@ -437,7 +438,7 @@ struct DictionaryCase {
     QStringList ids;
 };
 
-class DictionaryList : public DevManagerTest, public ::testing::WithParamInterface<DictionaryCase> {};
+class DictionaryList : public DevManagerTest, public ::testing::WithParamInterface<DictionaryCase> { };
 
 TEST_P(DictionaryList, FiltersByFamily)
 {
@@ -463,7 +464,7 @@ const DictionaryCase dictionaryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, DictionaryList, ::testing::ValuesIn(dictionaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevManagerTest, HelpGoesToServerObjectWithoutInterface)
 {

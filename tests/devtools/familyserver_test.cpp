@@ -38,7 +38,7 @@ struct SearchCase {
     const char* command;
 };
 
-class EvalSearch : public ::testing::TestWithParam<SearchCase> {};
+class EvalSearch : public ::testing::TestWithParam<SearchCase> { };
 
 TEST_P(EvalSearch, RunsSelectAndAnswersIds)
 {
@@ -53,22 +53,23 @@ TEST_P(EvalSearch, RunsSelectAndAnswersIds)
 
 const SearchCase searchCases[] = {
     { "UniVerseIgnoringCase", dbUniVerse, "print", true,
-      R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...PRINT...")x" },
+        R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...PRINT...")x" },
     { "UniVerseExact", dbUniVerse, "print", false, R"x(SSELECT BP WITH EVAL "@RECORD" LIKE "...print...")x" },
     { "UniDataIgnoringCase", dbUniData, "print", true,
-      R"x(SSELECT BP WITH EVAL "UPCASE(CONVERT(@FM,CHAR(1),@RECORD))" LIKE "...PRINT...")x" },
+        R"x(SSELECT BP WITH EVAL "UPCASE(CONVERT(@FM,CHAR(1),@RECORD))" LIKE "...PRINT...")x" },
     { "UniDataExact", dbUniData, "print", false,
-      R"x(SSELECT BP WITH EVAL "CONVERT(@FM,CHAR(1),@RECORD)" LIKE "...print...")x" },
+        R"x(SSELECT BP WITH EVAL "CONVERT(@FM,CHAR(1),@RECORD)" LIKE "...print...")x" },
     { "JBaseExact", dbJBase, "x", false, R"x(SSELECT BP WITH EVAL "@RECORD" LIKE "...x...")x" },
-    { "OpenQMIgnoringCase", dbOpenQM, "x", true, R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...X...")x" },
+    { "OpenQMIgnoringCase", dbOpenQM, "x", true,
+        R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...X...")x" },
     { "WordWithDoubleQuoteUsesSingleQuotes", dbUniVerse, R"x(say "hi")x", false,
-      R"x(SSELECT BP WITH EVAL "@RECORD" LIKE '...say "hi"...')x" },
+        R"x(SSELECT BP WITH EVAL "@RECORD" LIKE '...say "hi"...')x" },
     { "WordWithBothQuotesUsesBackslashes", dbUniVerse, R"x("it's")x", false,
-      R"x(SSELECT BP WITH EVAL "@RECORD" LIKE \..."it's"...\)x" },
+        R"x(SSELECT BP WITH EVAL "@RECORD" LIKE \..."it's"...\)x" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, EvalSearch, ::testing::ValuesIn(searchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EvalSearchRefusal, WordHoldingEveryQuoteRunsNothing)
 {
@@ -80,10 +81,7 @@ TEST(EvalSearchRefusal, WordHoldingEveryQuoteRunsNothing)
 }
 
 // Only "^" is a mark here: the output holds brackets of its own.
-QString fieldMarks(const char* text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char('^'), FieldMark);
-}
+QString fieldMarks(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('^'), FieldMark); }
 
 struct D3SearchCase {
     const char* name;
@@ -91,7 +89,7 @@ struct D3SearchCase {
     const char* ids;
 };
 
-class D3Search : public ::testing::TestWithParam<D3SearchCase> {};
+class D3Search : public ::testing::TestWithParam<D3SearchCase> { };
 
 TEST_P(D3Search, KeepsLinesUpToEndMarker)
 {
@@ -111,7 +109,7 @@ const D3SearchCase d3Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, D3Search, ::testing::ValuesIn(d3Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(D3SearchFailure, CommandThatCannotRunAnswersTrueWithEmptyList)
 {

@@ -13,8 +13,8 @@ namespace {
 
 TEST(PromptDefinitions, OnePromptPerValueOfFieldOne)
 {
-    const QList<TPromptEntry> prompts =
-        ParsePromptDefinitions(marks("VER]REASON]OK^Version]Reason]Confirm^1]yes]^Pick one^1]]5^A,B]"));
+    const QList<TPromptEntry> prompts
+        = ParsePromptDefinitions(marks("VER]REASON]OK^Version]Reason]Confirm^1]yes]^Pick one^1]]5^A,B]"));
     ASSERT_EQ(prompts.size(), 3);
     EXPECT_EQ(prompts[0].PromptName, "VER");
     EXPECT_EQ(prompts[0].PromptText, "Version");
@@ -104,7 +104,7 @@ const CheckCase checkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, PromptCheck, ::testing::ValuesIn(checkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PromptDialogCheck : public ::testing::Test {
 protected:

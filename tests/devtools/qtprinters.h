@@ -10,7 +10,8 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     QString shown = text;
-    shown.replace(QChar(0x00FE), QLatin1Char('^')).replace(QChar(0x00FD), QLatin1Char(']'))
+    shown.replace(QChar(0x00FE), QLatin1Char('^'))
+        .replace(QChar(0x00FD), QLatin1Char(']'))
         .replace(QChar(0x00FC), QLatin1Char('\\'));
     *os << '"' << shown.toStdString() << '"';
 }

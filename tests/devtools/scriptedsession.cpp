@@ -114,8 +114,8 @@ bool ScriptedSession::Call(const QString& Subr, QStringList& Args)
     return true;
 }
 
-bool ScriptedSession::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                                QString& ErrText)
+bool ScriptedSession::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
     log.append(QStringLiteral("CallStdEx %1 %2").arg(Subr).arg(Action));
     Q_UNUSED(InData);
@@ -125,7 +125,7 @@ bool ScriptedSession::CallStdEx(const QString& Subr, int Action, const QString& 
 }
 
 bool ScriptedSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                                 QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
     interfaceCalls.append({ Subr, Action, InData, Params, OutData, ErrText });
     log.append(QStringLiteral("CallStdEx2 %1").arg(Action));

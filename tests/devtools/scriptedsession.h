@@ -14,8 +14,12 @@ class ScriptedSession : public TCustomSession {
 public:
     // One answer of the development subroutine.
     struct Reply {
-        Reply(int status = 0, const QString& params = {}, const QString& outData = {}, const QString& message = {})
-            : status(status), params(params), outData(outData), message(message)
+        Reply(int status = 0, const QString& params = {}, const QString& outData = {},
+            const QString& message = {})
+            : status(status)
+            , params(params)
+            , outData(outData)
+            , message(message)
         {
         }
         static Reply notCallable()
@@ -49,22 +53,22 @@ public:
     };
 
     explicit ScriptedSession(int dbType = dbUniVerse, const QString& host = QStringLiteral("srv1"),
-                             const QString& account = QStringLiteral("DEV"));
+        const QString& account = QStringLiteral("DEV"));
 
     int dbType;
-    QStringList log;                 // one line per call, e.g. "Read BP PROG lock"
+    QStringList log; // one line per call, e.g. "Read BP PROG lock"
     QList<InterfaceCall> interfaceCalls;
-    QList<Reply> replies;            // consumed in order; when empty the call answers status 0
-    QList<QStringList> handlerArgs;  // the six arguments of every handler call, as sent
+    QList<Reply> replies; // consumed in order; when empty the call answers status 0
+    QList<QStringList> handlerArgs; // the six arguments of every handler call, as sent
     QList<HandlerReply> handlerReplies;
 
-    QStringList openableFiles;               // file names OpenFile accepts
-    QMap<QString, QString> records;          // "FILE/ID" -> record
-    QMap<QString, QString> lockedBy;         // "FILE/ID" -> holder (another user)
-    QMap<QString, QString> selectResults;    // command -> id list for ExecuteSelect
-    QMap<int, QString> fileLists;            // TFileListFlags -> list
-    QMap<QString, QString> executeResults;   // command -> output for Execute
-    QStringList failingCommands;             // commands whose Execute answers false
+    QStringList openableFiles; // file names OpenFile accepts
+    QMap<QString, QString> records; // "FILE/ID" -> record
+    QMap<QString, QString> lockedBy; // "FILE/ID" -> holder (another user)
+    QMap<QString, QString> selectResults; // command -> id list for ExecuteSelect
+    QMap<int, QString> fileLists; // TFileListFlags -> list
+    QMap<QString, QString> executeResults; // command -> output for Execute
+    QStringList failingCommands; // commands whose Execute answers false
     QString lastError;
     bool writeAnswer = true;
 
@@ -82,10 +86,10 @@ public:
     bool ExecuteSelect(const QString& Cmd, QString& List) override;
     bool SelectFile(int FL, QString& List) override;
     bool Call(const QString& Subr, QStringList& Args) override;
-    bool CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                   QString& ErrText) override;
+    bool CallStdEx(
+        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
     bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-                    QString& ErrText) override;
+        QString& ErrText) override;
     bool GetFileList(TFileListFlags Flags, QString& List) override;
     bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec) override;
     bool Ping() override;

@@ -7,10 +7,7 @@
 namespace {
 
 // Records are written with "^" for the field mark to keep the table readable.
-QString rec(const char* text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char('^'), QChar(0x00FE));
-}
+QString rec(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('^'), QChar(0x00FE)); }
 
 struct RoundTripCase {
     const char* name;
@@ -30,9 +27,11 @@ const RoundTripCase roundTrips[] = {
     { "LeadingBlanksOfFieldOneGo", "  D   Name^1^^^^^", dtData, "D Name^1^^^^^" },
     { "DescriptionAfterOneBlank", "DName^1^^^^^", dtData, "D Name^1^^^^^" },
     { "VTypeKeepsV", "V total^QTY*PRICE^MD2^Total^10R^S^", dtCalc, nullptr },
-    { "LowerCaseVBecomesI", "v total^QTY*PRICE^MD2^Total^10R^S^", dtCalc, "I total^QTY*PRICE^MD2^Total^10R^S^" },
+    { "LowerCaseVBecomesI", "v total^QTY*PRICE^MD2^Total^10R^S^", dtCalc,
+        "I total^QTY*PRICE^MD2^Total^10R^S^" },
     { "ITypeKeepsTrailingFields", "I calc^@ID^^Id^10L^S^^compiled^code", dtCalc, nullptr },
-    { "PickItemDropsFieldsFiveAndSix", "A name^1^Name^^X^Y^MCU^F;1^L^20", dtPICK, "A name^1^Name^^^^MCU^F;1^L^20" },
+    { "PickItemDropsFieldsFiveAndSix", "A name^1^Name^^X^Y^MCU^F;1^L^20", dtPICK,
+        "A name^1^Name^^^^MCU^F;1^L^20" },
     { "UpperSStaysS", "S name^1^Name^^^^^^L^10", dtPICK, nullptr },
     { "LowerSBecomesA", "s name^1^Name^^^^^^L^10", dtPICK, "A name^1^Name^^^^^^L^10" },
     { "EmptyWidthWritesZero", "A name^1^Name^^^^^^L^", dtPICK, "A name^1^Name^^^^^^L^0" },
@@ -46,7 +45,7 @@ const RoundTripCase roundTrips[] = {
     { "BlankFieldOne", "   ^1^2", dtNone, nullptr },
 };
 
-class DictionaryRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class DictionaryRoundTrip : public ::testing::TestWithParam<RoundTripCase> { };
 
 TEST_P(DictionaryRoundTrip, ParsesKindAndWritesBack)
 {
@@ -59,7 +58,7 @@ TEST_P(DictionaryRoundTrip, ParsesKindAndWritesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DictionaryRoundTrip, ::testing::ValuesIn(roundTrips),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DictionaryItem, DataItemProperties)
 {
