@@ -1,4 +1,5 @@
 #include "promptcheck.h"
+#include "promptcontrols.h"
 #include "promptdefinitions.h"
 
 #include "promptentry.h"
@@ -42,6 +43,43 @@ TEST(PromptDefinitions, AnswersJoinNamesAndValues)
     prompts[1].PromptName = "B";
     EXPECT_EQ(JoinPromptAnswers(prompts, { "1", "x" }), marks("A]B^1]x"));
     EXPECT_EQ(JoinPromptAnswers(prompts, { "1" }), marks("A]B^1]")); // one value per prompt, always
+}
+
+TEST(PromptControls, ControlFollowsTypeAndList)
+{
+    struct Row {
+        int dataType;
+        const char* list;
+        TPromptControl control;
+    };
+    const Row rows[] = { { 0, "", pcTextBox }, { 1, "", pcTextBox }, { 3, "Yes,No,Maybe", pcChoice },
+        { 5, "A,B", pcCheckBox }, { 6, "A,B", pcLabelOnly } };
+    for (const Row& row : rows) {
+        TPromptEntry prompt;
+        prompt.DataType = row.dataType;
+        prompt.List = row.list;
+        EXPECT_EQ(PromptControlOf(prompt), row.control) << row.dataType << " " << row.list;
+    }
+}
+
+TEST(PromptControls, ChoicesSplitOnCommas)
+{
+    TPromptEntry prompt;
+    EXPECT_TRUE(PromptChoices(prompt).isEmpty());
+    prompt.List = "Yes,No,Maybe";
+    EXPECT_EQ(PromptChoices(prompt), QStringList({ "Yes", "No", "Maybe" }));
+}
+
+// A typed answer that is none of the choices is still accepted.
+TEST(PromptControls, TypedTextBesideChoicesPasses)
+{
+    TPromptEntry prompt;
+    prompt.PromptName = "ANSWER";
+    prompt.List = "Yes,No,Maybe";
+    RecordingInteraction ui;
+    QStringList values;
+    EXPECT_TRUE(validatePrompts({ &prompt }, { "Perhaps" }, ui, values));
+    EXPECT_EQ(values, QStringList({ "Perhaps" }));
 }
 
 // ---- The checks of "&Ok" ----
