@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 namespace {
@@ -453,5 +455,36 @@ TEST(QMLoaderTest, DefaultNamesEndWithOurOwnLibrary)
     EXPECT_EQ(names.mid(0, 2), QStringList({ QStringLiteral("qmclilib.so"), QStringLiteral("libqmclilib.so") }));
     EXPECT_EQ(names.last(), QStringLiteral("libtorvane-qmclient.so"));
 }
+
+} // namespace
+
+namespace {
+
+TEST(QMLoaderTest, ProgramFolderIsSearchedBeforeTheUsualPath)
+{
+    int argc = 1;
+    char name[] = "session_test";
+    char* argv[] = { name, nullptr };
+    QCoreApplication app(argc, argv);
+    const QStringList names = TQMClient::DefaultLibraryNames();
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[2], QCoreApplication::applicationDirPath() + QStringLiteral("/libtorvane-qmclient.so"));
+}
+
+#ifdef TORVANE_QMCLIENT_PATH
+// Our own network client library binds in the undecorated form, with its
+// length-aware variants.
+TEST(QMLoaderTest, OurClientLibraryBinds)
+{
+    TQMClient client;
+    ASSERT_TRUE(client.Load({ QStringLiteral(TORVANE_QMCLIENT_PATH) }));
+    EXPECT_EQ(client.BindingForm(), TQMClient::TBindingForm::Undecorated);
+    EXPECT_TRUE(client.UsesLengthAwareCalls());
+    for (TQMClient::TEntryPoint entry : { TQMClient::epCall, TQMClient::epCall10, TQMClient::epConnect, TQMClient::epRead,
+                                          TQMClient::epReadu, TQMClient::epWrite, TQMClient::epExecute, TQMClient::epFree,
+                                          TQMClient::epExtract, TQMClient::epStatus, TQMClient::epReadList })
+        EXPECT_TRUE(client.HasEntryPoint(entry)) << entry;
+}
+#endif
 
 } // namespace
