@@ -161,11 +161,15 @@ TEST_F(DevManagerTest, ReadOnlyOpenTakesNoLockAndNoHandler)
 TEST_F(DevManagerTest, PlainSaveWritesKeepingLock)
 {
     connect();
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("BP", fileNumber));
+    session->log.clear();
     QString file = "BP", item = "PROG", record = marks("A^B");
-    EXPECT_TRUE(manager->saveItem(0, file, item, record));
+    EXPECT_TRUE(manager->saveItem(fileNumber, file, item, record));
+    EXPECT_EQ(session->records.value("BP/PROG"), marks("A^B"));
     session->writeAnswer = false;
-    EXPECT_FALSE(manager->saveItem(0, file, item, record));
-    EXPECT_EQ(session->log, QStringList({ "Write  PROG keep", "Write  PROG keep" }));
+    EXPECT_FALSE(manager->saveItem(fileNumber, file, item, record));
+    EXPECT_EQ(session->log, QStringList({ "Write BP PROG keep", "Write BP PROG keep" }));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -263,7 +267,7 @@ TEST_F(DevManagerTest, WriteHandlerErrorAndSuccess)
     EXPECT_TRUE(manager->saveItem(0, file, item, record));
     EXPECT_EQ(record, "BODY2"); // the handler may change the record
     EXPECT_EQ(session->handlerArgs.at(1), QStringList({ "BP", "PROG", "BODY", "1", "", "" }));
-    EXPECT_FALSE(session->log.contains("Write  PROG keep"));
+    EXPECT_FALSE(session->log.join(" ").contains("Write"));
 }
 
 TEST_F(DevManagerTest, BuildHandlerOutputsCompilerMessages)
