@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interaction.h"
+#include "promptentry.h"
 
 #include <QList>
 #include <optional>
