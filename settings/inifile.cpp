@@ -38,9 +38,11 @@ bool splitKeyLine(const QString& line, QString& key, QString& value)
     return !key.isEmpty();
 }
 
-bool sameName(const QString& a, const QString& b)
+// Names are compared without case and without the blanks around them, as
+// the reader trims the names it finds in the file.
+bool sameName(const QString& fromFile, const QString& asked)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return fromFile.compare(asked.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool holdsLineBreak(const QString& text)

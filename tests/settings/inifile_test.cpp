@@ -71,6 +71,17 @@ TEST(IniFile, SectionNamesAndValuesAreTakenAsTheyStand)
     EXPECT_EQ(ini.ReadSection(section), QStringList({ "SourceFileList", "Empty" }));
 }
 
+TEST(IniFile, BlanksAroundNamesDoNotMakeNewSections)
+{
+    TempDir dir;
+    const QString file = dir.file("t.ini");
+    TIniFile ini(file);
+    ASSERT_TRUE(ini.WriteString("srv1 ", "Source", "BP"));  // an account with an empty path
+    ASSERT_TRUE(ini.WriteString("srv1 ", "Source", "BP2"));
+    EXPECT_EQ(readAll(file), QByteArray("[srv1 ]\nSource=BP2\n"));
+    EXPECT_EQ(TIniFile(file).ReadString(" srv1", " source ", ""), QStringLiteral("BP2"));
+}
+
 TEST(IniFile, NumbersAndFlags)
 {
     TempDir dir;
