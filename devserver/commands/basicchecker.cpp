@@ -155,8 +155,10 @@ private:
             fault(line, QStringLiteral("%1 without a matching opening").arg(word));
             return std::nullopt;
         }
-        while (m_blocks.last().kind != kind)
-            fault(m_blocks.last().line, unclosedMessage(m_blocks.takeLast()));
+        while (m_blocks.last().kind != kind) {
+            const Block inner = m_blocks.takeLast();
+            fault(inner.line, unclosedMessage(inner));
+        }
         return m_blocks.takeLast();
     }
 

@@ -1,0 +1,229 @@
+#include "demoaccount.h"
+#include "commands/programcatalog.h"
+#include "marks.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using devserver::CommandResult;
+using devserver::kFieldMark;
+
+namespace {
+
+QStringList lines(const CommandResult& r) { return r.output.split(kFieldMark); }
+
+struct ListCase {
+    const char* name;
+    const char* command;
+    QStringList ids;
+};
+
+class DemoQueries : public ::testing::TestWithParam<ListCase> {};
+
+// The commands the OpenQM session and server object send, run on the demo account.
+TEST_P(DemoQueries, SelectIntoListZero)
+{
+    DemoAccount demo;
+    const ListCase& c = GetParam();
+    const CommandResult r = demo.execute(QString::fromLatin1(c.command));
+    ASSERT_FALSE(r.aborted) << r.error.toStdString();
+    EXPECT_EQ(r.status, c.ids.size()) << r.output.toStdString();
+    EXPECT_EQ(demo.user(1).lists->takeAll(0), c.ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenQmCommands, DemoQueries,
+    ::testing::Values(
+        ListCase{"RegularFiles", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"",
+                 {"BP", "BP.OUT", "CITIES", "CUSTOMERS", "INCLUDES", "VOC"}},
+        ListCase{"SystemFiles", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\"", {}},
+        ListCase{"PointerFiles", "SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)", {"CUST"}},
+        ListCase{"SourceFiles",
+                 "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) AND WITH EVAL "
+                 "\"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"",
+                 {"BP"}},
+        ListCase{"ItemListWithSample", "SSELECT CUSTOMERS SAMPLE 2", {"1001", "1002"}},
+        ListCase{"SearchIgnoringCase", "SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...READU...\"",
+                 {"UPDATE.BALANCE"}},
+        ListCase{"SearchExact", "SSELECT BP WITH EVAL \"@RECORD\" LIKE \"...FOR I...\"",
+                 {"CHECK.DEMO", "FORMAT.PHONES"}},
+        ListCase{"ITypeWithTranslate", "SSELECT CUSTOMERS WITH COUNTRY = \"UK\" BY.DSND BALANCE", {"1001", "1005", "1003"}},
+        ListCase{"QPointer", "SSELECT CUST WITH PHONES LIKE \"...105\"", {"1003"}},
+        ListCase{"SubValueMatch", "SSELECT CUSTOMERS WITH PHONES = \"105\"", {"1003"}},
+        ListCase{"DateConversion", "SSELECT CUSTOMERS WITH JOINED < \"01/01/2023\"", {"1001", "1003"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QueryVerbs, ErrorLeavesNoList)
+{
+    DemoAccount demo;
+    demo.user(1).lists->set(0, {"stale"});
+    const CommandResult r = demo.execute("SSELECT CUSTOMERS WITH NOSUCH = 1");
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(r.output.contains("NOSUCH"));
+    EXPECT_EQ(demo.user(1).lists->takeAll(0), QStringList{"stale"});
+}
+
+TEST(QueryVerbs, CountAndList)
+{
+    DemoAccount demo;
+    EXPECT_EQ(demo.execute("COUNT CUSTOMERS WITH CITY = \"London\"").status, 2);
+    const CommandResult list = demo.execute("LIST CUSTOMERS NAME COUNTRY JOINED WITH @ID = \"1002\"");
+    EXPECT_EQ(list.status, 1);
+    EXPECT_TRUE(list.output.contains("France")) << list.output.toStdString();
+    EXPECT_TRUE(list.output.contains("01/12/2023")) << list.output.toStdString();
+}
+
+TEST(BasicVerb, ChecksOneProgram)
+{
+    DemoAccount demo;
+    const CommandResult r = demo.execute("BASIC BP HELLO");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.output.contains("no object code"));
+    EXPECT_TRUE(lines(r).contains("Compiling BP HELLO"));
+    EXPECT_TRUE(lines(r).contains("0 error(s)"));
+}
+
+TEST(BasicVerb, EveryDemoProgramButTheBrokenOnePasses)
+{
+    DemoAccount demo;
+    const CommandResult r = demo.execute("BASIC BP *");
+    EXPECT_EQ(r.status, 5) << r.output.toStdString();
+    const QStringList out = lines(r);
+    const qsizetype at = out.indexOf("Compiling BP CHECK.DEMO");
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(out[at + 1].startsWith("** Line")) << out[at + 1].toStdString();
+    EXPECT_TRUE(r.output.contains("Label MISSING.LABEL not found"));
+    EXPECT_TRUE(r.output.contains("Include item NO.SUCH.ITEM not found"));
+    EXPECT_TRUE(r.output.contains("Unterminated string"));
+    EXPECT_TRUE(r.output.contains("FOR I without NEXT"));
+}
+
+TEST(BasicVerb, MisuseAnswersMinusOne)
+{
+    DemoAccount demo;
+    EXPECT_EQ(demo.execute("BASIC").status, -1);
+    EXPECT_EQ(demo.execute("BASIC NOFILE X").status, -1);
+    const CommandResult missing = demo.execute("BASIC BP NOSUCH");
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_TRUE(missing.output.contains("Item NOSUCH not found"));
+}
+
+TEST(CatalogVerb, CataloguesAProgramThatPasses)
+{
+    DemoAccount demo;
+    const CommandResult r = demo.execute("CATALOG BP UPDATE.BALANCE");
+    EXPECT_EQ(r.status, 0) << r.output.toStdString();
+    const auto entry = devserver::ProgramCatalog(demo.account()).find("UPDATE.BALANCE");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->file, "BP");
+}
+
+struct RefusedCatalog {
+    const char* name;
+    const char* command;
+    const char* messagePart;
+};
+
+class CatalogRefusals : public ::testing::TestWithParam<RefusedCatalog> {};
+
+TEST_P(CatalogRefusals, ChangeNothing)
+{
+    DemoAccount demo;
+    QString before;
+    demo.account().voc().read("BP", before);
+    const CommandResult r = demo.execute(QString::fromLatin1(GetParam().command));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(r.output.contains(QLatin1String(GetParam().messagePart))) << r.output.toStdString();
+    EXPECT_FALSE(devserver::ProgramCatalog(demo.account()).find("CHECK.DEMO"));
+    QString after;
+    demo.account().voc().read("BP", after);
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(devserver::ProgramCatalog(demo.account()).hasServerSubroutine("larkspan_interface"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CatalogRefusals,
+    ::testing::Values(RefusedCatalog{"FailsTheCheck", "CATALOG BP CHECK.DEMO", "does not pass the check"},
+                      RefusedCatalog{"NameOfAFilePointer", "CATALOG BP HELLO BP", "another kind"},
+                      RefusedCatalog{"ServerSubroutine", "CATALOG BP HELLO larkspan_interface", "server subroutine"},
+                      RefusedCatalog{"MissingItem", "CATALOG BP NOSUCH", "not found"},
+                      RefusedCatalog{"NoItem", "CATALOG BP", "Usage"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompileDictVerb, ChecksEveryIType)
+{
+    DemoAccount demo;
+    const CommandResult r = demo.execute("CD CUSTOMERS");
+    EXPECT_EQ(r.status, 0) << r.output.toStdString();
+    for (const char* item : {"UPPER.NAME", "COUNTRY", "ORDER.COUNT", "LABEL"})
+        EXPECT_TRUE(lines(r).contains(QString::fromLatin1(item) + ": expression checked, no errors")) << item;
+    EXPECT_EQ(lines(r).size(), 4);
+}
+
+TEST(CompileDictVerb, ReportsEachFaultyItem)
+{
+    DemoAccount demo;
+    const auto dict = demo.account().openFile("DICT CUSTOMERS");
+    ASSERT_TRUE(dict);
+    dict->write("BAD.NAME", "I" + QString(kFieldMark) + "UPCASE(NOPE)");
+    dict->write("BAD.SYNTAX", "I" + QString(kFieldMark) + "UPCASE(NAME");
+    dict->write("BAD.FUNCTION", "I" + QString(kFieldMark) + "FROB(NAME)");
+    const CommandResult r = demo.execute("CD CUSTOMERS BAD.NAME BAD.SYNTAX BAD.FUNCTION NAME NOSUCH LABEL");
+    EXPECT_EQ(r.status, 4) << r.output.toStdString();
+    const QStringList out = lines(r);
+    ASSERT_EQ(out.size(), 6);
+    EXPECT_EQ(out[0], "BAD.NAME: Unknown name NOPE");
+    EXPECT_TRUE(out[1].startsWith("BAD.SYNTAX: ")) << out[1].toStdString();
+    EXPECT_EQ(out[2], "BAD.FUNCTION: Unknown function FROB");
+    EXPECT_EQ(out[3], "NAME: not an I-type item, nothing to check");
+    EXPECT_EQ(out[4], "NOSUCH: not found in DICT CUSTOMERS");
+    EXPECT_EQ(out[5], "LABEL: expression checked, no errors");
+}
+
+TEST(FileVerbs, CreateUseAndDeleteAFile)
+{
+    DemoAccount demo;
+    ASSERT_EQ(demo.execute("CREATE.FILE WORK").status, 0);
+    const auto data = demo.account().openFile("WORK");
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(demo.account().openFile("DICT WORK")->contains("@ID"));
+    ASSERT_EQ(data->write("NOTE", "hello"), devserver::ItemStatus::Ok);
+    EXPECT_EQ(demo.execute("SSELECT WORK").status, 1);
+    EXPECT_EQ(demo.execute("CREATE.FILE WORK").status, -1);  // exists already
+
+    ASSERT_EQ(demo.execute("DELETE.FILE WORK").status, 0);
+    EXPECT_FALSE(demo.account().openFile("WORK"));
+    EXPECT_FALSE(QDir(demo.account().path() + "/WORK").exists());
+    EXPECT_FALSE(QDir(demo.account().path() + "/WORK.DIC").exists());
+}
+
+struct FileRefusal {
+    const char* name;
+    const char* command;
+};
+
+class FileRefusals : public ::testing::TestWithParam<FileRefusal> {};
+
+TEST_P(FileRefusals, AnswerMinusOneAndKeepTheAccount)
+{
+    DemoAccount demo;
+    const QStringList before = demo.account().fileNames();
+    const CommandResult r = demo.execute(QString::fromLatin1(GetParam().command));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_FALSE(r.output.isEmpty());
+    EXPECT_EQ(demo.account().fileNames(), before);
+    EXPECT_TRUE(QDir(demo.account().path() + "/BP").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, FileRefusals,
+                         ::testing::Values(FileRefusal{"HashedType", "CREATE.FILE WORK DYNAMIC"},
+                                           FileRefusal{"PathInName", "CREATE.FILE ../WORK"},
+                                           FileRefusal{"NoName", "CREATE.FILE"},
+                                           FileRefusal{"DeleteVoc", "DELETE.FILE VOC"},
+                                           FileRefusal{"DeleteVerb", "DELETE.FILE BASIC"},
+                                           FileRefusal{"DeleteMissing", "DELETE.FILE NOSUCH"},
+                                           FileRefusal{"DeleteTwo", "DELETE.FILE BP CITIES"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
