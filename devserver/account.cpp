@@ -92,7 +92,8 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
     return Account(rootPath, folder, QFileInfo(folder).fileName());
 }
 
-std::optional<Account> Account::create(const QString& root, const QString& name, QString* error)
+std::optional<Account> Account::create(const QString& root, const QString& name, QString* error,
+                                       const QStringList& verbs)
 {
     if (!isValidFileName(name, error))
         return std::nullopt;
@@ -107,6 +108,10 @@ std::optional<Account> Account::create(const QString& root, const QString& name,
     const QString pointer = QStringLiteral("F") + kFieldMark + kVocName + kFieldMark + kVocName + kDictSuffix;
     if (voc.write(kVocName, pointer, error) != ItemStatus::Ok)
         return std::nullopt;
+    for (const QString& verb : verbs) {
+        if (voc.write(verb, QStringLiteral("V") + kFieldMark + verb, error) != ItemStatus::Ok)
+            return std::nullopt;
+    }
     return open(root, accounts.absoluteFilePath(name), error);
 }
 

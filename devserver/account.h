@@ -21,10 +21,11 @@ public:
     static std::optional<Account> open(const QString& root, const QString& nameOrPath,
                                        QString* error = nullptr);
 
-    // Makes a new account folder ROOT/accounts/NAME with an empty VOC (an F
-    // pointer to itself) and opens it.
+    // Makes a new account folder ROOT/accounts/NAME whose VOC holds an F
+    // pointer to itself and a V record ("V" FM name) for each of `verbs`
+    // (e.g. CommandRegistry::verbNames()), and opens it.
     static std::optional<Account> create(const QString& root, const QString& name,
-                                         QString* error = nullptr);
+                                         QString* error = nullptr, const QStringList& verbs = {});
 
     const QString& name() const { return m_name; } // folder name as on disk
     const QString& path() const { return m_path; } // absolute, canonical

@@ -35,7 +35,11 @@ int LockTable::conflictLocked(const QString& k, int user, Kind kind) const
 int LockTable::tryLock(const QString& fileKey, const QString& id, int user, Kind kind)
 {
     std::lock_guard guard(m_mutex);
-    const QString k = key(fileKey, id);
+    return tryLockLocked(key(fileKey, id), user, kind);
+}
+
+int LockTable::tryLockLocked(const QString& k, int user, Kind kind)
+{
     if (const int holder = conflictLocked(k, user, kind))
         return holder;
     Entry& entry = m_entries[k];
@@ -51,11 +55,12 @@ int LockTable::tryLock(const QString& fileKey, const QString& id, int user, Kind
 int LockTable::lockWait(const QString& fileKey, const QString& id, int user, Kind kind,
                         const std::function<bool()>& cancelled)
 {
+    const QString k = key(fileKey, id);
+    std::unique_lock guard(m_mutex);
     for (;;) {
-        const int holder = tryLock(fileKey, id, user, kind);
+        const int holder = tryLockLocked(k, user, kind);
         if (holder == 0 || (cancelled && cancelled()))
             return holder;
-        std::unique_lock guard(m_mutex);
         m_released.wait_for(guard, std::chrono::milliseconds(250));
     }
 }

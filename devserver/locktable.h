@@ -53,6 +53,7 @@ private:
     };
     static QString key(const QString& fileKey, const QString& id);
     int conflictLocked(const QString& k, int user, Kind kind) const;
+    int tryLockLocked(const QString& k, int user, Kind kind);
     void releaseLocked(const QString& k, int user);
 
     mutable std::mutex m_mutex;

@@ -10,6 +10,25 @@ constexpr int kConnectTimeoutMs = 10000;
 constexpr int kHandshakeTimeoutMs = 10000;
 constexpr std::size_t kMaxNameBytes = 255;
 
+// A host given as "name:port" (or "[address]:port") carries its own port,
+// used when the port argument is negative.
+void splitHostPort(std::string& host, int& port)
+{
+    const std::size_t colon = host.rfind(':');
+    if (colon == std::string::npos || colon + 1 == host.size())
+        return;
+    const std::string digits = host.substr(colon + 1);
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    std::string name = host.substr(0, colon);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        name = name.substr(1, name.size() - 2);
+    else if (name.find(':') != std::string::npos)
+        return; // a bare IPv6 address
+    host = name;
+    port = std::stoi(digits);
+}
+
 std::string fileAndId(int fno, std::string_view id)
 {
     return PayloadWriter().int16(fno).bytes(id).take();
@@ -155,11 +174,14 @@ bool Connection::login(const std::string& user, const std::string& password)
     return false;
 }
 
-bool Connection::connect(const std::string& host, int port, const std::string& user,
+bool Connection::connect(const std::string& hostAndPort, int port, const std::string& user,
                          const std::string& password, const std::string& account)
 {
     disconnect();
     begin();
+    std::string host = hostAndPort;
+    if (port < 0)
+        splitHostPort(host, port);
     if (port < 0)
         port = kDefaultPort;
     if (port == 0 || port > 65535) {

@@ -30,6 +30,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // A negative port means the port given in `host` as "name:port", else 4243.
     bool connect(const std::string& host, int port, const std::string& user,
                  const std::string& password, const std::string& account);
     bool isConnected() const { return m_socket.isValid(); }

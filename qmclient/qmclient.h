@@ -19,7 +19,8 @@ extern "C" {
 
 #define QMC_API __attribute__((visibility("default")))
 
-/* Connection and sessions */
+/* Connection and sessions. A negative port means the port written in the
+ * host as "name:port" ("[address]:port"), else 4243. */
 QMC_API int QMConnect(char* host, int port, char* user, char* password, char* account);
 QMC_API int QMConnectLocal(char* account);
 QMC_API int QMConnected(void);

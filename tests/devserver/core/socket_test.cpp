@@ -130,6 +130,29 @@ TEST(DevServerSocket, PacketsSplitAcrossWritesAndJoinedInOneWrite)
     EXPECT_EQ(client.reply().code, SvOk);
 }
 
+TEST(DevServerSocket, WaitingReadAnswersOnceTheLockIsReleased)
+{
+    TestServer server;
+    RawClient holder(server.port());
+    RawClient waiter(server.port());
+    holder.login();
+    waiter.login();
+    for (RawClient* client : {&holder, &waiter}) {
+        client->send(encodeRequest(CmdOpen, "ITEMS"));
+        ASSERT_EQ(client->reply().code, SvOk);
+    }
+    const std::string item = PayloadWriter().int16(1).bytes("R1").take();
+    holder.send(encodeRequest(CmdReadU, item));
+    EXPECT_EQ(holder.reply().code, SvElse);
+
+    waiter.send(encodeRequest(CmdReadUW, item));
+    char byte = 0;
+    EXPECT_EQ(waiter.socket.receive(&byte, 1, 300), -1); // nothing while locked
+    holder.send(encodeRequest(CmdRelease, item));
+    EXPECT_EQ(holder.reply().code, SvOk);
+    EXPECT_EQ(waiter.reply().code, SvElse); // the lock is taken, the item is missing
+}
+
 TEST(DevServerSocket, RequestBeforeLoginClosesTheConnection)
 {
     TestServer server;

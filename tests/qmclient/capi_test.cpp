@@ -1,0 +1,251 @@
+// The C interface of libtorvane-qmclient.so against the development server
+// on loopback.
+#include "qmclient.h"
+#include "testserver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A returned buffer as a std::string, freed at once.
+std::string take(char* buffer)
+{
+    if (!buffer)
+        return "<null>";
+    std::string text(buffer);
+    QMFree(buffer);
+    return text;
+}
+
+std::string takeN(char* buffer, int len)
+{
+    std::string text(buffer ? std::string(buffer, std::size_t(len)) : std::string("<null>"));
+    QMFree(buffer);
+    return text;
+}
+
+char* c(const std::string& text)
+{
+    return const_cast<char*>(text.c_str());
+}
+
+class QMClientApi : public ::testing::Test {
+protected:
+    ~QMClientApi() override { QMDisconnectAll(); }
+
+    int connect(const char* password = TestServer::kPassword, const char* account = TestServer::kAccount)
+    {
+        return QMConnect(c("127.0.0.1"), server.port(), c(TestServer::kUser), c(password), c(account));
+    }
+
+    // Connects and opens ITEMS; answers the file number.
+    int connectAndOpen()
+    {
+        EXPECT_EQ(connect(), 1) << take(QMError());
+        const int fno = QMOpen(c("ITEMS"));
+        EXPECT_GT(fno, 0);
+        return fno;
+    }
+
+    TestServer server;
+};
+
+TEST_F(QMClientApi, ConnectFailuresLeaveATextAndNoSession)
+{
+    EXPECT_EQ(connect("wrong"), 0);
+    EXPECT_EQ(take(QMError()), "Invalid user name or password");
+    EXPECT_EQ(QMConnected(), 0);
+    EXPECT_EQ(connect(TestServer::kPassword, "NOSUCH"), 0);
+    EXPECT_EQ(take(QMError()), "Account not found: NOSUCH");
+    EXPECT_EQ(QMConnected(), 0);
+}
+
+TEST_F(QMClientApi, PortsAbove32767AndHostWithPortWork)
+{
+    // The loopback server listens on an ephemeral port (above 32767 on Linux).
+    EXPECT_GT(server.port(), 32767);
+    ASSERT_EQ(connect(), 1) << take(QMError());
+    QMDisconnect();
+    const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(QMConnect(c(hostAndPort), -1, c(TestServer::kUser), c(TestServer::kPassword), c("demo")), 1)
+        << take(QMError());
+}
+
+TEST_F(QMClientApi, ConnectToAClosedPortFailsWithoutHanging)
+{
+    const int port = server.port();
+    server.stop();
+    EXPECT_EQ(QMConnect(c("127.0.0.1"), port, c(TestServer::kUser), c(TestServer::kPassword), c("DEMO")), 0);
+    EXPECT_NE(take(QMError()).find("Cannot connect"), std::string::npos);
+}
+
+TEST_F(QMClientApi, OpenReadWriteDelete)
+{
+    const int fno = connectAndOpen();
+    EXPECT_EQ(QMOpen(c("NOFILE")), 0);
+    EXPECT_EQ(QMStatus(), 3007);
+
+    const std::string record = "F1\xFE" "V1\xFDV2\xFE" "F3";
+    QMWrite(fno, c("R1"), c(record));
+    EXPECT_EQ(take(QMError()), "");
+    int err = -1;
+    EXPECT_EQ(take(QMRead(fno, c("R1"), &err)), record);
+    EXPECT_EQ(err, 0);
+
+    QMDelete(fno, c("R1"));
+    EXPECT_EQ(take(QMRead(fno, c("R1"), &err)), "");
+    EXPECT_EQ(err, 2);
+    EXPECT_EQ(QMStatus(), 3006);
+
+    EXPECT_EQ(take(QMRead(77, c("R1"), &err)), "");
+    EXPECT_EQ(err, 3);
+    EXPECT_EQ(take(QMError()), "Invalid file number");
+}
+
+TEST_F(QMClientApi, LengthAwareCallsCarryNulBytes)
+{
+    const int fno = connectAndOpen();
+    std::string record;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n')
+            record += char(b);
+    }
+    QMWriteN(fno, c("ALL"), record.data(), int(record.size()));
+    int len = 0;
+    int err = -1;
+    char* buffer = QMReadN(fno, c("ALL"), &len, &err);
+    EXPECT_EQ(takeN(buffer, len), record);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(len, int(record.size()));
+
+    QMWriteuN(fno, c("ALL"), record.data(), 3);
+    buffer = QMReaduN(fno, c("ALL"), 0, &len, &err);
+    EXPECT_EQ(takeN(buffer, len), std::string("\0\x01\x02", 3));
+}
+
+TEST_F(QMClientApi, RefusedRecordReportsItsReason)
+{
+    const int fno = connectAndOpen();
+    QMWrite(fno, c("R"), c("a\nb"));
+    EXPECT_NE(take(QMError()).find("line break"), std::string::npos);
+    int err = -1;
+    take(QMRead(fno, c("R"), &err));
+    EXPECT_EQ(err, 2);
+}
+
+TEST_F(QMClientApi, LockedReadReportsTheHoldersUserNumber)
+{
+    const int fnoA = connectAndOpen();
+    const int sessionA = QMGetSession();
+    int err = -1;
+    const std::string who = take(QMExecute(c("WHO"), &err));
+    const int userA = std::atoi(who.c_str());
+    QMWrite(fnoA, c("R1"), c("content"));
+    EXPECT_EQ(take(QMReadu(fnoA, c("R1"), 0, &err)), "content");
+    EXPECT_EQ(err, 0);
+
+    const int fnoB = connectAndOpen();
+    const int sessionB = QMGetSession();
+    EXPECT_NE(sessionA, sessionB);
+    EXPECT_EQ(take(QMReadu(fnoB, c("R1"), 0, &err)), "");
+    EXPECT_EQ(err, 4);
+    EXPECT_EQ(QMStatus(), userA);
+    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(take(QMRead(fnoB, c("R1"), &err)), "content");
+
+    ASSERT_EQ(QMSetSession(sessionA), 1);
+    QMRelease(fnoA, c("R1"));
+    ASSERT_EQ(QMSetSession(sessionB), 1);
+    take(QMReadu(fnoB, c("R1"), 0, &err));
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(QMSetSession(9), 0);
+}
+
+TEST_F(QMClientApi, ExecuteAndSelectLists)
+{
+    const int fno = connectAndOpen();
+    for (const char* id : {"B", "A", "C"})
+        QMWrite(fno, c(id), c("x"));
+    int err = -1;
+    EXPECT_EQ(take(QMExecute(c("SSELECT ITEMS"), &err)), "3 record(s) selected to select list 0");
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(QMStatus(), 3);
+    EXPECT_EQ(take(QMReadList(0)), "A\xFE" "B\xFE" "C");
+
+    QMSelect(fno, 2);
+    std::vector<std::string> ids;
+    for (char* id; (id = QMReadNext(2));)
+        ids.push_back(take(id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(QMReadNext(2), nullptr);
+
+    QMSelect(fno, 3);
+    QMClearSelect(3);
+    EXPECT_EQ(QMReadNext(3), nullptr);
+    EXPECT_EQ(QMReadList(12), nullptr);
+}
+
+TEST_F(QMClientApi, CallReturnsChangedArgumentsIntoTheBuffers)
+{
+    connectAndOpen();
+    std::vector<char> a(32768), b(32768), keep(32768);
+    std::strcpy(a.data(), "hello");
+    std::strcpy(b.data(), "two");
+    std::strcpy(keep.data(), "unchanged");
+    QMCall(c("TEST.SUB"), 3, a.data(), b.data(), keep.data());
+    EXPECT_EQ(take(QMError()), "");
+    EXPECT_STREQ(a.data(), "HELLO");
+    EXPECT_STREQ(b.data(), "3");
+    EXPECT_STREQ(keep.data(), "unchanged");
+
+    QMCall(c("NO.SUCH"), 1, a.data());
+    EXPECT_NE(take(QMError()).find("NO.SUCH"), std::string::npos);
+}
+
+TEST_F(QMClientApi, CallNeverWritesPastTheArgumentBuffer)
+{
+    connectAndOpen();
+    std::vector<char> buffer(32768 + 64, '#');
+    buffer[0] = '\0';
+    QMCall(c("BIG.SUB"), 1, buffer.data());
+    EXPECT_EQ(std::strlen(buffer.data()), 32767u);
+    EXPECT_EQ(std::string(buffer.data() + 32768, 64), std::string(64, '#'));
+    EXPECT_NE(take(QMError()).find("truncated"), std::string::npos);
+}
+
+TEST_F(QMClientApi, ADroppedConnectionMakesLaterCallsFailCleanly)
+{
+    const int fno = connectAndOpen();
+    server.stop();
+    int err = -1;
+    EXPECT_EQ(take(QMRead(fno, c("R1"), &err)), "");
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(take(QMError()), "Connection to server lost");
+    EXPECT_EQ(QMConnected(), 0);
+    EXPECT_EQ(take(QMExecute(c("DATE"), &err)), "");
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(take(QMError()), "Not connected");
+    EXPECT_EQ(QMStatus(), -1);
+    EXPECT_EQ(QMReadNext(0), nullptr);
+    EXPECT_EQ(QMOpen(c("ITEMS")), 0);
+}
+
+TEST(QMClientLocal, DynamicArrayHelpersThroughTheCInterface)
+{
+    EXPECT_EQ(take(QMExtract(c("A\xFE" "B\xFD" "C"), 2, 2, 0)), "C");
+    EXPECT_EQ(take(QMReplace(c("A"), 2, 0, 0, c("X"))), "A\xFE" "X");
+    EXPECT_EQ(QMDcount(c("a,b"), c(",")), 2);
+    int pos = 0;
+    EXPECT_EQ(QMLocate(c("B"), c("A\xFE" "B"), 0, 0, 0, &pos, c("")), 1);
+    EXPECT_EQ(pos, 2);
+    EXPECT_EQ(QMMatch(c("12"), c("2N")), 1);
+    EXPECT_EQ(take(QMMatchfield(c("AB12"), c("2A2N"), 2)), "12");
+    EXPECT_EQ(QMConnectLocal(c("DEMO")), 0);
+}
+
+} // namespace
