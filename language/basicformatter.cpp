@@ -4,16 +4,19 @@
 #include "linetext.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
+// A word of the line: where it starts and ends. Words only hold ASCII
+// characters, so comparing them with the keyword lists ignoring ASCII case
+// is comparing their upper-case form.
 struct Word {
-    QString text;  // as written
-    QString upper;
-    qsizetype end;  // position in the line just after the word
+    qsizetype start;
+    qsizetype end;
 };
 
 bool isWordChar(char16_t c)
@@ -24,48 +27,66 @@ bool isWordChar(char16_t c)
 
 bool isSingleWord(char16_t c)
 {
-    static const QString singles = QStringLiteral("!#()*+,-/:;<=>[]^");
-    return c < 128 && singles.contains(QChar(c));
+    switch (c) {
+    case u'!': case u'#': case u'(': case u')': case u'*': case u'+': case u',': case u'-': case u'/':
+    case u':': case u';': case u'<': case u'=': case u'>': case u'[': case u']': case u'^':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Quotes are ordinary word characters: the splitter knows no strings.
-std::vector<Word> splitWords(const QString& s)
+void splitWords(const QString& s, std::vector<Word>& words)
 {
-    std::vector<Word> words;
+    words.clear();
+    const char16_t* text = reinterpret_cast<const char16_t*>(s.constData());
     qsizetype start = -1;
-    auto close = [&](qsizetype at) {
-        if (start >= 0) {
-            const QString text = s.mid(start, at - start);
-            words.push_back({text, text.toUpper(), at});
-        }
-        start = -1;
-    };
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
+        const char16_t c = text[i];
         if (isWordChar(c)) {
             if (start < 0)
                 start = i;
-        } else {
-            close(i);
-            if (isSingleWord(c))
-                words.push_back({QString(QChar(c)), QString(QChar(c)), i + 1});
+            continue;
         }
+        if (start >= 0)
+            words.push_back({start, i});
+        start = -1;
+        if (isSingleWord(c))
+            words.push_back({i, i + 1});
     }
-    close(s.size());
-    return words;
+    if (start >= 0)
+        words.push_back({start, s.size()});
 }
 
-bool isOneOf(const QString& word, std::initializer_list<const char*> list)
-{
-    return std::any_of(list.begin(), list.end(), [&](const char* w) { return word == QLatin1String(w); });
-}
+class WordsOf {
+public:
+    WordsOf(const QString& s, const std::vector<Word>& words) : s(s), words(words) {}
 
-bool isCloser(const QString& w) { return isOneOf(w, {"NEXT", "END", "CASE", "UNTIL", "WHILE", "REPEAT"}); }
-bool isOpener(const QString& w)
-{
-    return isOneOf(w, {"THEN", "ELSE", "BEGIN", "FOR", "LOOP", "UNTIL", "WHILE", "DO", "LOCKED"});
-}
-bool isCommentStarter(const QString& w) { return isOneOf(w, {"*", "!", "REM"}); }
+    size_t size() const { return words.size(); }
+    QStringView at(size_t i) const { return QStringView(s).mid(words[i].start, words[i].end - words[i].start); }
+    bool is(size_t i, QLatin1String word) const
+    {
+        return i < words.size() && at(i).compare(word, Qt::CaseInsensitive) == 0;
+    }
+    bool isAny(size_t i, std::initializer_list<QLatin1String> list) const
+    {
+        return std::any_of(list.begin(), list.end(), [&](QLatin1String w) { return is(i, w); });
+    }
+    const Word& operator[](size_t i) const { return words[i]; }
+
+private:
+    const QString& s;
+    const std::vector<Word>& words;
+};
+
+using L1 = QLatin1String;
+
+const std::initializer_list<QLatin1String> closers = {L1("NEXT"), L1("END"), L1("CASE"), L1("UNTIL"), L1("WHILE"),
+    L1("REPEAT")};
+const std::initializer_list<QLatin1String> openers = {L1("THEN"), L1("ELSE"), L1("BEGIN"), L1("FOR"), L1("LOOP"),
+    L1("UNTIL"), L1("WHILE"), L1("DO"), L1("LOCKED")};
+const std::initializer_list<QLatin1String> commentStarters = {L1("*"), L1("!"), L1("REM")};
 
 class LineFormatter {
 public:
@@ -83,102 +104,116 @@ private:
     const int margin;
     const int step;
     int level = 0;
+    std::vector<Word> buffer;
 
     QString layout(const QString& s)
     {
-        const std::vector<Word> words = splitWords(s);
-        if (words.empty())
+        splitWords(s, buffer);
+        const WordsOf words(s, buffer);
+        if (words.size() == 0)
             return s;
-        const QString& w1 = words[0].text;
-        if (w1 == u'!' || w1 == u'*')
+        if (words.is(0, L1("!")) || words.is(0, L1("*")))
             return s;
-        if (w1.startsWith(u'$')) {
-            changeLevel(words, 0, QString());
+        if (s[words[0].start] == u'$') {
+            changeLevel(words, 0, -1);
             return s;
         }
         return layoutCode(s, words);
     }
 
-    QString layoutCode(const QString& s, const std::vector<Word>& words)
+    QString layoutCode(const QString& s, const WordsOf& words)
     {
         const size_t n = words.size();
         size_t statement = 0;
         qsizetype labelEnd = 0;
-        if (n >= 2 && words[1].text == u':' && (n == 2 || words[2].text != u'=')) {
+        if (n >= 2 && words.is(1, L1(":")) && (n == 2 || !words.is(2, L1("=")))) {
             statement = 2;
             labelEnd = words[1].end;
-        } else if (IsNumericText(words[0].text)) {
+        } else if (IsNumericText(words.at(0).toString())) {
             statement = 1;
             labelEnd = words[0].end;
         }
-        const QString first = statement < n ? words[statement].upper : QString();
+        const long first = statement < n ? long(statement) : -1;
         size_t scanStart = statement;
-        if (isCloser(first)) {
+        if (first >= 0 && words.isAny(statement, closers)) {
             --level;
             scanStart = statement + 1;
-            if (first == QLatin1String("END") && scanStart < n && words[scanStart].upper == QLatin1String("CASE")) {
+            if (words.is(statement, L1("END")) && words.is(scanStart, L1("CASE"))) {
                 --level;
                 ++scanStart;
             }
         }
-        const QString lead = statement > 0 ? labelColumn(s.left(labelEnd)) : QString(margin, u' ');
-        const QString body = statement > 0 ? restAfterLabel(s.mid(labelEnd)) : s;
-        const QString out = lead + QString(std::max(level, 0) * step, u' ') + body;
+        QString out;
+        out.reserve(s.size() + margin + 1 + std::max(level, 0) * step);
+        if (statement > 0)
+            appendLabelColumn(out, s.left(labelEnd));
+        else
+            out.append(QString(margin, u' '));
+        out.append(QString(std::max(level, 0) * step, u' '));
+        if (statement > 0)
+            appendRestAfterLabel(out, QStringView(s).mid(labelEnd));
+        else
+            out.append(s);
         changeLevel(words, scanStart, first);
         return out;
     }
 
     // The label (blanks inside it dropped, so "MAIN :" prints as "MAIN:"),
     // one blank, and blanks up to the margin.
-    QString labelColumn(QString label) const
+    void appendLabelColumn(QString& out, QString label) const
     {
         label.remove(u' ');
         label += u' ';
         if (label.size() < margin + 1)
             label += QString(margin + 1 - label.size(), u' ');
-        return label;
+        out.append(label);
     }
 
     // The code after a label keeps exactly one blank in front of it, however
     // many it had, so that formatting again does not push it further right.
-    static QString restAfterLabel(const QString& rest)
+    static void appendRestAfterLabel(QString& out, QStringView rest)
     {
-        const QString code = linetext::trimLeftBlanks(rest);
-        return code.isEmpty() ? code : u' ' + code;
+        qsizetype i = 0;
+        while (i < rest.size() && rest[i] == u' ')
+            ++i;
+        if (i == rest.size())
+            return;
+        out.append(u' ');
+        out.append(rest.mid(i));
     }
 
-    void changeLevel(const std::vector<Word>& words, size_t scanStart, const QString& first)
+    // `first` is the index of the statement's first word, or -1.
+    void changeLevel(const WordsOf& words, size_t scanStart, long first)
     {
-        if (first == QLatin1String("BEGIN"))
+        const bool hasFirst = first >= 0;
+        if (hasFirst && words.is(size_t(first), L1("BEGIN")))
             level += 2;
-        else if (first == QLatin1String("FOR") || first == QLatin1String("CASE"))
+        else if (hasFirst && words.isAny(size_t(first), {L1("FOR"), L1("CASE")}))
             level += 1;
-        QString last;
+        long last = -1;
         bool statementStart = true;
         bool stoppedAtComment = false;
         for (size_t i = scanStart; i < words.size(); ++i) {
-            const QString& w = words[i].upper;
-            if (statementStart && isCommentStarter(w)) {
+            if (statementStart && words.isAny(i, commentStarters)) {
                 stoppedAtComment = true;
                 break;
             }
-            if (w == u';') {
+            if (words.is(i, L1(";"))) {
                 statementStart = true;
                 continue;
             }
             statementStart = false;
-            last = w;
+            last = long(i);
         }
-        if (isOpener(last))
+        if (last < 0)
+            return;
+        if (words.isAny(size_t(last), openers))
             level += 1;
-        if (first == QLatin1String("END") && last == QLatin1String("CASE"))
+        if (hasFirst && words.is(size_t(first), L1("END")) && words.is(size_t(last), L1("CASE")))
             level -= 1;
         const size_t n = words.size();
-        if (last == QLatin1String("ERROR") && n > 2) {
-            const QString& before = stoppedAtComment ? words[n - 1].upper : words[n - 2].upper;
-            if (before == QLatin1String("ON"))
-                level += 1;
-        }
+        if (words.is(size_t(last), L1("ERROR")) && n > 2 && words.is(stoppedAtComment ? n - 1 : n - 2, L1("ON")))
+            level += 1;
     }
 };
 

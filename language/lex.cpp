@@ -2,6 +2,8 @@
 
 #include "lexpattern.h"
 
+#include <algorithm>
+
 TLex::TLex() = default;
 TLex::~TLex() = default;
 
@@ -12,28 +14,105 @@ void TLex::Add(const QString& TokSpec, int TokValue, int TokClass)
         return;
     const int index = int(FAllLexems.size());
     const TLexBit& first = lexem->L.front();
+    const bool inTrie = isPlainLiteral(*lexem);
+    if (inTrie)
+        addToTrie(first.V, index);
+    const bool fixedSecond = first.T == TLexType::lexAny && first.V.size() >= 2;
+    const int second = fixedSecond ? std::min<int>(first.V.at(1).unicode(), 256) : -1;
     if (first.T == TLexType::lexSet || first.T == TLexType::lexWhile) {
         for (QChar c : first.V)
-            fileUnder(c.unicode(), index);
+            fileUnder(c.unicode(), index, second, inTrie);
     } else {
-        fileUnder(first.V.at(0).unicode(), index);
+        fileUnder(first.V.at(0).unicode(), index, second, inTrie);
     }
     FAllLexems.push_back(std::move(lexem));
 }
 
-void TLex::fileUnder(char16_t c, int index)
+void TLex::fileUnder(char16_t c, int index, int second, bool inTrie)
 {
     if (c >= FTree.size())
         return;
     auto& list = FTree[c];
-    if (list.empty() || list.back() != index)  // a set may name a character twice
-        list.push_back(index);
+    if (!list.empty() && list.back() == index)
+        return;  // a set may name a character twice
+    list.push_back(index);
+    auto& split = fBySecond[c];
+    if (split.empty())
+        split.resize(257);
+    if (inTrie)
+        return;
+    if (second >= 0) {
+        split[second].push_back(index);
+    } else {
+        for (auto& sub : split)
+            sub.push_back(index);
+    }
+}
+
+void TLex::addToTrie(const QString& literal, int index)
+{
+    const char16_t head = literal.at(0).unicode();
+    if (head >= fTrieRoot.size())
+        return;  // never looked up: the index stops at 255
+    if (fTrieRoot[head] < 0) {
+        fTrieRoot[head] = int(fTrie.size());
+        fTrie.emplace_back();
+    }
+    int node = fTrieRoot[head];
+    if (literal.size() == 1 && fTrie[node].lexem < 0)
+        fTrie[node].lexem = index;
+    for (QChar c : QStringView(literal).mid(1)) {
+        auto& children = fTrie[node].children;
+        const auto found = std::find_if(children.begin(), children.end(),
+            [&](const auto& child) { return child.first == c.unicode(); });
+        if (found != children.end()) {
+            node = found->second;
+            continue;
+        }
+        const int created = int(fTrie.size());
+        children.emplace_back(c.unicode(), created);
+        fTrie.emplace_back();
+        node = created;
+    }
+    if (fTrie[node].lexem < 0)
+        fTrie[node].lexem = index;
+}
+
+void TLex::matchTrie(const char16_t* text, int start, int size, int& bestLength, int& bestIndex) const
+{
+    const char16_t head = fold(text[start]);
+    if (head >= fTrieRoot.size() || fTrieRoot[head] < 0)
+        return;
+    int node = fTrieRoot[head];
+    if (fTrie[node].lexem >= 0 && (1 > bestLength || (1 == bestLength && fTrie[node].lexem < bestIndex))) {
+        bestLength = 1;
+        bestIndex = fTrie[node].lexem;
+    }
+    for (int p = start + 1; p < size; ++p) {
+        const char16_t c = fold(text[p]);
+        const auto& children = fTrie[node].children;
+        const auto found = std::find_if(children.begin(), children.end(),
+            [&](const auto& child) { return child.first == c; });
+        if (found == children.end())
+            return;
+        node = found->second;
+        const int length = p - start + 1;
+        const int lexem = fTrie[node].lexem;
+        if (lexem >= 0 && (length > bestLength || (length == bestLength && lexem < bestIndex))) {
+            bestLength = length;
+            bestIndex = lexem;
+        }
+    }
 }
 
 void TLex::FreeTree()
 {
     for (auto& list : FTree)
         list.clear();
+    for (auto& split : fBySecond)
+        split.clear();
+    fTrie.assign(1, TrieNode());
+    fTrieRoot.fill(-1);
     FAllLexems.clear();
 }
 
@@ -131,23 +210,26 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
         return false;
     const char16_t* text = reinterpret_cast<const char16_t*>(state.Ftext.constData());
     const char16_t first = fold(text[state.Ptr]);
-    if (first >= FTree.size())
+    if (first >= FTree.size() || fBySecond[first].empty())
         return false;
-    const TLexem* best = nullptr;
+    const int next = state.Ptr + 1 < state.Size ? std::min<int>(fold(text[state.Ptr + 1]), 256) : 256;
+    int bestIndex = -1;
     int bestLength = 0;
-    for (int index : FTree[first]) {
-        const TLexem& candidate = *FAllLexems[index];
-        const int length = matchLength(candidate, text, state.Ptr, state.Size, state.SOL);
+    for (int index : fBySecond[first][next]) {
+        const int length = matchLength(*FAllLexems[index], text, state.Ptr, state.Size, state.SOL);
         if (length > bestLength) {
-            best = &candidate;
+            bestIndex = index;
             bestLength = length;
         }
     }
-    if (!best)
+    matchTrie(text, state.Ptr, state.Size, bestLength, bestIndex);
+    if (bestIndex < 0)
         return false;
+    const TLexem* best = FAllLexems[bestIndex].get();
     Token = best->V;
     TokClass = best->C;
-    Value = state.Ftext.mid(state.Ptr, bestLength);
+    Value.resize(0);  // keeps the caller's buffer: no allocation per token
+    Value.append(state.Ftext.constData() + state.Ptr, bestLength);
     state.Ptr += bestLength;
     return true;
 }

@@ -49,15 +49,45 @@ public:
 
 protected:
     std::array<std::vector<int>, 256> FTree;
+    // The same index split by the second character: for a first character,
+    // 257 lists (second character 0 to 255, and one for the end of the text
+    // or a character above 255). A pattern that starts with a literal of two
+    // or more characters is filed only under its second character; every
+    // other pattern under all 257. Lists keep the order in which patterns
+    // were added, so only patterns that can match are tried, in FTree order.
+    std::array<std::vector<std::vector<int>>, 256> fBySecond;
+
+    // Patterns that are one plain literal (keywords, operators) are not in
+    // fBySecond but in a trie of their characters as written: one
+    // walk along the text finds every literal that matches there.
+    struct TrieNode {
+        std::vector<std::pair<char16_t, int>> children;  // character, node
+        int lexem = -1;  // the first pattern added with exactly this literal
+    };
+    std::vector<TrieNode> fTrie = std::vector<TrieNode>(1);
+    std::array<int, 256> fTrieRoot = filledRoot();  // first character -> node, or -1
+    static std::array<int, 256> filledRoot()
+    {
+        std::array<int, 256> root;
+        root.fill(-1);
+        return root;
+    }
     std::vector<std::unique_ptr<TLexem>> FAllLexems;
     bool FIgnoreCase = true;
     bool FIgnoreWhiteSpace = true;
 
 private:
     void SkipWhiteSpace(TLexState& state) const;
-    void fileUnder(char16_t c, int index);
+    void fileUnder(char16_t c, int index, int second, bool inTrie);
+    void addToTrie(const QString& literal, int index);
+    // The longest literal matching at `start` (ties: the first added).
+    void matchTrie(const char16_t* text, int start, int size, int& bestLength, int& bestIndex) const;
     // Length of the match of one pattern at `start`, or -1.
     int matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
                     bool atStatementStart) const;
+    static bool isPlainLiteral(const TLexem& lexem)
+    {
+        return !lexem.SOL && lexem.L.size() == 1 && lexem.L.front().T == TLexType::lexAny;
+    }
     char16_t fold(char16_t c) const { return FIgnoreCase && c >= u'a' && c <= u'z' ? c - 32 : c; }
 };

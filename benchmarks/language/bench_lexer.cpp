@@ -1,0 +1,130 @@
+// Tokenising a large generated BASIC program line by line, as painting does,
+// with the shipped "UniVerse Basic" definition; a baseline pass that only
+// walks the same characters; and the formatter over the same program.
+#include "basicformatter.h"
+#include "customlanguage.h"
+#include "interaction.h"
+#include "languagefactory.h"
+#include "parser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+namespace {
+
+class SilentInteraction : public IInteraction {
+public:
+    void showMessage(const QString&) override {}
+    Answer askQuestion(const QString&, Buttons) override { return Answer::Ok; }
+    bool inputQuery(const QString&, const QString&, QString&) override { return false; }
+    bool showPrompts(const QList<TPromptEntry*>&, QStringList&) override { return false; }
+};
+
+QStringList generateProgram(int lines)
+{
+    static const QStringList shapes = {
+        QStringLiteral("      OPEN 'CUSTOMERS' TO F.CUST ELSE STOP 201, \"CUSTOMERS\""),
+        QStringLiteral("* Comment line %1 about the balances"),
+        QStringLiteral("L%1:"),
+        QStringLiteral("      READU REC FROM F.CUST, ID%1 LOCKED CRT 'locked' ; * note"),
+        QStringLiteral("         TOTAL = TOTAL + REC<3,%1> * 1.05 - DCOUNT(REC<4>, @VM)"),
+        QStringLiteral("         IF REC<4,I> # '' AND TOTAL >= %1 THEN GOSUB L%1"),
+        QStringLiteral("      FOR I = 1 TO %1 STEP 2"),
+        QStringLiteral("         CRT OCONV(DATE(), 'D4/') : \\ text \\ : I"),
+        QStringLiteral("      NEXT I"),
+        QStringLiteral("%1    X.VALUE = TRIM(FIELD(LINE, ',', 2)) ; RETURN"),
+    };
+    QStringList program;
+    program.reserve(lines);
+    for (int i = 0; i < lines; ++i)
+        program << QString(shapes[i % shapes.size()]).replace(QStringLiteral("%1"), QString::number(i));
+    return program;
+}
+
+struct Fixture {
+    SilentInteraction interaction;
+    TLanguageFactory factory{interaction};
+    const TParser* parser = nullptr;
+    QStringList program = generateProgram(60000);
+    qint64 bytes = 0;
+
+    Fixture()
+    {
+        factory.load(QStringLiteral(TORVANE_SOURCE_DIR) + QStringLiteral("/syntax"));
+        if (const TCustomLanguage* language = factory.languageByName(QStringLiteral("UniVerse Basic")))
+            parser = language->Parser();
+        for (const QString& line : program)
+            bytes += line.size();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_Lexer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.parser) {
+        state.SkipWithError("UniVerse Basic definition not found");
+        return;
+    }
+    TLexState lex;
+    for (auto _ : state) {
+        qint64 tokens = 0;
+        for (const QString& line : f.program) {
+            lex.setText(line);
+            int type = 0;
+            QString value;
+            const TParserStyle* style = nullptr;
+            while (f.parser->NextToken(type, value, style, lex))
+                ++tokens;
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_Lexer)->Unit(benchmark::kMillisecond);
+
+// Walks every character once as the lexer's character reader does (fold a-z
+// to upper case, look at it) without matching anything.
+void BM_Baseline(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TLexState lex;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const QString& line : f.program) {
+            lex.setText(line);
+            const QChar* text = lex.Ftext.constData();
+            for (int i = 0; i < lex.Size; ++i) {
+                char16_t c = text[i].unicode();
+                if (c >= u'a' && c <= u'z')
+                    c -= 32;
+                sum = sum * 31 + c;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_Formatter(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        QStringList lines = f.program;
+        TBasicFormatter::Format(lines, 6, 3);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_Formatter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
