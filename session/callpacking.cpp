@@ -31,13 +31,13 @@ TPackedCall TPackedCall::StdEx(int Action, const QString& InData, QString& OutDa
 }
 
 TPackedCall TPackedCall::StdEx2(TCallStdEx2Order Order, int Action, const QString& InData, QString& Params,
-                                QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
     TPackedCall call;
     const bool inputFirst = Order == TCallStdEx2Order::InputBeforeParams;
     const int paramsPos = inputFirst ? 2 : 1;
     call.Values = { QString::number(Action), inputFirst ? InData : Params, inputFirst ? Params : InData,
-                    OutData, ErrText };
+        OutData, ErrText };
     call.fReadBack = { { paramsPos, &Params }, { 3, &OutData }, { 4, &ErrText } };
     return call;
 }

@@ -21,7 +21,7 @@ public:
     static TPackedCall Std(const QString& InData, QString& OutData, QString& ErrText);
     static TPackedCall StdEx(int Action, const QString& InData, QString& OutData, QString& ErrText);
     static TPackedCall StdEx2(TCallStdEx2Order Order, int Action, const QString& InData, QString& Params,
-                              QString& OutData, QString& ErrText);
+        QString& OutData, QString& ErrText);
 
 private:
     struct ReadBack {

@@ -10,7 +10,8 @@
 class TComponentError : public std::runtime_error {
 public:
     explicit TComponentError(const QString& message)
-        : std::runtime_error(message.toStdString()), fMessage(message)
+        : std::runtime_error(message.toStdString())
+        , fMessage(message)
     {
     }
 
@@ -22,8 +23,7 @@ private:
 
 // Runs one guarded step of a session operation: an error raised inside it
 // becomes `lastError` and the step answers false.
-template <typename Step>
-bool GuardComponentCall(QString& lastError, Step&& step)
+template <typename Step> bool GuardComponentCall(QString& lastError, Step&& step)
 {
     try {
         return step();

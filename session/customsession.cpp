@@ -9,8 +9,8 @@ TCustomSession::~TCustomSession() = default;
 
 QString TCustomSession::GetSampleKeyword() const { return QStringLiteral("SAMPLE"); }
 bool TCustomSession::CreateSession() { return false; }
-bool TCustomSession::OpenConnection(const QString&, const QString&, const QString&, const QString&,
-                                    const QString&)
+bool TCustomSession::OpenConnection(
+    const QString&, const QString&, const QString&, const QString&, const QString&)
 {
     return false;
 }

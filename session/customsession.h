@@ -12,9 +12,9 @@ class IInteraction;
 // locking read the session reports whether another user holds the record.
 class TSessionLock {
 public:
-    bool Lock = false;     // take (or keep) the update lock during this operation
-    bool Locked = false;   // set by the session: the record is held by another user
-    QString LockedBy;      // set by the session: who holds it (may stay empty)
+    bool Lock = false; // take (or keep) the update lock during this operation
+    bool Locked = false; // set by the session: the record is held by another user
+    QString LockedBy; // set by the session: who holds it (may stay empty)
 };
 
 // The category of a file list asked of GetFileList.
@@ -54,7 +54,7 @@ public:
     virtual QString GetSampleKeyword() const;
     virtual bool CreateSession();
     virtual bool OpenConnection(const QString& HostName, const QString& Path, const QString& User,
-                                const QString& Pass, const QString& Params);
+        const QString& Pass, const QString& Params);
     virtual bool CloseConnection();
     virtual bool OpenDict(const QString& FileName, int& FL);
     virtual bool OpenFile(const QString& FileName, int& FL);
@@ -82,10 +82,10 @@ public:
     virtual bool Call(const QString& Subr, std::span<QString> Args);
     virtual bool Call(const QString& Subr, QStringList& Args);
     virtual bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText);
-    virtual bool CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                           QString& ErrText);
+    virtual bool CallStdEx(
+        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText);
     virtual bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                            QString& OutData, QString& ErrText);
+        QString& OutData, QString& ErrText);
     virtual QString Oconv(const QString& Value, const QString& Code);
     virtual QString IConv(const QString& Value, const QString& Code);
     virtual QString GetLastError();

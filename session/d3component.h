@@ -34,11 +34,15 @@ public:
 class ID3File {
 public:
     virtual ~ID3File() = default;
-    virtual std::shared_ptr<ID3DynamicArray> Read(const QString& Id, const QVariant& Lock, const QVariant& Flag) = 0;
+    virtual std::shared_ptr<ID3DynamicArray> Read(
+        const QString& Id, const QVariant& Lock, const QVariant& Flag)
+        = 0;
     virtual std::shared_ptr<ID3DynamicArray> ReadLock(const QString& Id) = 0;
     virtual std::shared_ptr<ID3DynamicArray> ReadField(const QString& Id, const QVariant& FieldNo) = 0;
     virtual std::shared_ptr<ID3DynamicArray> ReadFieldLock(const QString& Id, const QVariant& FieldNo) = 0;
-    virtual void Write(ID3DynamicArray& Record, const QString& Id, const QVariant& Optional, const QVariant& Flag) = 0;
+    virtual void Write(
+        ID3DynamicArray& Record, const QString& Id, const QVariant& Optional, const QVariant& Flag)
+        = 0;
     virtual void WriteKeepLock(ID3DynamicArray& Record, const QString& Id) = 0;
     virtual void WriteField(ID3DynamicArray& Record, const QString& Id, const QVariant& FieldNo) = 0;
     virtual void WriteFieldKeepLock(ID3DynamicArray& Record, const QString& Id, const QVariant& FieldNo) = 0;
@@ -56,8 +60,9 @@ public:
     virtual std::shared_ptr<ID3DynamicArray> CapturedOutput() = 0;
     virtual void SetStackedInput(const QString& Text) = 0;
     virtual std::shared_ptr<ID3SelectList> Select(const QString& Command) = 0;
-    virtual std::shared_ptr<ID3RuleModule> LoadRuleModule(const QString& Name, const QVariant& RuleFile,
-                                                          const QVariant& RuleBase) = 0;
+    virtual std::shared_ptr<ID3RuleModule> LoadRuleModule(
+        const QString& Name, const QVariant& RuleFile, const QVariant& RuleBase)
+        = 0;
     virtual void ReleaseRuleModule(ID3RuleModule& Module) = 0;
     virtual QString OutputConversion(const QString& Value, const QString& Code) = 0;
     virtual QString InputConversion(const QString& Value, const QString& Code) = 0;

@@ -77,7 +77,8 @@ bool TD3Session::CreateSession()
     FLastError = QStringLiteral("Cannot create D3 Environment ") + reason;
     bool registered = false;
     try {
-        registered = fLibrary && fLibrary->CanCreateAutomationObject(QStringLiteral("D3ODBC.clsD3Environment"));
+        registered
+            = fLibrary && fLibrary->CanCreateAutomationObject(QStringLiteral("D3ODBC.clsD3Environment"));
     } catch (const std::exception&) {
         registered = false;
     }
@@ -88,8 +89,8 @@ bool TD3Session::CreateSession()
 
 // "RPC:server" connects to that server with an empty kind; any other host
 // text goes whole to ODBC.
-bool TD3Session::OpenConnection(const QString& HostName, const QString&, const QString& User, const QString&,
-                                const QString&)
+bool TD3Session::OpenConnection(
+    const QString& HostName, const QString&, const QString& User, const QString&, const QString&)
 {
     FLastError.clear();
     if (!FHasSession || !FEnv) {
@@ -141,7 +142,10 @@ bool TD3Session::CloseConnection()
     });
 }
 
-bool TD3Session::OpenDict(const QString& FileName, int& FL) { return OpenFile(QStringLiteral("DICT ") + FileName, FL); }
+bool TD3Session::OpenDict(const QString& FileName, int& FL)
+{
+    return OpenFile(QStringLiteral("DICT ") + FileName, FL);
+}
 
 bool TD3Session::OpenFile(const QString& FileName, int& FL)
 {
@@ -203,7 +207,10 @@ bool TD3Session::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& 
     return ReadRecord(FL, RecId, Lock.Lock, Rec);
 }
 
-bool TD3Session::Read(int FL, const QString& RecId, QString& Rec) { return ReadRecord(FL, RecId, false, Rec); }
+bool TD3Session::Read(int FL, const QString& RecId, QString& Rec)
+{
+    return ReadRecord(FL, RecId, false, Rec);
+}
 
 bool TD3Session::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec)
 {
@@ -213,7 +220,8 @@ bool TD3Session::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QSt
         return false;
     return GuardComponentCall(FLastError, [&] {
         ID3File& file = *FFileList[FL].FL;
-        const auto field = Lock ? file.ReadFieldLock(RecId, FieldNumber(FNo)) : file.ReadField(RecId, FieldNumber(FNo));
+        const auto field
+            = Lock ? file.ReadFieldLock(RecId, FieldNumber(FNo)) : file.ReadField(RecId, FieldNumber(FNo));
         Rec = field->GetText();
         return true;
     });
@@ -259,7 +267,10 @@ bool TD3Session::Write(int FL, const QString& RecId, const QString& Rec, TSessio
     return WriteRecord(FL, RecId, Rec, Lock.Lock);
 }
 
-bool TD3Session::Write(int FL, const QString& RecId, const QString& Rec) { return WriteRecord(FL, RecId, Rec, false); }
+bool TD3Session::Write(int FL, const QString& RecId, const QString& Rec)
+{
+    return WriteRecord(FL, RecId, Rec, false);
+}
 
 bool TD3Session::WriteField(int FL, const QString& RecId, int FNo, const QString& Rec, bool KeepLock)
 {
@@ -446,8 +457,8 @@ bool TD3Session::CallStd(const QString& Subr, const QString& InData, QString& Ou
     return true;
 }
 
-bool TD3Session::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                           QString& ErrText)
+bool TD3Session::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
     TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
     if (!CallPacked(Subr, call.Values))
@@ -457,10 +468,10 @@ bool TD3Session::CallStdEx(const QString& Subr, int Action, const QString& InDat
 }
 
 bool TD3Session::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                            QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
-    TPackedCall call =
-        TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
+    TPackedCall call
+        = TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
     if (!CallPacked(Subr, call.Values))
         return false;
     call.StoreReadBack();

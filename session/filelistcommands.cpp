@@ -2,16 +2,16 @@
 
 namespace {
 
-const QString kVocAllFiles =
-    QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...)");
+const QString kVocAllFiles
+    = QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...)");
 const QString kVocPointers = QStringLiteral("SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)");
 const QString kVocFFiles = QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...)");
 
 const QString kUniDataFiles = QStringLiteral(
     "sselect VOC WITH F1 LIKE F... OR WITH F1 LIKE f... OR WITH F1 LIKE DIR... OR WITH F1 LIKE LD... "
     "OR WITH F1 LIKE ld...");
-const QString kUniDataDirectories =
-    QStringLiteral("sselect VOC WITH F1 LIKE DIR... OR WITH F1 LIKE dir... OR WITH F1 LIKE LD... OR F1 LIKE ld...");
+const QString kUniDataDirectories = QStringLiteral(
+    "sselect VOC WITH F1 LIKE DIR... OR WITH F1 LIKE dir... OR WITH F1 LIKE LD... OR F1 LIKE ld...");
 
 } // namespace
 

@@ -6,8 +6,7 @@
 
 // One entry of a session's file table: the name the file was opened by, the
 // family's own file object (or file number) and whether it is open.
-template <typename FileObject>
-struct TFileEntry {
+template <typename FileObject> struct TFileEntry {
     QString FileName;
     FileObject FL {};
     bool InUse = false;
@@ -15,8 +14,7 @@ struct TFileEntry {
 
 // The file table of a session. A handle is the 0-based index of an entry;
 // closed entries stay in the table and are reused by the next open.
-template <typename FileObject>
-class TFileTable {
+template <typename FileObject> class TFileTable {
 public:
     using Entry = TFileEntry<FileObject>;
 

@@ -38,7 +38,7 @@ public:
 // What an executed command hands back.
 struct TjExecuteResult {
     QString Output;
-    QString Second;  // a second text the session ignores
+    QString Second; // a second text the session ignores
     std::shared_ptr<IjSelectList> List;
 };
 
@@ -46,7 +46,8 @@ class IjConnection {
 public:
     virtual ~IjConnection() = default;
     virtual void Connect(const QString& Host, int Port, const QString& User, const QString& Password,
-                         const QString& Account, int Flags) = 0;
+        const QString& Account, int Flags)
+        = 0;
     virtual void Disconnect() = 0;
     virtual TjExecuteResult Execute(const QString& Command, int Flags) = 0;
     virtual std::shared_ptr<IjFile> OpenFile(const QString& Name) = 0;

@@ -54,8 +54,8 @@ bool TJRCSSession::CreateSession()
     return FHasSession;
 }
 
-bool TJRCSSession::OpenConnection(const QString& HostName, const QString& Path, const QString& User,
-                                  const QString& Pass, const QString&)
+bool TJRCSSession::OpenConnection(
+    const QString& HostName, const QString& Path, const QString& User, const QString& Pass, const QString&)
 {
     FLastError.clear();
     if (!FHasSession || !FSess) {
@@ -90,7 +90,10 @@ bool TJRCSSession::CloseConnection()
     return true;
 }
 
-bool TJRCSSession::OpenDict(const QString& FileName, int& FL) { return OpenFile(QStringLiteral("DICT ") + FileName, FL); }
+bool TJRCSSession::OpenDict(const QString& FileName, int& FL)
+{
+    return OpenFile(QStringLiteral("DICT ") + FileName, FL);
+}
 
 bool TJRCSSession::OpenFile(const QString& FileName, int& FL)
 {
@@ -150,7 +153,10 @@ bool TJRCSSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock
     return ReadRecord(FL, RecId, Lock.Lock, Rec);
 }
 
-bool TJRCSSession::Read(int FL, const QString& RecId, QString& Rec) { return ReadRecord(FL, RecId, false, Rec); }
+bool TJRCSSession::Read(int FL, const QString& RecId, QString& Rec)
+{
+    return ReadRecord(FL, RecId, false, Rec);
+}
 
 bool TJRCSSession::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec)
 {
@@ -202,7 +208,10 @@ bool TJRCSSession::Write(int FL, const QString& RecId, const QString& Rec, TSess
     return WriteRecord(FL, RecId, Rec, !Lock.Lock);
 }
 
-bool TJRCSSession::Write(int FL, const QString& RecId, const QString& Rec) { return WriteRecord(FL, RecId, Rec, true); }
+bool TJRCSSession::Write(int FL, const QString& RecId, const QString& Rec)
+{
+    return WriteRecord(FL, RecId, Rec, true);
+}
 
 bool TJRCSSession::WriteField(int FL, const QString& RecId, int FNo, const QString& Rec, bool Release)
 {
@@ -313,8 +322,8 @@ bool TJRCSSession::CallStd(const QString& Subr, const QString& InData, QString& 
     return true;
 }
 
-bool TJRCSSession::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                             QString& ErrText)
+bool TJRCSSession::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
     TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
     if (!CallPacked(Subr, call.Values))
@@ -324,10 +333,10 @@ bool TJRCSSession::CallStdEx(const QString& Subr, int Action, const QString& InD
 }
 
 bool TJRCSSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                              QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
-    TPackedCall call =
-        TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
+    TPackedCall call
+        = TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
     if (!CallPacked(Subr, call.Values))
         return false;
     call.StoreReadBack();

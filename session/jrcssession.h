@@ -19,8 +19,8 @@ public:
     using TCustomSession::ExecuteSelect;
 
     bool CreateSession() override;
-    bool OpenConnection(const QString& HostName, const QString& Path, const QString& User, const QString& Pass,
-                        const QString& Params) override;
+    bool OpenConnection(const QString& HostName, const QString& Path, const QString& User,
+        const QString& Pass, const QString& Params) override;
     bool CloseConnection() override;
     bool OpenDict(const QString& FileName, int& FL) override;
     bool OpenFile(const QString& FileName, int& FL) override;
@@ -44,10 +44,10 @@ public:
     bool Call(const QString& Subr, std::span<QString> Args) override;
     bool Call(const QString& Subr, QStringList& Args) override;
     bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                   QString& ErrText) override;
+    bool CallStdEx(
+        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
     bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-                    QString& ErrText) override;
+        QString& ErrText) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;

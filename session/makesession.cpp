@@ -11,12 +11,23 @@ bool MakeSession(int DBType, std::unique_ptr<TCustomSession>& Session)
     Session.reset();
     try {
         switch (DBType) {
-        case dbUniVerse: Session = std::make_unique<TUVSession>(); break;
-        case dbUniData: Session = std::make_unique<TUDTSession>(); break;
-        case dbJBase: Session = std::make_unique<TJRCSSession>(); break;
-        case dbD3: Session = std::make_unique<TD3Session>(); break;
-        case dbOpenQM: Session = std::make_unique<TQMSession>(); break;
-        default: return false;
+        case dbUniVerse:
+            Session = std::make_unique<TUVSession>();
+            break;
+        case dbUniData:
+            Session = std::make_unique<TUDTSession>();
+            break;
+        case dbJBase:
+            Session = std::make_unique<TJRCSSession>();
+            break;
+        case dbD3:
+            Session = std::make_unique<TD3Session>();
+            break;
+        case dbOpenQM:
+            Session = std::make_unique<TQMSession>();
+            break;
+        default:
+            return false;
         }
     } catch (const std::exception&) {
         Session.reset();

@@ -14,7 +14,10 @@ const QString kNotRegistered = QStringLiteral("Class not registered");
 
 class UnavailableUOFactory : public IUOComponentFactory {
 public:
-    std::unique_ptr<IUOSession> CreateObject(const QString&) override { throw TComponentError(kNotRegistered); }
+    std::unique_ptr<IUOSession> CreateObject(const QString&) override
+    {
+        throw TComponentError(kNotRegistered);
+    }
 };
 
 class UnavailableD3Library : public ID3ClassLibrary {
@@ -32,6 +35,9 @@ public:
 
 } // namespace
 
-std::shared_ptr<IUOComponentFactory> PlatformUOComponentFactory() { return std::make_shared<UnavailableUOFactory>(); }
+std::shared_ptr<IUOComponentFactory> PlatformUOComponentFactory()
+{
+    return std::make_shared<UnavailableUOFactory>();
+}
 std::shared_ptr<ID3ClassLibrary> PlatformD3ClassLibrary() { return std::make_shared<UnavailableD3Library>(); }
 std::shared_ptr<IjComponent> PlatformjComponent() { return std::make_shared<UnavailablejComponent>(); }

@@ -14,18 +14,70 @@ namespace {
 
 // Field names of the entry points, in TEntryPoint order.
 const char* const kEntryNames[TQMClient::epCount] = {
-    "_QMCall", "_QMCall1", "_QMCall2", "_QMCall3", "_QMCall4", "_QMCall5", "_QMCall6", "_QMCall7", "_QMCall8",
-    "_QMCall9", "_QMCall10", "_QMChange", "_QMClearSelect", "_QMClose", "_QMConnect", "_QMConnected",
-    "_QMConnectLocal", "_QMDcount", "_QMDel", "_QMDelete", "_QMDeleteu", "_QMDisconnect", "_QMDisconnectAll",
-    "_QMEndCommand", "_QMError", "_QMExecute", "_QMExtract", "_QMField", "_QMFree", "_QMGetSession", "_QMIns",
-    "_QMLocate", "_QMMarkMapping", "_QMMatch", "_QMMatchField", "_QMOpen", "_QMRead", "_QMReadL",
-    "_QMReadList", "_QMReadNext", "_QMReadu", "_QMRelease", "_QMReplace", "_QMRespond", "_QMSelect",
-    "_QMSelectIndex", "_QMSelectLeft", "_QMSelectRight", "_QMSetLeft", "_QMSetRight", "_QMSetSession",
-    "_QMStatus", "_QMWrite", "_QMWriteu",
+    "_QMCall",
+    "_QMCall1",
+    "_QMCall2",
+    "_QMCall3",
+    "_QMCall4",
+    "_QMCall5",
+    "_QMCall6",
+    "_QMCall7",
+    "_QMCall8",
+    "_QMCall9",
+    "_QMCall10",
+    "_QMChange",
+    "_QMClearSelect",
+    "_QMClose",
+    "_QMConnect",
+    "_QMConnected",
+    "_QMConnectLocal",
+    "_QMDcount",
+    "_QMDel",
+    "_QMDelete",
+    "_QMDeleteu",
+    "_QMDisconnect",
+    "_QMDisconnectAll",
+    "_QMEndCommand",
+    "_QMError",
+    "_QMExecute",
+    "_QMExtract",
+    "_QMField",
+    "_QMFree",
+    "_QMGetSession",
+    "_QMIns",
+    "_QMLocate",
+    "_QMMarkMapping",
+    "_QMMatch",
+    "_QMMatchField",
+    "_QMOpen",
+    "_QMRead",
+    "_QMReadL",
+    "_QMReadList",
+    "_QMReadNext",
+    "_QMReadu",
+    "_QMRelease",
+    "_QMReplace",
+    "_QMRespond",
+    "_QMSelect",
+    "_QMSelectIndex",
+    "_QMSelectLeft",
+    "_QMSelectRight",
+    "_QMSetLeft",
+    "_QMSetRight",
+    "_QMSetSession",
+    "_QMStatus",
+    "_QMWrite",
+    "_QMWriteu",
 };
 
 const char* const kLengthAwareNames[TQMClient::lnCount] = {
-    "QMReadN", "QMReadlN", "QMReaduN", "QMWriteN", "QMWriteuN", "QMExecuteN", "QMRespondN",
+    "QMReadN",
+    "QMReadlN",
+    "QMReaduN",
+    "QMWriteN",
+    "QMWriteuN",
+    "QMExecuteN",
+    "QMRespondN",
 };
 
 using ConnectFn = int (*)(char*, int, char*, char*, char*);
@@ -62,7 +114,11 @@ QByteArray ExportName(TQMClient::TEntryPoint entry, TQMClient::TBindingForm form
 // A writable zero-terminated copy, as the library's char* parameters want.
 class CText {
 public:
-    explicit CText(const QByteArray& text) : fText(text) { fText.detach(); }
+    explicit CText(const QByteArray& text)
+        : fText(text)
+    {
+        fText.detach();
+    }
     operator char*() { return fText.data(); }
 
 private:
@@ -71,13 +127,14 @@ private:
 
 } // namespace
 
-TQMClient::~TQMClient() = default;  // the library stays loaded until the program ends
+TQMClient::~TQMClient() = default; // the library stays loaded until the program ends
 
 QStringList TQMClient::DefaultLibraryNames()
 {
     QStringList names { QStringLiteral("qmclilib.so"), QStringLiteral("libqmclilib.so") };
     if (QCoreApplication::instance())
-        names << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libtorvane-qmclient.so"));
+        names << QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QStringLiteral("libtorvane-qmclient.so"));
     names << QStringLiteral("libtorvane-qmclient.so");
     return names;
 }
@@ -123,18 +180,16 @@ void TQMClient::BindLengthAware(void* Library)
     }
 }
 
-template <typename Fn>
-Fn TQMClient::EntryPoint(TEntryPoint Entry) const
+template <typename Fn> Fn TQMClient::EntryPoint(TEntryPoint Entry) const
 {
     void* address = fEntry[size_t(Entry)];
     if (!address)
         throw TComponentError(QStringLiteral("The QM client library has no entry point ")
-                              + QString::fromLatin1(ExportName(Entry, TBindingForm::Undecorated)));
+            + QString::fromLatin1(ExportName(Entry, TBindingForm::Undecorated)));
     return reinterpret_cast<Fn>(address);
 }
 
-template <typename Fn>
-Fn TQMClient::LengthAwareEntryPoint(TLengthAwareEntryPoint Entry) const
+template <typename Fn> Fn TQMClient::LengthAwareEntryPoint(TLengthAwareEntryPoint Entry) const
 {
     return reinterpret_cast<Fn>(fLengthAwareEntry[size_t(Entry)]);
 }
@@ -163,13 +218,16 @@ QByteArray TQMClient::TakeBuffer(char* Buffer, int Length)
 void TQMClient::RequireNoNulBytes(const QByteArray& Text) const
 {
     if (Text.contains('\0'))
-        throw TComponentError(QStringLiteral("The record holds a NUL character, which the QM client library cannot send"));
+        throw TComponentError(
+            QStringLiteral("The record holds a NUL character, which the QM client library cannot send"));
 }
 
-bool TQMClient::Connect(const QByteArray& Host, int PortNo, const QByteArray& UserName, const QByteArray& Password,
-                        const QByteArray& Account)
+bool TQMClient::Connect(const QByteArray& Host, int PortNo, const QByteArray& UserName,
+    const QByteArray& Password, const QByteArray& Account)
 {
-    return EntryPoint<ConnectFn>(epConnect)(CText(Host), PortNo, CText(UserName), CText(Password), CText(Account)) > 0;
+    return EntryPoint<ConnectFn>(epConnect)(
+               CText(Host), PortNo, CText(UserName), CText(Password), CText(Account))
+        > 0;
 }
 
 bool TQMClient::ConnectLocal(const QByteArray& Account)
@@ -199,7 +257,8 @@ QByteArray TQMClient::ReadL(int FileNo, const QByteArray& ItemID, int Wait, int&
     ErrNo = 0;
     if (fLengthAware) {
         int length = 0;
-        char* buffer = LengthAwareEntryPoint<ReadWaitNFn>(lnReadl)(FileNo, CText(ItemID), Wait, &length, &ErrNo);
+        char* buffer
+            = LengthAwareEntryPoint<ReadWaitNFn>(lnReadl)(FileNo, CText(ItemID), Wait, &length, &ErrNo);
         return TakeBuffer(buffer, length);
     }
     return TakeText(EntryPoint<ReadWaitFn>(epReadL)(FileNo, CText(ItemID), Wait, &ErrNo));
@@ -210,7 +269,8 @@ QByteArray TQMClient::ReadU(int FileNo, const QByteArray& ItemID, int Wait, int&
     ErrNo = 0;
     if (fLengthAware) {
         int length = 0;
-        char* buffer = LengthAwareEntryPoint<ReadWaitNFn>(lnReadu)(FileNo, CText(ItemID), Wait, &length, &ErrNo);
+        char* buffer
+            = LengthAwareEntryPoint<ReadWaitNFn>(lnReadu)(FileNo, CText(ItemID), Wait, &length, &ErrNo);
         return TakeBuffer(buffer, length);
     }
     return TakeText(EntryPoint<ReadWaitFn>(epReadu)(FileNo, CText(ItemID), Wait, &ErrNo));
@@ -236,12 +296,24 @@ void TQMClient::WriteU(int FileNo, const QByteArray& ItemID, const QByteArray& I
     EntryPoint<WriteFn>(epWriteu)(FileNo, CText(ItemID), CText(Item));
 }
 
-void TQMClient::Delete(int FileNo, const QByteArray& ItemID) { EntryPoint<RecordFn>(epDelete)(FileNo, CText(ItemID)); }
-void TQMClient::DeleteU(int FileNo, const QByteArray& ItemID) { EntryPoint<RecordFn>(epDeleteu)(FileNo, CText(ItemID)); }
-void TQMClient::Release(int FileNo, const QByteArray& ItemID) { EntryPoint<RecordFn>(epRelease)(FileNo, CText(ItemID)); }
+void TQMClient::Delete(int FileNo, const QByteArray& ItemID)
+{
+    EntryPoint<RecordFn>(epDelete)(FileNo, CText(ItemID));
+}
+void TQMClient::DeleteU(int FileNo, const QByteArray& ItemID)
+{
+    EntryPoint<RecordFn>(epDeleteu)(FileNo, CText(ItemID));
+}
+void TQMClient::Release(int FileNo, const QByteArray& ItemID)
+{
+    EntryPoint<RecordFn>(epRelease)(FileNo, CText(ItemID));
+}
 void TQMClient::Select(int FileNo, int ListNo) { EntryPoint<SelectFn>(epSelect)(FileNo, ListNo); }
 QByteArray TQMClient::ReadList(int ListNo) { return TakeText(EntryPoint<ListFn>(epReadList)(ListNo)); }
-QByteArray TQMClient::ReadNext(int ListNo) { return TakeText(EntryPoint<ReadNextFn>(epReadNext)(short(ListNo))); }
+QByteArray TQMClient::ReadNext(int ListNo)
+{
+    return TakeText(EntryPoint<ReadNextFn>(epReadNext)(short(ListNo)));
+}
 void TQMClient::ClearSelect(int ListNo) { EntryPoint<ClearSelectFn>(epClearSelect)(ListNo); }
 
 QByteArray TQMClient::Execute(const QByteArray& Command, int& ErrNo)
@@ -310,28 +382,42 @@ void CallWithBuffers(CallFn call, char* name, std::span<QByteArray> b)
 {
     const short n = short(b.size());
     switch (n) {
-    case 1: call(name, n, b[0].data()); break;
-    case 2: call(name, n, b[0].data(), b[1].data()); break;
-    case 3: call(name, n, b[0].data(), b[1].data(), b[2].data()); break;
-    case 4: call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data()); break;
-    case 5: call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data()); break;
-    case 6: call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data()); break;
+    case 1:
+        call(name, n, b[0].data());
+        break;
+    case 2:
+        call(name, n, b[0].data(), b[1].data());
+        break;
+    case 3:
+        call(name, n, b[0].data(), b[1].data(), b[2].data());
+        break;
+    case 4:
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data());
+        break;
+    case 5:
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data());
+        break;
+    case 6:
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data());
+        break;
     case 7:
-        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(), b[6].data());
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(),
+            b[6].data());
         break;
     case 8:
-        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(), b[6].data(),
-             b[7].data());
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(),
+            b[6].data(), b[7].data());
         break;
     case 9:
-        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(), b[6].data(),
-             b[7].data(), b[8].data());
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(),
+            b[6].data(), b[7].data(), b[8].data());
         break;
     case 10:
-        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(), b[6].data(),
-             b[7].data(), b[8].data(), b[9].data());
+        call(name, n, b[0].data(), b[1].data(), b[2].data(), b[3].data(), b[4].data(), b[5].data(),
+            b[6].data(), b[7].data(), b[8].data(), b[9].data());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -17,16 +17,73 @@ public:
     // The entry points, in the order of the wrapper's pointer fields. The
     // eleven call pointers all bind to the one variadic call export.
     enum TEntryPoint {
-        epCall, epCall1, epCall2, epCall3, epCall4, epCall5, epCall6, epCall7, epCall8, epCall9, epCall10,
-        epChange, epClearSelect, epClose, epConnect, epConnected, epConnectLocal, epDcount, epDel, epDelete,
-        epDeleteu, epDisconnect, epDisconnectAll, epEndCommand, epError, epExecute, epExtract, epField, epFree,
-        epGetSession, epIns, epLocate, epMarkMapping, epMatch, epMatchField, epOpen, epRead, epReadL,
-        epReadList, epReadNext, epReadu, epRelease, epReplace, epRespond, epSelect, epSelectIndex,
-        epSelectLeft, epSelectRight, epSetLeft, epSetRight, epSetSession, epStatus, epWrite, epWriteu,
+        epCall,
+        epCall1,
+        epCall2,
+        epCall3,
+        epCall4,
+        epCall5,
+        epCall6,
+        epCall7,
+        epCall8,
+        epCall9,
+        epCall10,
+        epChange,
+        epClearSelect,
+        epClose,
+        epConnect,
+        epConnected,
+        epConnectLocal,
+        epDcount,
+        epDel,
+        epDelete,
+        epDeleteu,
+        epDisconnect,
+        epDisconnectAll,
+        epEndCommand,
+        epError,
+        epExecute,
+        epExtract,
+        epField,
+        epFree,
+        epGetSession,
+        epIns,
+        epLocate,
+        epMarkMapping,
+        epMatch,
+        epMatchField,
+        epOpen,
+        epRead,
+        epReadL,
+        epReadList,
+        epReadNext,
+        epReadu,
+        epRelease,
+        epReplace,
+        epRespond,
+        epSelect,
+        epSelectIndex,
+        epSelectLeft,
+        epSelectRight,
+        epSetLeft,
+        epSetRight,
+        epSetSession,
+        epStatus,
+        epWrite,
+        epWriteu,
         epCount
     };
     // Our own library's length-aware variants (records may hold NUL bytes).
-    enum TLengthAwareEntryPoint { lnRead, lnReadl, lnReadu, lnWrite, lnWriteu, lnExecute, lnRespond, lnCount };
+    enum TLengthAwareEntryPoint {
+        lnRead,
+        lnReadl,
+        lnReadu,
+        lnWrite,
+        lnWriteu,
+        lnExecute,
+        lnRespond,
+        lnCount
+    };
 
     // Decorated: export names with the leading underscore; Undecorated: without.
     enum class TBindingForm { None, Decorated, Undecorated };
@@ -52,7 +109,7 @@ public:
     bool UsesLengthAwareCalls() const { return fLengthAware; }
 
     bool Connect(const QByteArray& Host, int PortNo, const QByteArray& UserName, const QByteArray& Password,
-                 const QByteArray& Account);
+        const QByteArray& Account);
     bool ConnectLocal(const QByteArray& Account);
     bool Connected();
     void Disconnect();
@@ -100,10 +157,8 @@ private:
 
     bool BindForm(void* Library, TBindingForm Form);
     void BindLengthAware(void* Library);
-    template <typename Fn>
-    Fn EntryPoint(TEntryPoint Entry) const;
-    template <typename Fn>
-    Fn LengthAwareEntryPoint(TLengthAwareEntryPoint Entry) const;
+    template <typename Fn> Fn EntryPoint(TEntryPoint Entry) const;
+    template <typename Fn> Fn LengthAwareEntryPoint(TLengthAwareEntryPoint Entry) const;
     QByteArray TakeText(char* Buffer);
     QByteArray TakeBuffer(char* Buffer, int Length);
     void RequireNoNulBytes(const QByteArray& Text) const;

@@ -20,7 +20,7 @@ QByteArray ToLibrary(const QString& text)
     for (QChar c : text) {
         if (c.unicode() > 0xFF)
             throw TComponentError(QStringLiteral("The text holds the character ") + c
-                                  + QStringLiteral(", which cannot be sent to an OpenQM server"));
+                + QStringLiteral(", which cannot be sent to an OpenQM server"));
     }
     return text.toLatin1();
 }
@@ -70,8 +70,8 @@ bool TQMSession::CreateSession()
     return FHasSession;
 }
 
-bool TQMSession::OpenConnection(const QString& HostName, const QString& Path, const QString& User,
-                                const QString& Pass, const QString&)
+bool TQMSession::OpenConnection(
+    const QString& HostName, const QString& Path, const QString& User, const QString& Pass, const QString&)
 {
     FLastError.clear();
     if (!FHasSession || !QM) {
@@ -80,7 +80,8 @@ bool TQMSession::OpenConnection(const QString& HostName, const QString& Path, co
     }
     bool connected = false;
     if (!GuardComponentCall(FLastError, [&] {
-            connected = QM->Connect(ToLibrary(HostName), kAnyPort, ToLibrary(User), ToLibrary(Pass), ToLibrary(Path));
+            connected = QM->Connect(
+                ToLibrary(HostName), kAnyPort, ToLibrary(User), ToLibrary(Pass), ToLibrary(Path));
             return true;
         }))
         return false;
@@ -108,7 +109,10 @@ bool TQMSession::CloseConnection()
     return true;
 }
 
-bool TQMSession::OpenDict(const QString& FileName, int& FL) { return OpenFile(QStringLiteral("DICT ") + FileName, FL); }
+bool TQMSession::OpenDict(const QString& FileName, int& FL)
+{
+    return OpenFile(QStringLiteral("DICT ") + FileName, FL);
+}
 
 bool TQMSession::OpenFile(const QString& FileName, int& FL)
 {
@@ -201,7 +205,8 @@ bool TQMSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& 
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    const bool read = GuardComponentCall(FLastError, [&] { return ReadLocking(FFileList[FL].FL, RecId, Lock, Rec); });
+    const bool read
+        = GuardComponentCall(FLastError, [&] { return ReadLocking(FFileList[FL].FL, RecId, Lock, Rec); });
     if (!read && !FLastError.isEmpty())
         Rec.clear();
     return read;
@@ -371,8 +376,8 @@ bool TQMSession::CallStd(const QString& Subr, const QString& InData, QString& Ou
     });
 }
 
-bool TQMSession::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                           QString& ErrText)
+bool TQMSession::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
     FLastError.clear();
     if (!IsReady())
@@ -388,14 +393,14 @@ bool TQMSession::CallStdEx(const QString& Subr, int Action, const QString& InDat
 // Only a call that ran hands back its arguments; a failed one leaves them as
 // they were and says why.
 bool TQMSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                            QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
     FLastError.clear();
     if (!IsReady())
         return false;
     return GuardComponentCall(FLastError, [&] {
-        TPackedCall call =
-            TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
+        TPackedCall call = TPackedCall::StdEx2(
+            TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
         if (!CallPacked(Subr, call.Values)) {
             FLastError = FromLibrary(QM->FLastError);
             return false;

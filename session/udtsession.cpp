@@ -15,6 +15,6 @@ bool TUDTSession::GetFileList(TFileListFlags Flags, QString& List)
 {
     const QString command = UniDataFileListCommand(Flags);
     if (command.isEmpty())
-        return false;  // UniData keeps no pointer list
+        return false; // UniData keeps no pointer list
     return ExecuteSelect(command, List);
 }

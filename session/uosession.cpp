@@ -14,8 +14,8 @@ const int kBlockingStrategy = 2;
 const int kLockMode = 1;
 
 // The automation classes that provide the session object, newest first.
-const char* const kSessionClassNames[] = { "UniObjects.UniOaifCtrl.1", "UniObjects.Session.1",
-                                           "UniVerse.Session.1" };
+const char* const kSessionClassNames[]
+    = { "UniObjects.UniOaifCtrl.1", "UniObjects.Session.1", "UniVerse.Session.1" };
 
 } // namespace
 
@@ -65,12 +65,12 @@ bool TUOSession::CreateSession()
     }
     FHasSession = FSess != nullptr;
     if (!FHasSession)
-        FLastError = 0;  // "Cannot access UniObjects ..."
+        FLastError = 0; // "Cannot access UniObjects ..."
     return FHasSession;
 }
 
-bool TUOSession::OpenConnection(const QString& HostName, const QString& Path, const QString& User,
-                                const QString& Pass, const QString&)
+bool TUOSession::OpenConnection(
+    const QString& HostName, const QString& Path, const QString& User, const QString& Pass, const QString&)
 {
     if (!FHasSession) {
         FLastError = 0;
@@ -108,7 +108,10 @@ bool TUOSession::CloseConnection()
     return CheckError();
 }
 
-bool TUOSession::OpenDict(const QString& FileName, int& FL) { return OpenFile(QStringLiteral("DICT ") + FileName, FL); }
+bool TUOSession::OpenDict(const QString& FileName, int& FL)
+{
+    return OpenFile(QStringLiteral("DICT ") + FileName, FL);
+}
 
 bool TUOSession::OpenFile(const QString& FileName, int& FL)
 {
@@ -337,8 +340,8 @@ bool TUOSession::RunExecute(const QString& Cmd, const TPromptAnswers& Answers, Q
     return true;
 }
 
-bool TUOSession::RunExecuteSelect(const QString& Cmd, const TPromptAnswers& Answers, QString& List,
-                                  QString* OutData)
+bool TUOSession::RunExecuteSelect(
+    const QString& Cmd, const TPromptAnswers& Answers, QString& List, QString* OutData)
 {
     List.clear();
     if (OutData)
@@ -434,8 +437,8 @@ bool TUOSession::CallStd(const QString& Subr, const QString& InData, QString& Ou
     return ran;
 }
 
-bool TUOSession::CallStdEx(const QString& Subr, int Action, const QString& InData, QString& OutData,
-                           QString& ErrText)
+bool TUOSession::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
     if (!IsReady())
         return false;
@@ -448,12 +451,12 @@ bool TUOSession::CallStdEx(const QString& Subr, int Action, const QString& InDat
 }
 
 bool TUOSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-                            QString& OutData, QString& ErrText)
+    QString& OutData, QString& ErrText)
 {
     if (!IsReady())
         return false;
-    TPackedCall call =
-        TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, Action, InData, Params, OutData, ErrText);
+    TPackedCall call
+        = TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, Action, InData, Params, OutData, ErrText);
     const bool ran = CallSubroutine(Subr, call.Values, call.ReadBackPositions());
     CheckError();
     if (ran)
@@ -461,8 +464,14 @@ bool TUOSession::CallStdEx2(const QString& Subr, int Action, const QString& InDa
     return ran;
 }
 
-QString TUOSession::Oconv(const QString& Value, const QString& Code) { return FSess ? FSess->OConv(Value, Code) : QString(); }
-QString TUOSession::IConv(const QString& Value, const QString& Code) { return FSess ? FSess->IConv(Value, Code) : QString(); }
+QString TUOSession::Oconv(const QString& Value, const QString& Code)
+{
+    return FSess ? FSess->OConv(Value, Code) : QString();
+}
+QString TUOSession::IConv(const QString& Value, const QString& Code)
+{
+    return FSess ? FSess->IConv(Value, Code) : QString();
+}
 
 QString TUOSession::GetLastError() { return GetErrorText(FLastError); }
 QString TUOSession::GetErrorText(int Code) { return UOErrorText(Code); }

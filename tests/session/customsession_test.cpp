@@ -82,7 +82,7 @@ TEST(FileTableTest, ClosedEntriesAreReusedFirst)
 {
     TFileTable<int> table;
     EXPECT_EQ(table.Add(QStringLiteral("A"), 11), 0);
-    EXPECT_EQ(table.Add(QStringLiteral("A"), 12), 1);  // the same file twice: two handles
+    EXPECT_EQ(table.Add(QStringLiteral("A"), 12), 1); // the same file twice: two handles
     table[0].InUse = false;
     EXPECT_EQ(table.Add(QStringLiteral("C"), 13), 0);
     EXPECT_EQ(table[0].FileName, QStringLiteral("C"));
@@ -103,21 +103,24 @@ TEST(CallPackingTest, PositionsPerCallAndFamily)
     const QString in = QStringLiteral("in");
     const Case cases[] = {
         { "CallStd", [&](QString&, QString& o, QString& e) { return TPackedCall::Std(in, o, e); },
-          { QStringLiteral("in"), QStringLiteral("o"), QStringLiteral("e") }, { 1, 2 } },
+            { QStringLiteral("in"), QStringLiteral("o"), QStringLiteral("e") }, { 1, 2 } },
         { "CallStdEx", [&](QString&, QString& o, QString& e) { return TPackedCall::StdEx(7, in, o, e); },
-          { QStringLiteral("7"), QStringLiteral("in"), QStringLiteral("o"), QStringLiteral("e") }, { 2, 3 } },
+            { QStringLiteral("7"), QStringLiteral("in"), QStringLiteral("o"), QStringLiteral("e") },
+            { 2, 3 } },
         { "CallStdEx2 on UniVerse and UniData",
-          [&](QString& p, QString& o, QString& e) {
-              return TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, 3, in, p, o, e);
-          },
-          { QStringLiteral("3"), QStringLiteral("in"), QStringLiteral("p"), QStringLiteral("o"), QStringLiteral("e") },
-          { 2, 3, 4 } },
+            [&](QString& p, QString& o, QString& e) {
+                return TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, 3, in, p, o, e);
+            },
+            { QStringLiteral("3"), QStringLiteral("in"), QStringLiteral("p"), QStringLiteral("o"),
+                QStringLiteral("e") },
+            { 2, 3, 4 } },
         { "CallStdEx2 on OpenQM, jBASE and D3",
-          [&](QString& p, QString& o, QString& e) {
-              return TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, 3, in, p, o, e);
-          },
-          { QStringLiteral("3"), QStringLiteral("p"), QStringLiteral("in"), QStringLiteral("o"), QStringLiteral("e") },
-          { 1, 3, 4 } },
+            [&](QString& p, QString& o, QString& e) {
+                return TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, 3, in, p, o, e);
+            },
+            { QStringLiteral("3"), QStringLiteral("p"), QStringLiteral("in"), QStringLiteral("o"),
+                QStringLiteral("e") },
+            { 1, 3, 4 } },
     };
     for (const Case& c : cases) {
         QString params = QStringLiteral("p");
@@ -131,17 +134,18 @@ TEST(CallPackingTest, PositionsPerCallAndFamily)
         call.StoreReadBack();
         EXPECT_EQ(out, QStringLiteral("back%1").arg(c.readBack[c.readBack.size() - 2])) << c.name;
         EXPECT_EQ(err, QStringLiteral("back%1").arg(c.readBack.last())) << c.name;
-        EXPECT_EQ(params, c.readBack.size() == 3 ? QStringLiteral("back%1").arg(c.readBack[0]) : QStringLiteral("p"))
+        EXPECT_EQ(params,
+            c.readBack.size() == 3 ? QStringLiteral("back%1").arg(c.readBack[0]) : QStringLiteral("p"))
             << c.name;
     }
 }
 
 TEST(FileListCommandsTest, CommandTexts)
 {
-    const QString vocAll =
-        QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...)");
-    const QString u1 = QStringLiteral(
-        "sselect VOC WITH F1 LIKE F... OR WITH F1 LIKE f... OR WITH F1 LIKE DIR... OR WITH F1 LIKE LD... OR WITH F1 LIKE ld...");
+    const QString vocAll
+        = QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...)");
+    const QString u1 = QStringLiteral("sselect VOC WITH F1 LIKE F... OR WITH F1 LIKE f... OR WITH F1 LIKE "
+                                      "DIR... OR WITH F1 LIKE LD... OR WITH F1 LIKE ld...");
     struct Case {
         const char* name;
         QString command;
@@ -150,28 +154,32 @@ TEST(FileListCommandsTest, CommandTexts)
     const Case cases[] = {
         { "UniVerse all", UniVerseFileListCommand(flAll), vocAll },
         { "UniVerse regular", UniVerseFileListCommand(flRegular),
-          QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"&...\"") },
+            QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"&...\"") },
         { "UniVerse system", UniVerseFileListCommand(flSystem),
-          QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"&...\"") },
+            QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"&...\"") },
         { "UniVerse source", UniVerseFileListCommand(flSource),
-          vocAll + QStringLiteral(" AND WITH EVAL \"XLATE('VOC',@ID:'.O',1,'X')\" <> \"\"") },
+            vocAll + QStringLiteral(" AND WITH EVAL \"XLATE('VOC',@ID:'.O',1,'X')\" <> \"\"") },
         { "OpenQM regular", OpenQMFileListCommand(flRegular),
-          QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"") },
+            QStringLiteral("SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"") },
         { "OpenQM pointers", OpenQMFileListCommand(flPointers),
-          QStringLiteral("SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)") },
+            QStringLiteral("SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)") },
         { "OpenQM source", OpenQMFileListCommand(flSource),
-          vocAll + QStringLiteral(" AND WITH EVAL \"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"") },
+            vocAll + QStringLiteral(" AND WITH EVAL \"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"") },
         { "UniData all", UniDataFileListCommand(flAll), u1 },
         { "UniData regular", UniDataFileListCommand(flRegular), u1 },
         { "UniData pointers", UniDataFileListCommand(flPointers), QString() },
-        { "UniData system", UniDataFileListCommand(flSystem), u1 + QStringLiteral(" AND WITH @ID LIKE \"_...\"") },
+        { "UniData system", UniDataFileListCommand(flSystem),
+            u1 + QStringLiteral(" AND WITH @ID LIKE \"_...\"") },
         { "UniData source", UniDataFileListCommand(flSource),
-          QStringLiteral("sselect VOC WITH F1 LIKE DIR... OR WITH F1 LIKE dir... OR WITH F1 LIKE LD... OR F1 LIKE ld... "
-                         "AND WITH @ID UNLIKE \"_...\"") },
-        { "D3 all", D3FileListCommand(flAll), QStringLiteral("SSELECT MD WITH *A1 = \"D]\" OR WITH *A1 = \"Q]\"") },
+            QStringLiteral("sselect VOC WITH F1 LIKE DIR... OR WITH F1 LIKE dir... OR WITH F1 LIKE LD... OR "
+                           "F1 LIKE ld... "
+                           "AND WITH @ID UNLIKE \"_...\"") },
+        { "D3 all", D3FileListCommand(flAll),
+            QStringLiteral("SSELECT MD WITH *A1 = \"D]\" OR WITH *A1 = \"Q]\"") },
         { "D3 regular", D3FileListCommand(flRegular), QStringLiteral("SSELECT MD WITH *A1 = \"D]\"") },
         { "D3 source", D3FileListCommand(flSource), QString() },
-        { "jBASE MD files", JBaseMDFilesCommand(), QStringLiteral("SSELECT MD WITH *A1 = \"F]\" OR WITH *A1 = \"Q]\"") },
+        { "jBASE MD files", JBaseMDFilesCommand(),
+            QStringLiteral("SSELECT MD WITH *A1 = \"F]\" OR WITH *A1 = \"Q]\"") },
         { "jBASE directories", JBaseDirectoriesCommand(), QStringLiteral("SSELECT . WITH *A0 = \"[]D\"") },
     };
     for (const Case& c : cases)

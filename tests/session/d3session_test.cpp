@@ -21,11 +21,12 @@ class D3SessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")] = QStringLiteral("A") + FM + QStringLiteral("B");
+        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")]
+            = QStringLiteral("A") + FM + QStringLiteral("B");
         world.loadableSubroutines = { QStringLiteral("larkspan_interface") };
         ASSERT_TRUE(session.CreateSession());
-        ASSERT_TRUE(session.OpenConnection(QStringLiteral("d3host"), QStringLiteral("ignored"), QStringLiteral("dm"),
-                                           QStringLiteral("pw"), QString()));
+        ASSERT_TRUE(session.OpenConnection(QStringLiteral("d3host"), QStringLiteral("ignored"),
+            QStringLiteral("dm"), QStringLiteral("pw"), QString()));
         ASSERT_TRUE(session.OpenFile(QStringLiteral("BP"), bp));
         world.log.clear();
     }
@@ -40,14 +41,15 @@ TEST(D3CreateSessionTest, MissingLibraryExplainsWhy)
     TD3Session onThisPlatform;
     EXPECT_FALSE(onThisPlatform.CreateSession());
     EXPECT_EQ(onThisPlatform.GetLastError(),
-              QStringLiteral("Cannot create D3 Environment Class not registered\nD3ODBC not installed"));
+        QStringLiteral("Cannot create D3 Environment Class not registered\nD3ODBC not installed"));
 
     FakeD3World world;
     world.environmentAvailable = false;
     world.registered = true;
     TD3Session registeredButBroken(std::make_shared<FakeD3Library>(world));
     EXPECT_FALSE(registeredButBroken.CreateSession());
-    EXPECT_EQ(registeredButBroken.GetLastError(), QStringLiteral("Cannot create D3 Environment Class not registered"));
+    EXPECT_EQ(registeredButBroken.GetLastError(),
+        QStringLiteral("Cannot create D3 Environment Class not registered"));
     EXPECT_EQ(world.log, QStringList({ QStringLiteral("Probe(D3ODBC.clsD3Environment)") }));
 }
 
@@ -68,7 +70,8 @@ TEST(D3ConnectTest, HostTextChoosesTheConnectionKind)
         TD3Session session(std::make_shared<FakeD3Library>(world));
         ASSERT_TRUE(session.CreateSession());
         const QString host = QString::fromLatin1(c.host);
-        ASSERT_TRUE(session.OpenConnection(host, QStringLiteral("acct"), QStringLiteral("u"), QStringLiteral("p"), QString()));
+        ASSERT_TRUE(session.OpenConnection(
+            host, QStringLiteral("acct"), QStringLiteral("u"), QStringLiteral("p"), QString()));
         EXPECT_EQ(world.log, QStringList({ c.opened })) << c.host;
         EXPECT_EQ(session.Host(), host);
         EXPECT_EQ(session.Account(), host);
@@ -117,9 +120,11 @@ TEST_F(D3SessionTest, ReadsPassTheLockRequestOn)
         lock.Lock = c.lock;
         QString rec;
         EXPECT_TRUE(c.field ? session.ReadV(bp, QStringLiteral("MAIN"), 2, rec, lock)
-                            : session.Read(bp, QStringLiteral("MAIN"), rec, lock)) << c.name;
+                            : session.Read(bp, QStringLiteral("MAIN"), rec, lock))
+            << c.name;
         EXPECT_EQ(world.log, QStringList({ c.call })) << c.name;
-        EXPECT_EQ(rec, c.field ? QStringLiteral("B") : QStringLiteral("A") + FM + QStringLiteral("B")) << c.name;
+        EXPECT_EQ(rec, c.field ? QStringLiteral("B") : QStringLiteral("A") + FM + QStringLiteral("B"))
+            << c.name;
         EXPECT_FALSE(lock.Locked);
     }
 }
@@ -151,7 +156,8 @@ TEST_F(D3SessionTest, WritesKeepTheLockOnlyWhenAsked)
         TSessionLock lock;
         lock.Lock = c.lock;
         EXPECT_TRUE(c.field ? session.WriteV(bp, QStringLiteral("W"), 3, QStringLiteral("r"), lock)
-                            : session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), lock)) << c.name;
+                            : session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), lock))
+            << c.name;
         EXPECT_EQ(world.log, QStringList({ c.call })) << c.name;
     }
 }
@@ -163,8 +169,9 @@ TEST_F(D3SessionTest, ExecuteWithDataStacksTheWholeAnswerText)
     QString out = QStringLiteral("old");
     EXPECT_TRUE(session.Execute(QStringLiteral("SEARCH BP"), answers, out));
     EXPECT_EQ(out, QStringLiteral("found 2"));
-    EXPECT_EQ(world.log, QStringList({ QStringLiteral("SetStackedInput(") + answers + QLatin1Char(')'),
-                                       QStringLiteral("Execute(SEARCH BP,1)") }));
+    EXPECT_EQ(world.log,
+        QStringList({ QStringLiteral("SetStackedInput(") + answers + QLatin1Char(')'),
+            QStringLiteral("Execute(SEARCH BP,1)") }));
 
     world.log.clear();
     EXPECT_TRUE(session.Perform(QStringLiteral("CLEAR")));
@@ -173,7 +180,8 @@ TEST_F(D3SessionTest, ExecuteWithDataStacksTheWholeAnswerText)
 
 TEST_F(D3SessionTest, ExecuteSelectJoinsTheIds)
 {
-    world.selects[QStringLiteral("SSELECT BP")] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
+    world.selects[QStringLiteral("SSELECT BP")]
+        = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
     QString list = QStringLiteral("stale");
     EXPECT_TRUE(session.ExecuteSelect(QStringLiteral("SSELECT BP"), list));
     EXPECT_EQ(list, QStringLiteral("A") + FM + QStringLiteral("B") + FM + QStringLiteral("C"));
@@ -197,18 +205,21 @@ TEST_F(D3SessionTest, SubroutineModulesAreLoadedOnceAndReleasedOnClose)
     QString params = QStringLiteral("p");
     QString out;
     QString err;
-    EXPECT_TRUE(session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
-    EXPECT_TRUE(session.CallStdEx2(QStringLiteral("larkspan_interface"), 4, QStringLiteral("in"), params, out, err));
+    EXPECT_TRUE(
+        session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
+    EXPECT_TRUE(
+        session.CallStdEx2(QStringLiteral("larkspan_interface"), 4, QStringLiteral("in"), params, out, err));
     EXPECT_EQ(Filtered(world.log, QStringLiteral("LoadRuleModule")),
-              QStringList({ QStringLiteral("LoadRuleModule(larkspan_interface,bp,torvane)") }));
+        QStringList({ QStringLiteral("LoadRuleModule(larkspan_interface,bp,torvane)") }));
     EXPECT_EQ(world.log.value(1), QStringLiteral("Call(larkspan_interface,3,p,in,,)"));
     EXPECT_EQ(params + out + err, QStringLiteral("POE"));
     EXPECT_EQ(session.LoadedSubroutineCount(), 1);
 
     world.log.clear();
     EXPECT_TRUE(session.CloseConnection());
-    EXPECT_EQ(world.log, QStringList({ QStringLiteral("ReleaseRuleModule(larkspan_interface)"),
-                                       QStringLiteral("CloseConnection()") }));
+    EXPECT_EQ(world.log,
+        QStringList({ QStringLiteral("ReleaseRuleModule(larkspan_interface)"),
+            QStringLiteral("CloseConnection()") }));
     EXPECT_EQ(session.LoadedSubroutineCount(), 0);
 }
 
@@ -228,7 +239,8 @@ TEST_F(D3SessionTest, CallReadsEveryArgumentBack)
         for (QVariant& arg : args)
             arg = arg.toString() + QStringLiteral("!");
     };
-    QStringList args = { QStringLiteral("a"), QStringLiteral("b"), QString(), QString(), QString(), QString() };
+    QStringList args
+        = { QStringLiteral("a"), QStringLiteral("b"), QString(), QString(), QString(), QString() };
     EXPECT_TRUE(session.Call(QStringLiteral("HANDLER"), args));
     EXPECT_EQ(args.join(QLatin1Char('|')), QStringLiteral("a!|b!|!|!|!|!"));
 }
@@ -243,8 +255,8 @@ TEST_F(D3SessionTest, FileListsAndFixedAnswers)
     EXPECT_TRUE(session.GetFileList(flAll, list));
     EXPECT_FALSE(session.GetFileList(flPointers, list));
     EXPECT_EQ(Filtered(world.log, QStringLiteral("Select")),
-              QStringList({ QStringLiteral("Select(SSELECT MD WITH *A1 = \"D]\" OR WITH *A1 = \"Q]\")"),
-                            QStringLiteral("Select(SSELECT MD WITH *A1 = \"Q]\")") }));
+        QStringList({ QStringLiteral("Select(SSELECT MD WITH *A1 = \"D]\" OR WITH *A1 = \"Q]\")"),
+            QStringLiteral("Select(SSELECT MD WITH *A1 = \"Q]\")") }));
 
     QString text;
     EXPECT_FALSE(session.CompileDict(QStringLiteral("BP"), QStringLiteral("A"), text));

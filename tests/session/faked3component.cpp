@@ -14,7 +14,10 @@ void Note(FakeD3World& w, const QString& line)
 
 class FakeArray : public ID3DynamicArray {
 public:
-    explicit FakeArray(QString Text = {}) : fText(std::move(Text)) {}
+    explicit FakeArray(QString Text = {})
+        : fText(std::move(Text))
+    {
+    }
     void SetText(const QString& Text) override { fText = Text; }
     QString GetText() override { return fText; }
 
@@ -24,7 +27,10 @@ private:
 
 class FakeList : public ID3SelectList {
 public:
-    explicit FakeList(QStringList Ids) : fIds(std::move(Ids)) {}
+    explicit FakeList(QStringList Ids)
+        : fIds(std::move(Ids))
+    {
+    }
     bool ReadNext(QString& Id) override
     {
         if (fIds.isEmpty())
@@ -39,7 +45,11 @@ private:
 
 class FakeModule : public ID3RuleModule {
 public:
-    FakeModule(FakeD3World& World, QString Name) : w(World), fName(std::move(Name)) {}
+    FakeModule(FakeD3World& World, QString Name)
+        : w(World)
+        , fName(std::move(Name))
+    {
+    }
     void Call(QVariantList& Args) override
     {
         QStringList texts;
@@ -60,9 +70,14 @@ QString VariantText(const QVariant& v) { return v.isValid() ? v.toString() : QSt
 
 class FakeFile : public ID3File {
 public:
-    FakeFile(FakeD3World& World, QString Name) : w(World), fName(std::move(Name)) {}
+    FakeFile(FakeD3World& World, QString Name)
+        : w(World)
+        , fName(std::move(Name))
+    {
+    }
 
-    std::shared_ptr<ID3DynamicArray> Read(const QString& Id, const QVariant& Lock, const QVariant& Flag) override
+    std::shared_ptr<ID3DynamicArray> Read(
+        const QString& Id, const QVariant& Lock, const QVariant& Flag) override
     {
         Note(w, QStringLiteral("Read(%1,%2,%3)").arg(Id, VariantText(Lock), VariantText(Flag)));
         return Record(Id);
@@ -82,9 +97,12 @@ public:
         Note(w, QStringLiteral("ReadFieldLock(%1,%2)").arg(Id, VariantText(FieldNo)));
         return Field(Id, FieldNo);
     }
-    void Write(ID3DynamicArray& Record, const QString& Id, const QVariant& Optional, const QVariant& Flag) override
+    void Write(
+        ID3DynamicArray& Record, const QString& Id, const QVariant& Optional, const QVariant& Flag) override
     {
-        Note(w, QStringLiteral("Write(%1,%2,%3,%4)").arg(Record.GetText(), Id, VariantText(Optional), VariantText(Flag)));
+        Note(w,
+            QStringLiteral("Write(%1,%2,%3,%4)")
+                .arg(Record.GetText(), Id, VariantText(Optional), VariantText(Flag)));
         w.files[fName][Id] = Record.GetText();
     }
     void WriteKeepLock(ID3DynamicArray& Record, const QString& Id) override
@@ -98,7 +116,8 @@ public:
     }
     void WriteFieldKeepLock(ID3DynamicArray& Record, const QString& Id, const QVariant& FieldNo) override
     {
-        Note(w, QStringLiteral("WriteFieldKeepLock(%1,%2,%3)").arg(Record.GetText(), Id, VariantText(FieldNo)));
+        Note(w,
+            QStringLiteral("WriteFieldKeepLock(%1,%2,%3)").arg(Record.GetText(), Id, VariantText(FieldNo)));
     }
     void Delete(const QString& Id) override { Note(w, QStringLiteral("Delete(%1)").arg(Id)); }
     void Release(const QString& Id) override { Note(w, QStringLiteral("Release(%1)").arg(Id)); }
@@ -128,7 +147,10 @@ private:
 
 class FakeConnection : public ID3Connection {
 public:
-    explicit FakeConnection(FakeD3World& World) : w(World) {}
+    explicit FakeConnection(FakeD3World& World)
+        : w(World)
+    {
+    }
 
     std::shared_ptr<ID3File> OpenFile(const QString& Name, const QVariant& Optional) override
     {
@@ -137,24 +159,35 @@ public:
             throw TComponentError(QStringLiteral("File not found: ") + Name);
         return std::make_shared<FakeFile>(w, Name);
     }
-    void CloseFile(ID3File& File) override { Note(w, QStringLiteral("CloseFile(%1)").arg(static_cast<FakeFile&>(File).Name())); }
+    void CloseFile(ID3File& File) override
+    {
+        Note(w, QStringLiteral("CloseFile(%1)").arg(static_cast<FakeFile&>(File).Name()));
+    }
     void Execute(const QString& Command, const QVariant& Capture) override
     {
         Note(w, QStringLiteral("Execute(%1,%2)").arg(Command, VariantText(Capture)));
         fCaptured = w.outputs.value(Command);
     }
-    std::shared_ptr<ID3DynamicArray> CapturedOutput() override { return std::make_shared<FakeArray>(fCaptured); }
-    void SetStackedInput(const QString& Text) override { Note(w, QStringLiteral("SetStackedInput(%1)").arg(Text)); }
+    std::shared_ptr<ID3DynamicArray> CapturedOutput() override
+    {
+        return std::make_shared<FakeArray>(fCaptured);
+    }
+    void SetStackedInput(const QString& Text) override
+    {
+        Note(w, QStringLiteral("SetStackedInput(%1)").arg(Text));
+    }
     std::shared_ptr<ID3SelectList> Select(const QString& Command) override
     {
         Note(w, QStringLiteral("Select(%1)").arg(Command));
         fCaptured = w.outputs.value(Command);
         return std::make_shared<FakeList>(w.selects.value(Command));
     }
-    std::shared_ptr<ID3RuleModule> LoadRuleModule(const QString& Name, const QVariant& RuleFile,
-                                                  const QVariant& RuleBase) override
+    std::shared_ptr<ID3RuleModule> LoadRuleModule(
+        const QString& Name, const QVariant& RuleFile, const QVariant& RuleBase) override
     {
-        Note(w, QStringLiteral("LoadRuleModule(%1,%2,%3)").arg(Name, VariantText(RuleFile), VariantText(RuleBase)));
+        Note(w,
+            QStringLiteral("LoadRuleModule(%1,%2,%3)")
+                .arg(Name, VariantText(RuleFile), VariantText(RuleBase)));
         if (!w.loadableSubroutines.contains(Name))
             throw TComponentError(QStringLiteral("Rule module not found"));
         return std::make_shared<FakeModule>(w, Name);
@@ -181,7 +214,10 @@ private:
 
 class FakeEnvironment : public ID3Environment {
 public:
-    explicit FakeEnvironment(FakeD3World& World) : w(World) {}
+    explicit FakeEnvironment(FakeD3World& World)
+        : w(World)
+    {
+    }
     std::shared_ptr<ID3Connection> OpenConnection(const QString& Kind, const QString& Target) override
     {
         Note(w, QStringLiteral("OpenConnection(%1,%2)").arg(Kind, Target));

@@ -12,18 +12,21 @@
 struct FakeD3World {
     QStringList log;
     bool environmentAvailable = true;
-    bool registered = false;                               // the automation probe's answer
-    QMap<QString, QMap<QString, QString>> files;           // file name -> id -> record
-    QMap<QString, QStringList> selects;                    // select command -> ids
-    QMap<QString, QString> outputs;                        // command -> captured output
+    bool registered = false; // the automation probe's answer
+    QMap<QString, QMap<QString, QString>> files; // file name -> id -> record
+    QMap<QString, QStringList> selects; // select command -> ids
+    QMap<QString, QString> outputs; // command -> captured output
     QStringList loadableSubroutines;
     std::function<void(const QString& Name, QVariantList& Args)> subroutine;
-    QString failingOperation;                              // the first word of a logged operation that raises
+    QString failingOperation; // the first word of a logged operation that raises
 };
 
 class FakeD3Library : public ID3ClassLibrary {
 public:
-    explicit FakeD3Library(FakeD3World& World) : fWorld(World) {}
+    explicit FakeD3Library(FakeD3World& World)
+        : fWorld(World)
+    {
+    }
     std::unique_ptr<ID3Environment> CreateEnvironment() override;
     std::shared_ptr<ID3DynamicArray> CreateDynamicArray() override;
     bool CanCreateAutomationObject(const QString& ClassName) override;

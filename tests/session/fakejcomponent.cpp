@@ -8,7 +8,10 @@ QString Flag(bool value) { return value ? QStringLiteral("-1") : QStringLiteral(
 
 class FakeArray : public IjDynArray {
 public:
-    explicit FakeArray(QString Text = {}) : fText(std::move(Text)) {}
+    explicit FakeArray(QString Text = {})
+        : fText(std::move(Text))
+    {
+    }
     void SetText(const QString& Text) override { fText = Text; }
     QString GetText() override { return fText; }
 
@@ -18,7 +21,10 @@ private:
 
 class FakeList : public IjSelectList {
 public:
-    explicit FakeList(QStringList Ids) : fIds(std::move(Ids)) {}
+    explicit FakeList(QStringList Ids)
+        : fIds(std::move(Ids))
+    {
+    }
     bool AtEnd() override { return fIds.isEmpty(); }
     QString ReadNext() override { return fIds.takeFirst(); }
 
@@ -28,7 +34,11 @@ private:
 
 class FakeFile : public IjFile {
 public:
-    FakeFile(FakeJWorld& World, QString Name) : w(World), fName(std::move(Name)) {}
+    FakeFile(FakeJWorld& World, QString Name)
+        : w(World)
+        , fName(std::move(Name))
+    {
+    }
 
     std::shared_ptr<IjDynArray> Read(const QString& Id, bool Lock, int Flags) override
     {
@@ -40,7 +50,8 @@ public:
     std::shared_ptr<IjDynArray> ReadField(const QString& Id, int FieldNo, bool Lock, int Flags) override
     {
         w.log << QStringLiteral("ReadField(%1,%2,%3,%4)").arg(Id).arg(FieldNo).arg(Flag(Lock)).arg(Flags);
-        return std::make_shared<FakeArray>(w.files[fName].value(Id).section(QChar(0xFE), FieldNo - 1, FieldNo - 1));
+        return std::make_shared<FakeArray>(
+            w.files[fName].value(Id).section(QChar(0xFE), FieldNo - 1, FieldNo - 1));
     }
     void Write(const QString& Id, IjDynArray& Record, bool Release) override
     {
@@ -49,7 +60,10 @@ public:
     }
     void WriteField(const QString& Id, IjDynArray& Record, int FieldNo, bool Release) override
     {
-        w.log << QStringLiteral("WriteField(%1,%2,%3,%4)").arg(Id, Record.GetText()).arg(FieldNo).arg(Flag(Release));
+        w.log << QStringLiteral("WriteField(%1,%2,%3,%4)")
+                     .arg(Id, Record.GetText())
+                     .arg(FieldNo)
+                     .arg(Flag(Release));
     }
     void Delete(const QString& Id) override { w.log << QStringLiteral("Delete(%1)").arg(Id); }
     void Close() override { w.log << QStringLiteral("Close(%1)").arg(fName); }
@@ -61,12 +75,19 @@ private:
 
 class FakeConnection : public IjConnection {
 public:
-    explicit FakeConnection(FakeJWorld& World) : w(World) {}
-
-    void Connect(const QString& Host, int Port, const QString& User, const QString& Password, const QString& Account,
-                 int Flags) override
+    explicit FakeConnection(FakeJWorld& World)
+        : w(World)
     {
-        w.log << QStringLiteral("Connect(%1,%2,%3,%4,%5,%6)").arg(Host).arg(Port).arg(User, Password, Account).arg(Flags);
+    }
+
+    void Connect(const QString& Host, int Port, const QString& User, const QString& Password,
+        const QString& Account, int Flags) override
+    {
+        w.log << QStringLiteral("Connect(%1,%2,%3,%4,%5,%6)")
+                     .arg(Host)
+                     .arg(Port)
+                     .arg(User, Password, Account)
+                     .arg(Flags);
         if (w.refuseConnect)
             throw TComponentError(QStringLiteral("Login incorrect"));
     }
@@ -75,7 +96,7 @@ public:
     {
         w.log << QStringLiteral("Execute(%1,%2)").arg(Command).arg(Flags);
         return { w.outputs.value(Command), QStringLiteral("second"),
-                 std::make_shared<FakeList>(w.selects.value(Command)) };
+            std::make_shared<FakeList>(w.selects.value(Command)) };
     }
     std::shared_ptr<IjFile> OpenFile(const QString& Name) override
     {
@@ -94,8 +115,14 @@ public:
             throw TComponentError(QStringLiteral("Subroutine not cataloged"));
         w.subroutine(Subr, Args);
     }
-    QString OutputConversion(const QString& Value, const QString& Code) override { return Value + QLatin1Char('/') + Code; }
-    QString InputConversion(const QString& Value, const QString& Code) override { return Code + QLatin1Char('/') + Value; }
+    QString OutputConversion(const QString& Value, const QString& Code) override
+    {
+        return Value + QLatin1Char('/') + Code;
+    }
+    QString InputConversion(const QString& Value, const QString& Code) override
+    {
+        return Code + QLatin1Char('/') + Value;
+    }
 
 private:
     FakeJWorld& w;

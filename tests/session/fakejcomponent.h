@@ -13,15 +13,18 @@ struct FakeJWorld {
     QStringList log;
     bool available = true;
     bool refuseConnect = false;
-    QMap<QString, QMap<QString, QString>> files;           // file name -> id -> record
-    QMap<QString, QString> outputs;                        // command -> captured output
-    QMap<QString, QStringList> selects;                    // command -> ids of the returned list
+    QMap<QString, QMap<QString, QString>> files; // file name -> id -> record
+    QMap<QString, QString> outputs; // command -> captured output
+    QMap<QString, QStringList> selects; // command -> ids of the returned list
     std::function<void(const QString& Name, QVariantList& Args)> subroutine;
 };
 
 class FakeJComponent : public IjComponent {
 public:
-    explicit FakeJComponent(FakeJWorld& World) : fWorld(World) {}
+    explicit FakeJComponent(FakeJWorld& World)
+        : fWorld(World)
+    {
+    }
     std::unique_ptr<IjConnection> CreateConnection() override;
     std::shared_ptr<IjDynArray> CreateDynArray() override;
 

@@ -25,10 +25,10 @@ namespace {
 
 struct Store {
     std::string log;
-    std::vector<std::string> fileNames;                          // file number - 1
+    std::vector<std::string> fileNames; // file number - 1
     std::map<std::string, std::map<std::string, std::string>> files;
-    std::map<std::string, int> lockHolders;                      // file + "|" + id
-    std::map<std::string, std::pair<std::string, std::string>> commands;  // output, list 0
+    std::map<std::string, int> lockHolders; // file + "|" + id
+    std::map<std::string, std::pair<std::string, std::string>> commands; // output, list 0
     std::string list0;
     int status = 0;
     int outstanding = 0;
@@ -248,10 +248,7 @@ EXPORT char* QMReadN(int fno, char* id, int* len, int* err)
     return buffer;
 }
 
-EXPORT char* QMReadlN(int fno, char* id, int, int* len, int* err)
-{
-    return QMReadN(fno, id, len, err);
-}
+EXPORT char* QMReadlN(int fno, char* id, int, int* len, int* err) { return QMReadN(fno, id, len, err); }
 
 EXPORT char* QMReaduN(int fno, char* id, int wait, int* len, int* err)
 {
@@ -293,11 +290,11 @@ EXPORT char* QMRespondN(char*, int* len, int* err)
 // Hooks for the tests.
 EXPORT const char* FakeQMLog() { return S().log.c_str(); }
 EXPORT int FakeQMOutstandingBuffers() { return S().outstanding; }
-EXPORT void FakeQMReset()
+EXPORT void FakeQMReset() { S() = Store(); }
+EXPORT void FakeQMSetLock(const char* file, const char* id, int user)
 {
-    S() = Store();
+    S().lockHolders[std::string(file) + "|" + id] = user;
 }
-EXPORT void FakeQMSetLock(const char* file, const char* id, int user) { S().lockHolders[std::string(file) + "|" + id] = user; }
 EXPORT void FakeQMSetCommand(const char* cmd, const char* output, const char* list0)
 {
     S().commands[cmd] = { output, list0 };

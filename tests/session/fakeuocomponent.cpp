@@ -6,7 +6,10 @@ namespace {
 
 class FakeDynArray : public IUODynamicArray {
 public:
-    explicit FakeDynArray(QString Text = {}) : fText(std::move(Text)) {}
+    explicit FakeDynArray(QString Text = {})
+        : fText(std::move(Text))
+    {
+    }
     QString StringValue() override { return fText; }
     void SetStringValue(const QString& Value) override { fText = Value; }
 
@@ -20,7 +23,11 @@ const int kLockedByOther = 30002;
 
 class FakeFile : public IUOFile {
 public:
-    FakeFile(FakeUOWorld& World, QString Name) : w(World), fName(std::move(Name)) {}
+    FakeFile(FakeUOWorld& World, QString Name)
+        : w(World)
+        , fName(std::move(Name))
+    {
+    }
 
     void SetRecordId(const QString& Id) override
     {
@@ -35,7 +42,8 @@ public:
     void ReadField(int FieldNo) override
     {
         w.log << QStringLiteral("ReadField(%1)").arg(FieldNo);
-        Load(w.files[fName].value(fId).section(QChar(0xFE), FieldNo - 1, FieldNo - 1), w.files[fName].contains(fId));
+        Load(w.files[fName].value(fId).section(QChar(0xFE), FieldNo - 1, FieldNo - 1),
+            w.files[fName].contains(fId));
     }
     void Write() override
     {
@@ -56,8 +64,14 @@ public:
     std::shared_ptr<IUODynamicArray> Record() override { return fRecord; }
     int Error() override { return fError; }
     int Status() override { return fStatus; }
-    void SetBlockingStrategy(int Strategy) override { w.log << QStringLiteral("BlockingStrategy(%1)").arg(Strategy); }
-    void SetReleaseStrategy(int Strategy) override { w.log << QStringLiteral("ReleaseStrategy(%1)").arg(Strategy); }
+    void SetBlockingStrategy(int Strategy) override
+    {
+        w.log << QStringLiteral("BlockingStrategy(%1)").arg(Strategy);
+    }
+    void SetReleaseStrategy(int Strategy) override
+    {
+        w.log << QStringLiteral("ReleaseStrategy(%1)").arg(Strategy);
+    }
     void LockRecord(int Mode) override
     {
         w.log << QStringLiteral("LockRecord(%1)").arg(Mode);
@@ -91,7 +105,10 @@ private:
 // (status 1), NextBlock from a block with more to come (status above 1).
 class FakeCommand : public IUOCommand {
 public:
-    explicit FakeCommand(FakeUOWorld& World) : w(World) {}
+    explicit FakeCommand(FakeUOWorld& World)
+        : w(World)
+    {
+    }
 
     void SetText(const QString& Text) override { fText = Text; }
     void Exec() override
@@ -127,7 +144,12 @@ private:
 
 class FakeSubroutine : public IUOSubroutine {
 public:
-    FakeSubroutine(FakeUOWorld& World, QString Name, int Count) : w(World), fName(std::move(Name)), fArgs(Count) {}
+    FakeSubroutine(FakeUOWorld& World, QString Name, int Count)
+        : w(World)
+        , fName(std::move(Name))
+        , fArgs(Count)
+    {
+    }
 
     void SetArg(int Index, const QString& Value) override
     {
@@ -154,7 +176,10 @@ private:
 
 class FakeSelectList : public IUOSelectList {
 public:
-    explicit FakeSelectList(QString Ids) : fIds(std::move(Ids)) {}
+    explicit FakeSelectList(QString Ids)
+        : fIds(std::move(Ids))
+    {
+    }
     std::shared_ptr<IUODynamicArray> ReadList() override { return std::make_shared<FakeDynArray>(fIds); }
 
 private:
@@ -163,13 +188,22 @@ private:
 
 class FakeSession : public IUOSession {
 public:
-    explicit FakeSession(FakeUOWorld& World) : w(World) {}
+    explicit FakeSession(FakeUOWorld& World)
+        : w(World)
+    {
+    }
 
     void SetHostName(const QString& Value) override { w.log << QStringLiteral("HostName=%1").arg(Value); }
-    void SetAccountPath(const QString& Value) override { w.log << QStringLiteral("AccountPath=%1").arg(Value); }
+    void SetAccountPath(const QString& Value) override
+    {
+        w.log << QStringLiteral("AccountPath=%1").arg(Value);
+    }
     void SetUserName(const QString& Value) override { w.log << QStringLiteral("UserName=%1").arg(Value); }
     void SetPassword(const QString& Value) override { w.log << QStringLiteral("Password=%1").arg(Value); }
-    void SetShowConnectDialog(bool Value) override { w.log << QStringLiteral("ShowConnectDialog=%1").arg(Value); }
+    void SetShowConnectDialog(bool Value) override
+    {
+        w.log << QStringLiteral("ShowConnectDialog=%1").arg(Value);
+    }
     void SetDatabaseType(int Value) override
     {
         if (w.refuseDatabaseType)
@@ -202,8 +236,14 @@ public:
         w.log << QStringLiteral("SelectList(%1)").arg(ListNo);
         return std::make_shared<FakeSelectList>(w.selectList);
     }
-    QString OConv(const QString& Value, const QString& Code) override { return Value + QLatin1Char('/') + Code; }
-    QString IConv(const QString& Value, const QString& Code) override { return Code + QLatin1Char('/') + Value; }
+    QString OConv(const QString& Value, const QString& Code) override
+    {
+        return Value + QLatin1Char('/') + Code;
+    }
+    QString IConv(const QString& Value, const QString& Code) override
+    {
+        return Code + QLatin1Char('/') + Value;
+    }
 
 private:
     FakeUOWorld& w;

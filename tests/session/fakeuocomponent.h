@@ -13,18 +13,18 @@
 struct FakeUOWorld {
     struct Block {
         QString Response;
-        int Status = 0;  // CommandStatus while this block is the current one
+        int Status = 0; // CommandStatus while this block is the current one
     };
 
     QStringList log;
-    QStringList classNames;                                // automation classes that can be created
-    int connectError = 0;                                  // session Error after Connect
-    bool refuseDatabaseType = false;                       // DatabaseType put raises
+    QStringList classNames; // automation classes that can be created
+    int connectError = 0; // session Error after Connect
+    bool refuseDatabaseType = false; // DatabaseType put raises
     QString serverAccountPath = QStringLiteral("/u/accounts/demo");
-    QMap<QString, QMap<QString, QString>> files;           // file name -> id -> record
-    QMap<QString, int> lockHolders;                        // "FILE|id" -> user number
-    QMap<QString, QList<Block>> commands;                  // command text -> its output blocks
-    QString selectList;                                    // what select list 0 holds
+    QMap<QString, QMap<QString, QString>> files; // file name -> id -> record
+    QMap<QString, int> lockHolders; // "FILE|id" -> user number
+    QMap<QString, QList<Block>> commands; // command text -> its output blocks
+    QString selectList; // what select list 0 holds
     std::function<void(const QString& Name, QStringList& Args)> subroutine;
     int sessionError = 0;
 };
@@ -32,7 +32,10 @@ struct FakeUOWorld {
 // A factory that makes a fake session object for the class names of the world.
 class FakeUOFactory : public IUOComponentFactory {
 public:
-    explicit FakeUOFactory(FakeUOWorld& World) : fWorld(World) {}
+    explicit FakeUOFactory(FakeUOWorld& World)
+        : fWorld(World)
+    {
+    }
     std::unique_ptr<IUOSession> CreateObject(const QString& ClassName) override;
 
 private:

@@ -12,10 +12,11 @@ class JRCSSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")] = QStringLiteral("A") + FM + QStringLiteral("B");
+        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")]
+            = QStringLiteral("A") + FM + QStringLiteral("B");
         ASSERT_TRUE(session.CreateSession());
         ASSERT_TRUE(session.OpenConnection(QStringLiteral("jhost:9999"), QStringLiteral("/home/jb/acct"),
-                                           QStringLiteral("jb"), QStringLiteral("pw"), QString()));
+            QStringLiteral("jb"), QStringLiteral("pw"), QString()));
         ASSERT_TRUE(session.OpenFile(QStringLiteral("BP"), bp));
         world.log.clear();
     }
@@ -44,8 +45,8 @@ TEST(JRCSConnectTest, AlwaysPort8236AndRefusalMessage)
     TJRCSSession session(std::make_shared<FakeJComponent>(world));
     ASSERT_TRUE(session.CreateSession());
     world.refuseConnect = true;
-    EXPECT_FALSE(session.OpenConnection(QStringLiteral("jhost:9999"), QStringLiteral("acct"), QStringLiteral("jb"),
-                                        QStringLiteral("pw"), QString()));
+    EXPECT_FALSE(session.OpenConnection(QStringLiteral("jhost:9999"), QStringLiteral("acct"),
+        QStringLiteral("jb"), QStringLiteral("pw"), QString()));
     EXPECT_EQ(session.GetLastError(), QStringLiteral("Login incorrect"));
     EXPECT_EQ(world.log, QStringList({ QStringLiteral("Connect(jhost:9999,8236,jb,pw,acct,0)") }));
 }
@@ -82,31 +83,39 @@ TEST_F(JRCSSessionTest, LockAndReleaseFlags)
         QString call;
     };
     const Case cases[] = {
-        { "write without request", [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r")); },
-          QStringLiteral("Write(W,r,-1)") },
-        { "write not asking for lock", [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), noLock); },
-          QStringLiteral("Write(W,r,-1)") },
-        { "write keeping the lock", [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), lock); },
-          QStringLiteral("Write(W,r,0)") },
+        { "write without request",
+            [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r")); },
+            QStringLiteral("Write(W,r,-1)") },
+        { "write not asking for lock",
+            [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), noLock); },
+            QStringLiteral("Write(W,r,-1)") },
+        { "write keeping the lock",
+            [&] { return session.Write(bp, QStringLiteral("W"), QStringLiteral("r"), lock); },
+            QStringLiteral("Write(W,r,0)") },
         { "field write keeping the lock",
-          [&] { return session.WriteV(bp, QStringLiteral("W"), 2, QStringLiteral("r"), lock); },
-          QStringLiteral("WriteField(W,r,2,0)") },
+            [&] { return session.WriteV(bp, QStringLiteral("W"), 2, QStringLiteral("r"), lock); },
+            QStringLiteral("WriteField(W,r,2,0)") },
         { "field write", [&] { return session.WriteV(bp, QStringLiteral("W"), 2, QStringLiteral("r")); },
-          QStringLiteral("WriteField(W,r,2,-1)") },
-        { "quick write", [&] { return session.QuickWrite(QStringLiteral("BP"), QStringLiteral("W"), QStringLiteral("r")); },
-          QStringLiteral("Write(W,r,0)") },
+            QStringLiteral("WriteField(W,r,2,-1)") },
+        { "quick write",
+            [&] {
+                return session.QuickWrite(QStringLiteral("BP"), QStringLiteral("W"), QStringLiteral("r"));
+            },
+            QStringLiteral("Write(W,r,0)") },
         { "locking read", [&] { return session.Read(bp, QStringLiteral("MAIN"), rec, lock); },
-          QStringLiteral("Read(MAIN,-1,0)") },
-        { "plain read", [&] { return session.Read(bp, QStringLiteral("MAIN"), rec); }, QStringLiteral("Read(MAIN,0,0)") },
+            QStringLiteral("Read(MAIN,-1,0)") },
+        { "plain read", [&] { return session.Read(bp, QStringLiteral("MAIN"), rec); },
+            QStringLiteral("Read(MAIN,0,0)") },
         { "quick read", [&] { return session.QuickRead(QStringLiteral("BP"), QStringLiteral("MAIN"), rec); },
-          QStringLiteral("Read(MAIN,0,0)") },
+            QStringLiteral("Read(MAIN,0,0)") },
         { "locking field read", [&] { return session.ReadV(bp, QStringLiteral("MAIN"), 2, rec, lock); },
-          QStringLiteral("ReadField(MAIN,2,-1,0)") },
+            QStringLiteral("ReadField(MAIN,2,-1,0)") },
     };
     for (const Case& c : cases) {
         world.log.clear();
         EXPECT_TRUE(c.op()) << c.name;
-        EXPECT_TRUE(world.log.contains(c.call)) << c.name << " " << world.log.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(world.log.contains(c.call))
+            << c.name << " " << world.log.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_FALSE(lock.Locked);
 }
@@ -119,8 +128,10 @@ TEST_F(JRCSSessionTest, ReleaseDoesNothing)
 
 TEST_F(JRCSSessionTest, ExecuteAndSelect)
 {
-    world.outputs[QStringLiteral("LIST BP")] = QStringLiteral("MAIN") + FM + QStringLiteral("1 Records Listed");
-    world.selects[QStringLiteral("SELECT BP")] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
+    world.outputs[QStringLiteral("LIST BP")]
+        = QStringLiteral("MAIN") + FM + QStringLiteral("1 Records Listed");
+    world.selects[QStringLiteral("SELECT BP")]
+        = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
     QString out;
     EXPECT_TRUE(session.Execute(QStringLiteral("LIST BP"), out));
     EXPECT_EQ(out, world.outputs[QStringLiteral("LIST BP")]);
@@ -152,7 +163,8 @@ TEST_F(JRCSSessionTest, CallStdEx2SendsParametersBeforeInput)
     QString params = QStringLiteral("p");
     QString out;
     QString err;
-    EXPECT_TRUE(session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
+    EXPECT_TRUE(
+        session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
     EXPECT_EQ(world.log, QStringList({ QStringLiteral("Call(larkspan_interface,3,p,in,,)") }));
     EXPECT_EQ(params + out + err, QStringLiteral("POE"));
 
@@ -175,7 +187,9 @@ TEST_F(JRCSSessionTest, FileLists)
     };
     const Case cases[] = {
         { "all, MD has files", flAll, { QStringLiteral("CUST"), QStringLiteral("ORD") },
-          QStringLiteral("CUST") + FM + QStringLiteral("ORD") + FM + QStringLiteral("BP") + FM + QStringLiteral("SRC"), 2 },
+            QStringLiteral("CUST") + FM + QStringLiteral("ORD") + FM + QStringLiteral("BP") + FM
+                + QStringLiteral("SRC"),
+            2 },
         { "all, MD has none", flAll, {}, QStringLiteral("BP") + FM + QStringLiteral("SRC"), 2 },
         { "regular", flRegular, {}, QStringLiteral("BP") + FM + QStringLiteral("SRC"), 1 },
         { "system", flSystem, {}, QString(), 0 },

@@ -22,12 +22,18 @@ struct FakeQM {
         outstanding = reinterpret_cast<int (*)()>(dlsym(handle, "FakeQMOutstandingBuffers"));
         reset = reinterpret_cast<void (*)()>(dlsym(handle, "FakeQMReset"));
         setLock = reinterpret_cast<void (*)(const char*, const char*, int)>(dlsym(handle, "FakeQMSetLock"));
-        setCommand = reinterpret_cast<void (*)(const char*, const char*, const char*)>(dlsym(handle, "FakeQMSetCommand"));
-        putRecord = reinterpret_cast<void (*)(const char*, const char*, const char*, int)>(dlsym(handle, "FakeQMPutRecord"));
-        getRecord = reinterpret_cast<int (*)(const char*, const char*, char*, int)>(dlsym(handle, "FakeQMGetRecord"));
+        setCommand = reinterpret_cast<void (*)(const char*, const char*, const char*)>(
+            dlsym(handle, "FakeQMSetCommand"));
+        putRecord = reinterpret_cast<void (*)(const char*, const char*, const char*, int)>(
+            dlsym(handle, "FakeQMPutRecord"));
+        getRecord = reinterpret_cast<int (*)(const char*, const char*, char*, int)>(
+            dlsym(handle, "FakeQMGetRecord"));
     }
 
-    QStringList Log() const { return QString::fromLatin1(log()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    QStringList Log() const
+    {
+        return QString::fromLatin1(log()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     QByteArray Record(const char* file, const char* id) const
     {
         QByteArray buffer(70000, '\0');
@@ -60,16 +66,24 @@ QStringList Filtered(const QStringList& log, const QString& prefix)
 
 class QMSessionTest : public ::testing::TestWithParam<const char*> {
 protected:
-    QMSessionTest() : fake(GetParam()), session(QStringList { QString::fromLatin1(GetParam()) }) {}
+    QMSessionTest()
+        : fake(GetParam())
+        , session(QStringList { QString::fromLatin1(GetParam()) })
+    {
+    }
 
     void SetUp() override
     {
         ASSERT_NE(fake.handle, nullptr) << dlerror();
         fake.reset();
-        fake.Put("BP", "MAIN", QByteArray("A\xFE" "B1\xFD" "B2\xFE" "C"));
+        fake.Put("BP", "MAIN",
+            QByteArray("A\xFE"
+                       "B1\xFD"
+                       "B2\xFE"
+                       "C"));
         ASSERT_TRUE(session.CreateSession()) << session.GetLastError().toStdString();
         ASSERT_TRUE(session.OpenConnection(QStringLiteral("qmhost"), QStringLiteral("C:/qm/demo"),
-                                           QStringLiteral("ann"), QStringLiteral("pw"), QString()));
+            QStringLiteral("ann"), QStringLiteral("pw"), QString()));
         ASSERT_TRUE(session.OpenFile(QStringLiteral("BP"), bp));
     }
 
@@ -95,7 +109,7 @@ TEST_P(QMSessionTest, EveryEntryPointFormBindsAllElevenCallPointers)
     ASSERT_NE(client, nullptr);
     const bool decorated = QByteArray(GetParam()) == FAKE_QM_DECORATED_PATH;
     EXPECT_EQ(client->BindingForm(),
-              decorated ? TQMClient::TBindingForm::Decorated : TQMClient::TBindingForm::Undecorated);
+        decorated ? TQMClient::TBindingForm::Decorated : TQMClient::TBindingForm::Undecorated);
     for (int entry = TQMClient::epCall; entry <= TQMClient::epCall10; ++entry)
         EXPECT_TRUE(client->HasEntryPoint(TQMClient::TEntryPoint(entry))) << entry;
     EXPECT_FALSE(client->HasEntryPoint(TQMClient::epSelectIndex));
@@ -106,8 +120,8 @@ TEST_P(QMSessionTest, BadPasswordIsAConnectionError)
 {
     TQMSession other(QStringList { QString::fromLatin1(GetParam()) });
     ASSERT_TRUE(other.CreateSession());
-    EXPECT_FALSE(other.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"),
-                                      QStringLiteral("bad"), QString()));
+    EXPECT_FALSE(other.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QStringLiteral("bad"), QString()));
     EXPECT_EQ(other.GetLastError(), QStringLiteral("Connection error "));
 }
 
@@ -158,7 +172,9 @@ TEST_P(QMSessionTest, ReadsAndMissingRecords)
     EXPECT_EQ(rec, QStringLiteral("kept"));
     EXPECT_EQ(session.GetLastError(), QString());
     EXPECT_TRUE(session.Read(bp, QStringLiteral("MAIN"), rec));
-    EXPECT_EQ(rec, QStringLiteral("A") + FM + QStringLiteral("B1") + VM + QStringLiteral("B2") + FM + QStringLiteral("C"));
+    EXPECT_EQ(rec,
+        QStringLiteral("A") + FM + QStringLiteral("B1") + VM + QStringLiteral("B2") + FM
+            + QStringLiteral("C"));
 }
 
 TEST_P(QMSessionTest, LockingReads)
@@ -169,7 +185,7 @@ TEST_P(QMSessionTest, LockingReads)
         bool lock;
         bool locked;
         QString lockedBy;
-        int reads;  // plain reads after the locking one
+        int reads; // plain reads after the locking one
     };
     const Case cases[] = {
         { "held by user 8", 8, true, true, QStringLiteral("8"), 1 },
@@ -184,7 +200,8 @@ TEST_P(QMSessionTest, LockingReads)
         TQMSession s(QStringList { QString::fromLatin1(GetParam()) });
         int fl = -1;
         ASSERT_TRUE(s.CreateSession());
-        ASSERT_TRUE(s.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+        ASSERT_TRUE(s.OpenConnection(
+            QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
         ASSERT_TRUE(s.OpenFile(QStringLiteral("BP"), fl));
         TSessionLock lock;
         lock.Lock = c.lock;
@@ -194,8 +211,10 @@ TEST_P(QMSessionTest, LockingReads)
         EXPECT_EQ(lock.Locked, c.locked) << c.name;
         EXPECT_EQ(lock.LockedBy, c.lockedBy) << c.name;
         EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMReadu")).size(), c.lock ? 1 : 0) << c.name;
-        EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMRead(")).size() + Filtered(fake.Log(), QStringLiteral("QMReadN(")).size(),
-                  c.reads) << c.name;
+        EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMRead(")).size()
+                + Filtered(fake.Log(), QStringLiteral("QMReadN(")).size(),
+            c.reads)
+            << c.name;
     }
 }
 
@@ -236,8 +255,9 @@ TEST_P(QMSessionTest, WritesDeletesAndReleases)
     QStringList verbs;
     for (const QString& line : fake.Log().mid(before))
         verbs << line.section(QLatin1Char('('), 0, 0).remove(QLatin1Char('N'));
-    EXPECT_EQ(verbs, QStringList({ QStringLiteral("QMWrite"), QStringLiteral("QMWriteu"), QStringLiteral("QMWrite"),
-                                   QStringLiteral("QMDeleteu"), QStringLiteral("QMDelete"), QStringLiteral("QMRelease") }));
+    EXPECT_EQ(verbs,
+        QStringList({ QStringLiteral("QMWrite"), QStringLiteral("QMWriteu"), QStringLiteral("QMWrite"),
+            QStringLiteral("QMDeleteu"), QStringLiteral("QMDelete"), QStringLiteral("QMRelease") }));
     EXPECT_EQ(fake.Record("BP", "W3"), QByteArray("z"));
 }
 
@@ -269,7 +289,11 @@ TEST_P(QMSessionTest, TextOutsideLatin1IsRefusedNotMangled)
 {
     EXPECT_FALSE(session.Write(bp, QStringLiteral("MAIN"), QStringLiteral("price \u20AC")));
     EXPECT_TRUE(session.GetLastError().contains(QStringLiteral("cannot be sent")));
-    EXPECT_EQ(fake.Record("BP", "MAIN"), QByteArray("A\xFE" "B1\xFD" "B2\xFE" "C"));
+    EXPECT_EQ(fake.Record("BP", "MAIN"),
+        QByteArray("A\xFE"
+                   "B1\xFD"
+                   "B2\xFE"
+                   "C"));
 }
 
 TEST_P(QMSessionTest, RecordsWithNulNeedTheLengthAwareLibrary)
@@ -298,7 +322,9 @@ TEST_P(QMSessionTest, ExecuteTurnsFieldMarksIntoLineBreaks)
 
 TEST_P(QMSessionTest, ExecuteSelectReturnsListZero)
 {
-    fake.setCommand("SSELECT BP", "2 records selected", "A\xFE" "B");
+    fake.setCommand("SSELECT BP", "2 records selected",
+        "A\xFE"
+        "B");
     fake.setCommand("SSELECT EMPTY", "0 records selected", "");
     QString list = QStringLiteral("stale");
     EXPECT_TRUE(session.ExecuteSelect(QStringLiteral("SSELECT BP"), list));
@@ -403,8 +429,10 @@ TEST_P(QMSessionTest, FileListsCompileAndPing)
     EXPECT_TRUE(session.CompileDict(QStringLiteral("BP"), QStringLiteral("A B"), text));
     EXPECT_TRUE(session.Ping());
     EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMExecute")),
-              QStringList({ QStringLiteral("QMExecute(SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\")"),
-                            QStringLiteral("QMExecute(CD BP A B)"), QStringLiteral("QMExecute(DATE)") }));
+        QStringList(
+            { QStringLiteral(
+                  "QMExecute(SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\")"),
+                QStringLiteral("QMExecute(CD BP A B)"), QStringLiteral("QMExecute(DATE)") }));
     EXPECT_EQ(session.Oconv(QStringLiteral("1"), QStringLiteral("D")), QString());
 }
 
@@ -422,17 +450,18 @@ TEST_P(QMSessionTest, QuickReadAndWriteLeaveTheFileTableAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, QMSessionTest,
-                         ::testing::Values(FAKE_QM_DECORATED_PATH, FAKE_QM_UNDECORATED_PATH, FAKE_QM_LENGTHAWARE_PATH),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             const QByteArray path(info.param);
-                             return path == FAKE_QM_DECORATED_PATH     ? std::string("Decorated")
-                                    : path == FAKE_QM_UNDECORATED_PATH ? std::string("Undecorated")
-                                                                        : std::string("LengthAware");
-                         });
+    ::testing::Values(FAKE_QM_DECORATED_PATH, FAKE_QM_UNDECORATED_PATH, FAKE_QM_LENGTHAWARE_PATH),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        const QByteArray path(info.param);
+        return path == FAKE_QM_DECORATED_PATH  ? std::string("Decorated")
+            : path == FAKE_QM_UNDECORATED_PATH ? std::string("Undecorated")
+                                               : std::string("LengthAware");
+    });
 
 TEST(QMLoaderTest, NoUsableLibraryIsReported)
 {
-    TQMSession session(QStringList { QStringLiteral("/nonexistent/libnothing.so"), QStringLiteral("libc.so.6") });
+    TQMSession session(
+        QStringList { QStringLiteral("/nonexistent/libnothing.so"), QStringLiteral("libc.so.6") });
     EXPECT_FALSE(session.CreateSession());
     EXPECT_EQ(session.GetLastError(), QStringLiteral("Cannot load QM Client library qmclilib.dll"));
     QString rec;
@@ -443,8 +472,8 @@ TEST(QMLoaderTest, NoUsableLibraryIsReported)
 TEST(QMLoaderTest, LaterCandidatesAreTriedInOrder)
 {
     TQMClient client;
-    ASSERT_TRUE(client.Load({ QStringLiteral("/nonexistent/qmclilib.so"), QStringLiteral(FAKE_QM_UNDECORATED_PATH),
-                              QStringLiteral(FAKE_QM_DECORATED_PATH) }));
+    ASSERT_TRUE(client.Load({ QStringLiteral("/nonexistent/qmclilib.so"),
+        QStringLiteral(FAKE_QM_UNDECORATED_PATH), QStringLiteral(FAKE_QM_DECORATED_PATH) }));
     EXPECT_EQ(client.LibraryPath(), QStringLiteral(FAKE_QM_UNDECORATED_PATH));
 }
 
@@ -452,7 +481,8 @@ TEST(QMLoaderTest, DefaultNamesEndWithOurOwnLibrary)
 {
     const QStringList names = TQMClient::DefaultLibraryNames();
     ASSERT_GE(names.size(), 3);
-    EXPECT_EQ(names.mid(0, 2), QStringList({ QStringLiteral("qmclilib.so"), QStringLiteral("libqmclilib.so") }));
+    EXPECT_EQ(
+        names.mid(0, 2), QStringList({ QStringLiteral("qmclilib.so"), QStringLiteral("libqmclilib.so") }));
     EXPECT_EQ(names.last(), QStringLiteral("libtorvane-qmclient.so"));
 }
 
@@ -480,9 +510,9 @@ TEST(QMLoaderTest, OurClientLibraryBinds)
     ASSERT_TRUE(client.Load({ QStringLiteral(TORVANE_QMCLIENT_PATH) }));
     EXPECT_EQ(client.BindingForm(), TQMClient::TBindingForm::Undecorated);
     EXPECT_TRUE(client.UsesLengthAwareCalls());
-    for (TQMClient::TEntryPoint entry : { TQMClient::epCall, TQMClient::epCall10, TQMClient::epConnect, TQMClient::epRead,
-                                          TQMClient::epReadu, TQMClient::epWrite, TQMClient::epExecute, TQMClient::epFree,
-                                          TQMClient::epExtract, TQMClient::epStatus, TQMClient::epReadList })
+    for (TQMClient::TEntryPoint entry : { TQMClient::epCall, TQMClient::epCall10, TQMClient::epConnect,
+             TQMClient::epRead, TQMClient::epReadu, TQMClient::epWrite, TQMClient::epExecute,
+             TQMClient::epFree, TQMClient::epExtract, TQMClient::epStatus, TQMClient::epReadList })
         EXPECT_TRUE(client.HasEntryPoint(entry)) << entry;
 }
 #endif

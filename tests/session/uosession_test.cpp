@@ -30,7 +30,8 @@ protected:
     {
         world.classNames = { QStringLiteral("UniObjects.Session.1") };
         world.files[QStringLiteral("VOC")][QStringLiteral("DATE")] = QStringLiteral("V");
-        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")] = QStringLiteral("A") + FM + QStringLiteral("B");
+        world.files[QStringLiteral("BP")][QStringLiteral("MAIN")]
+            = QStringLiteral("A") + FM + QStringLiteral("B");
         session.setInteraction(&interaction);
     }
 
@@ -38,7 +39,7 @@ protected:
     {
         ASSERT_TRUE(session.CreateSession());
         ASSERT_TRUE(session.OpenConnection(QStringLiteral("dbhost"), QStringLiteral("/u/demo"),
-                                           QStringLiteral("ann"), QStringLiteral("pw"), QString()));
+            QStringLiteral("ann"), QStringLiteral("pw"), QString()));
         world.log.clear();
     }
 
@@ -58,15 +59,17 @@ protected:
 TEST_F(UOSessionTest, CreateSessionStopsAtTheFirstClassThatExists)
 {
     EXPECT_TRUE(session.CreateSession());
-    EXPECT_EQ(world.log, QStringList({ QStringLiteral("CreateObject(UniObjects.UniOaifCtrl.1)"),
-                                       QStringLiteral("CreateObject(UniObjects.Session.1)") }));
+    EXPECT_EQ(world.log,
+        QStringList({ QStringLiteral("CreateObject(UniObjects.UniOaifCtrl.1)"),
+            QStringLiteral("CreateObject(UniObjects.Session.1)") }));
 }
 
 TEST_F(UOSessionTest, MissingComponentAsksForUniDK)
 {
     TUVSession onThisPlatform;
     EXPECT_FALSE(onThisPlatform.CreateSession());
-    EXPECT_EQ(onThisPlatform.GetLastError(), QStringLiteral("Cannot access UniObjects, please install UniDK."));
+    EXPECT_EQ(
+        onThisPlatform.GetLastError(), QStringLiteral("Cannot access UniObjects, please install UniDK."));
 
     world.classNames.clear();
     EXPECT_FALSE(session.CreateSession());
@@ -78,13 +81,13 @@ TEST_F(UOSessionTest, ConnectSetsTargetAndOpensVOC)
     ASSERT_TRUE(session.CreateSession());
     world.log.clear();
     world.serverAccountPath = QStringLiteral("/u/accounts/demo");
-    ASSERT_TRUE(session.OpenConnection(QStringLiteral("dbhost"), QStringLiteral("demo"), QStringLiteral("ann"),
-                                       QStringLiteral("pw"), QStringLiteral("ignored")));
+    ASSERT_TRUE(session.OpenConnection(QStringLiteral("dbhost"), QStringLiteral("demo"),
+        QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("ignored")));
     EXPECT_EQ(world.log.mid(0, 7),
-              QStringList({ QStringLiteral("HostName=dbhost"), QStringLiteral("AccountPath=demo"),
-                            QStringLiteral("UserName=ann"), QStringLiteral("Password=pw"),
-                            QStringLiteral("ShowConnectDialog=0"), QStringLiteral("DatabaseType=1"),
-                            QStringLiteral("Connect") }));
+        QStringList({ QStringLiteral("HostName=dbhost"), QStringLiteral("AccountPath=demo"),
+            QStringLiteral("UserName=ann"), QStringLiteral("Password=pw"),
+            QStringLiteral("ShowConnectDialog=0"), QStringLiteral("DatabaseType=1"),
+            QStringLiteral("Connect") }));
     EXPECT_EQ(session.ConnectionDescription(), QStringLiteral("\\u\\accounts\\demo"));
     EXPECT_EQ(session.VOCFile(), 0);
     EXPECT_EQ(session.Host(), QStringLiteral("dbhost"));
@@ -96,20 +99,23 @@ TEST_F(UOSessionTest, UniDataSendsItsDatabaseTypeAndAComponentThatRefusesItIsTol
 {
     TUDTSession unidata(std::make_shared<FakeUOFactory>(world));
     ASSERT_TRUE(unidata.CreateSession());
-    ASSERT_TRUE(unidata.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+    ASSERT_TRUE(unidata.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
     EXPECT_TRUE(world.log.contains(QStringLiteral("DatabaseType=2")));
 
     world.refuseDatabaseType = true;
     TUDTSession older(std::make_shared<FakeUOFactory>(world));
     ASSERT_TRUE(older.CreateSession());
-    EXPECT_TRUE(older.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+    EXPECT_TRUE(older.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
 }
 
 TEST_F(UOSessionTest, FailedConnectReportsTheComponentError)
 {
     ASSERT_TRUE(session.CreateSession());
     world.connectError = 80011;
-    EXPECT_FALSE(session.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+    EXPECT_FALSE(session.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
     EXPECT_EQ(session.GetLastError(), QStringLiteral("Login failed (invalid username or password)"));
     EXPECT_EQ(session.VOCFile(), -1);
     EXPECT_TRUE(Filtered(world.log, QStringLiteral("OpenFile")).isEmpty());
@@ -133,7 +139,7 @@ TEST_F(UOSessionTest, OperationsBeforeConnectingCallNothing)
 TEST_F(UOSessionTest, BadHandlesAreRefused)
 {
     Connect();
-    const int count = 2;  // VOC and BP
+    const int count = 2; // VOC and BP
     OpenBP();
     for (int handle : { -1, count }) {
         QString rec;
@@ -219,7 +225,8 @@ TEST_F(UOSessionTest, OtherRecordOperationsIgnoreTheLockRequest)
     const QList<QPair<const char*, Op>> ops = {
         { "ReadV", [&](bool l) { l ? session.ReadV(fl, id, 2, out, lock) : session.ReadV(fl, id, 2, out); } },
         { "Write", [&](bool l) { l ? session.Write(fl, id, rec, lock) : session.Write(fl, id, rec); } },
-        { "WriteV", [&](bool l) { l ? session.WriteV(fl, id, 2, rec, lock) : session.WriteV(fl, id, 2, rec); } },
+        { "WriteV",
+            [&](bool l) { l ? session.WriteV(fl, id, 2, rec, lock) : session.WriteV(fl, id, 2, rec); } },
         { "Delete", [&](bool l) { l ? session.Delete(fl, id, lock) : session.Delete(fl, id); } },
     };
     for (const auto& [name, op] : ops) {
@@ -240,7 +247,8 @@ TEST_F(UOSessionTest, ReadVAndWriteRoundTrip)
     EXPECT_TRUE(session.ReadV(fl, QStringLiteral("MAIN"), 2, field));
     EXPECT_EQ(field, QStringLiteral("B"));
     EXPECT_TRUE(session.Write(fl, QStringLiteral("NEW"), QStringLiteral("1") + FM + QStringLiteral("2")));
-    EXPECT_EQ(world.files[QStringLiteral("BP")][QStringLiteral("NEW")], QStringLiteral("1") + FM + QStringLiteral("2"));
+    EXPECT_EQ(world.files[QStringLiteral("BP")][QStringLiteral("NEW")],
+        QStringLiteral("1") + FM + QStringLiteral("2"));
     EXPECT_TRUE(session.Release(fl, QStringLiteral("NEW")));
     EXPECT_TRUE(world.log.contains(QStringLiteral("UnlockRecord")));
 }
@@ -261,19 +269,19 @@ TEST_F(UOSessionTest, ExecuteFeedsPromptAnswers)
     };
     const QList<Block> oneQuestion = { { QStringLiteral("Name? "), 1 }, { QStringLiteral("Hello Ann"), 0 } };
     const QList<Block> threeQuestions = { { QStringLiteral("1? "), 1 }, { QStringLiteral("2? "), 1 },
-                                          { QStringLiteral("3? "), 1 }, { QStringLiteral("done"), 0 } };
+        { QStringLiteral("3? "), 1 }, { QStringLiteral("done"), 0 } };
     const Case cases[] = {
         { "answer from data", oneQuestion, QStringLiteral("Ann"), {}, { QStringLiteral("Reply(Ann)") },
-          QStringLiteral("Name? Hello Ann"), 0 },
+            QStringLiteral("Name? Hello Ann"), 0 },
         { "answer typed by the user", oneQuestion, std::nullopt, { QStringLiteral("Bob") },
-          { QStringLiteral("Reply(Bob)") }, QStringLiteral("Name? Hello Ann"), 1 },
+            { QStringLiteral("Reply(Bob)") }, QStringLiteral("Name? Hello Ann"), 1 },
         { "input box cancelled", oneQuestion, std::nullopt, { std::nullopt }, { QStringLiteral("Reply()") },
-          QStringLiteral("Name? Hello Ann"), 1 },
+            QStringLiteral("Name? Hello Ann"), 1 },
         { "answers run out", threeQuestions, QStringLiteral("a") + FM + QStringLiteral("b"), {},
-          { QStringLiteral("Reply(a)"), QStringLiteral("Reply(b)"), QStringLiteral("Reply()") },
-          QStringLiteral("1? 2? 3? done"), 0 },
+            { QStringLiteral("Reply(a)"), QStringLiteral("Reply(b)"), QStringLiteral("Reply()") },
+            QStringLiteral("1? 2? 3? done"), 0 },
         { "output in several blocks", { { QStringLiteral("part1 "), 2 }, { QStringLiteral("part2"), 0 } },
-          std::nullopt, {}, {}, QStringLiteral("part1 part2"), 0 },
+            std::nullopt, {}, {}, QStringLiteral("part1 part2"), 0 },
     };
     Connect();
     for (const Case& c : cases) {
@@ -318,7 +326,8 @@ TEST_F(UOSessionTest, ExecuteSelectReturnsTheListOnly)
 TEST_F(UOSessionTest, ExecuteSelectWithDataAnswersAndKeepsTheOutput)
 {
     Connect();
-    world.commands[QStringLiteral("SELECT BP WITH")] = { { QStringLiteral("Which? "), 1 }, { QStringLiteral("1 selected"), 0 } };
+    world.commands[QStringLiteral("SELECT BP WITH")]
+        = { { QStringLiteral("Which? "), 1 }, { QStringLiteral("1 selected"), 0 } };
     world.selectList = QStringLiteral("MAIN");
     QString list;
     QString out;
@@ -340,11 +349,12 @@ TEST_F(UOSessionTest, CallStdEx2SendsInputBeforeParameters)
     QString params = QStringLiteral("p");
     QString out = QStringLiteral("o");
     QString err = QStringLiteral("e");
-    EXPECT_TRUE(session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
+    EXPECT_TRUE(
+        session.CallStdEx2(QStringLiteral("larkspan_interface"), 3, QStringLiteral("in"), params, out, err));
     EXPECT_EQ(Filtered(world.log, QStringLiteral("S")),
-              QStringList({ QStringLiteral("Subroutine(larkspan_interface,5)"), QStringLiteral("SetArg(0,3)"),
-                            QStringLiteral("SetArg(1,in)"), QStringLiteral("SetArg(2,p)"), QStringLiteral("SetArg(3,o)"),
-                            QStringLiteral("SetArg(4,e)") }));
+        QStringList({ QStringLiteral("Subroutine(larkspan_interface,5)"), QStringLiteral("SetArg(0,3)"),
+            QStringLiteral("SetArg(1,in)"), QStringLiteral("SetArg(2,p)"), QStringLiteral("SetArg(3,o)"),
+            QStringLiteral("SetArg(4,e)") }));
     EXPECT_EQ(params, QStringLiteral("params back"));
     EXPECT_EQ(out, QStringLiteral("out back"));
     EXPECT_EQ(err, QStringLiteral("err back"));
@@ -357,11 +367,12 @@ TEST_F(UOSessionTest, CallWithSixEntriesReadsAllBack)
         for (QString& arg : args)
             arg += QStringLiteral("!");
     };
-    QStringList args = { QStringLiteral("BP"), QStringLiteral("MAIN"), QStringLiteral("rec"), QStringLiteral("0"),
-                         QString(), QString() };
+    QStringList args = { QStringLiteral("BP"), QStringLiteral("MAIN"), QStringLiteral("rec"),
+        QStringLiteral("0"), QString(), QString() };
     EXPECT_TRUE(session.Call(QStringLiteral("READ.HANDLER"), args));
-    EXPECT_EQ(args, QStringList({ QStringLiteral("BP!"), QStringLiteral("MAIN!"), QStringLiteral("rec!"),
-                                  QStringLiteral("0!"), QStringLiteral("!"), QStringLiteral("!") }));
+    EXPECT_EQ(args,
+        QStringList({ QStringLiteral("BP!"), QStringLiteral("MAIN!"), QStringLiteral("rec!"),
+            QStringLiteral("0!"), QStringLiteral("!"), QStringLiteral("!") }));
     EXPECT_TRUE(world.log.contains(QStringLiteral("Subroutine(READ.HANDLER,6)")));
 }
 
@@ -371,11 +382,12 @@ TEST_F(UOSessionTest, FileListsRunTheirCommand)
     QString list;
     EXPECT_TRUE(session.GetFileList(flPointers, list));
     EXPECT_EQ(Filtered(world.log, QStringLiteral("Exec")),
-              QStringList({ QStringLiteral("Exec(SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...))") }));
+        QStringList({ QStringLiteral("Exec(SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...))") }));
 
     TUDTSession unidata(std::make_shared<FakeUOFactory>(world));
     ASSERT_TRUE(unidata.CreateSession());
-    ASSERT_TRUE(unidata.OpenConnection(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+    ASSERT_TRUE(unidata.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
     world.log.clear();
     EXPECT_FALSE(unidata.GetFileList(flPointers, list));
     EXPECT_TRUE(world.log.isEmpty());
@@ -387,7 +399,8 @@ TEST_F(UOSessionTest, PingReadsDateFromVOCAndAlwaysAnswersTrue)
 {
     Connect();
     EXPECT_TRUE(session.Ping());
-    EXPECT_EQ(world.log.mid(0, 2), QStringList({ QStringLiteral("SetRecordId(DATE)"), QStringLiteral("Read") }));
+    EXPECT_EQ(
+        world.log.mid(0, 2), QStringList({ QStringLiteral("SetRecordId(DATE)"), QStringLiteral("Read") }));
     world.files[QStringLiteral("VOC")].clear();
     EXPECT_TRUE(session.Ping());
 }
@@ -412,7 +425,7 @@ TEST_F(UOSessionTest, QuickReadAndWriteKeepTheFileTableUntouched)
     EXPECT_FALSE(session.QuickRead(QStringLiteral("NOSUCH"), QStringLiteral("X"), rec));
     int fl = -1;
     ASSERT_TRUE(session.OpenFile(QStringLiteral("BP"), fl));
-    EXPECT_EQ(fl, 1);  // only VOC was in the table
+    EXPECT_EQ(fl, 1); // only VOC was in the table
 }
 
 TEST(UOErrorTextTest, CodesAndFallbacks)
