@@ -1,0 +1,243 @@
+#include "fmain.h"
+
+#include "commandtable.h"
+#include "connectdialog.h"
+#include "accountsettings.h"
+#include "customsession.h"
+#include "developerserver.h"
+#include "devmanager.h"
+#include "droppanels.h"
+#include "editorguard.h"
+#include "editwindow.h"
+#include "findinfo.h"
+#include "languagefactory.h"
+#include "outputpane.h"
+#include "paneldock.h"
+#include "pinnedform.h"
+#include "ribbon.h"
+#include "searchresults.h"
+#include "settings.h"
+#include "systemtimer.h"
+#include "tabgroups.h"
+#include "uiinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+
+TFMain::TFMain(IInteraction* interaction, QWidget* parent)
+    : QMainWindow(parent)
+{
+    if (!interaction) {
+        fOwnUi = std::make_unique<TUiInteraction>(this);
+        interaction = fOwnUi.get();
+    }
+    fUi = interaction;
+    setWindowTitle("Torvane 2");
+    fClosing = false;
+    fManager = std::make_unique<TDevManager>();
+    attachManager();
+    fLanguages = std::make_unique<TLanguageFactory>(*fUi);
+    fLanguages->load(fManager->Settings().SyntaxPath);
+    fFindInfo = std::make_unique<TFindInfo>();
+    fCommands = std::make_unique<TCommandTable>(this, fRouter);
+    buildLayout();
+    buildCommands();
+    buildRibbon();
+    buildDropPanels();
+    buildLanguagePanel();
+    fCommands->setShortcutsEnabled(false);
+    fTimer = new TSystemTimer(this);
+    fTimer->pingEnabled = [this] { return fManager->Connected() && fManager->AccountSettings().Ping; };
+    fTimer->autosaveInterval = [this] { return fManager->Settings().AutosaveInterval; };
+    fTimer->ping = [this] { fManager->Ping(); };
+    fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
+    fTimer->timer().start();
+    resize(1200, 800);
+}
+
+TFMain::~TFMain()
+{
+    fTimer->timer().stop();
+    // Document windows and panels go before the development manager they use;
+    // they must not call back into a window that is being destroyed.
+    const QList<IEditWindow*> windows = FEditors.items();
+    for (IEditWindow* window : windows) {
+        window->OnActivateEditor = nullptr;
+        window->OnCloseEditor = nullptr;
+        window->OnOutput = nullptr;
+    }
+    for (IEditWindow* window : windows)
+        delete dynamic_cast<QWidget*>(window);
+    for (const QPointer<TPinnedForm>& panel : fPanels)
+        delete panel.data();
+    fRouter.setActiveEditor(nullptr);
+    fManager.reset();
+}
+
+void TFMain::attachManager()
+{
+    fManager->OnOutput = [this](const QString& text) { appendOutput(text); };
+    fManager->OnShowReferences = [this](const QStringList& lines) { showReferences(lines); };
+    fManager->OnShowEditor = [this](const QString& f, const QString& i) { openForEdit(f, i); };
+    fManager->OnViewEditor = [this](const QString& f, const QString& i) { openReadOnly(f, i); };
+}
+
+void TFMain::buildLayout()
+{
+    fTabs = new TTabGroups(this);
+    setCentralWidget(fTabs->centre());
+    connect(fTabs, &TTabGroups::closeRequested, this, &TFMain::closeTab);
+    connect(fTabs, &TTabGroups::pageShown, this, [this](QWidget* page) {
+        if (IEditWindow* window = editorOf(page))
+            activateEditor(window);
+    });
+    fDock = new TPanelDock(this);
+    fOutput = new TOutputPane(this);
+    fResults = new TSearchResults(this);
+    fDock->tabBase()->addTab(fOutput, "Output");
+    fDock->tabBase()->addTab(fResults, "Search Results");
+    fDock->tabBase()->setTabVisible(1, false);
+    connect(fResults, &TSearchResults::goToLine, this,
+            [this](int line) { fRouter.doAction(acGoToLine, line); });
+    resizeDocks({fDock->dockOf(fDock->tabBase())}, {160}, Qt::Vertical);
+}
+
+IEditWindow* TFMain::editorOf(QWidget* page) const
+{
+    auto* window = dynamic_cast<IEditWindow*>(page);
+    return window && FEditors.items().contains(window) ? window : nullptr;
+}
+
+bool TFMain::startUp()
+{
+    if (!fManager->Settings().HasIniFile) {
+        showSettings();
+    }
+    TfConnect dialog(*fUi, this);
+    dialog.setProductName("Torvane");
+    dialog.setHasQM(true);
+    std::unique_ptr<TCustomSession> session;
+    if (!dialog.ShowConnect(session))
+        return false;
+    return connectWith(std::move(session));
+}
+
+bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
+{
+    if (!fManager->Init(std::move(session), fUi))
+        return false;
+    const QString caption = windowTitle() + " - " + fManager->Server()->Title();
+    setWindowTitle(caption);
+    fRibbon->setToolTip(caption);
+    fTimer->restartClock(QDateTime::currentDateTime());
+    fTimer->timer().start();
+    createSidePanels();
+    fShown = true;
+    fCommands->setShortcutsEnabled(true);
+    return true;
+}
+
+void TFMain::appendOutput(const QString& text)
+{
+    fOutput->appendOutput(text);
+}
+
+void TFMain::showReferences(const QStringList& lines)
+{
+    fResults->showReferences(lines);
+    fDock->tabBase()->setTabVisible(1, true);
+    fDock->tabBase()->setCurrentIndex(1);
+}
+
+void TFMain::activateEditor(IEditWindow* window)
+{
+    fRouter.setActiveEditor(window);
+    refreshButtons();
+}
+
+void TFMain::refreshButtons()
+{
+    IEditWindow* window = fRouter.activeEditor();
+    if (!window)
+        return;
+    try {
+        const bool canSave = window->can(cpSave);
+        const bool canBuild = window->can(cpBuild);
+        const bool canCatalog = window->can(cpCatalog);
+        fCommands->action("save")->setEnabled(canSave);
+        fCommands->action("build")->setEnabled(canBuild);
+        fCommands->action("catalog")->setEnabled(canCatalog);
+    } catch (...) {
+        fRouter.setActiveEditor(nullptr);
+    }
+}
+
+void TFMain::closeEditor(IEditWindow* window)
+{
+    if (fHelp && dynamic_cast<IEditWindow*>(fHelp.data()) == window)
+        fHelp = nullptr;
+    FEditors.remove(window);
+    if (fRouter.activeEditor() == window)
+        fRouter.setActiveEditor(nullptr);
+}
+
+void TFMain::closeTab(QWidget* window)
+{
+    if (IEditWindow* editor = editorOf(window))
+        activateEditor(editor);
+    fRouter.doAction(acClose);
+}
+
+void TFMain::addDocument(QWidget* window, const QString& caption, const QString& hint)
+{
+    IEditWindow* editor = dynamic_cast<IEditWindow*>(window);
+    if (!editor)
+        return;
+    try {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        editor->Manager = fManager.get();
+        editor->OnActivateEditor = [this](QObject*, IEditWindow* w) { activateEditor(w); };
+        editor->OnCloseEditor = [this](QObject*, IEditWindow* w) { closeEditor(w); };
+        FEditors.add(editor);
+        window->setWindowTitle(caption);
+        fTabs->addDocument(window, caption, hint);
+        activateEditor(editor);
+    } catch (...) {
+    }
+}
+
+void TFMain::toggleSecondTabGroup()
+{
+    const int left = fDock->tabLeft()->isVisible() ? fDock->tabLeft()->width() : 0;
+    const int right = fDock->tabRight()->isVisible() ? fDock->tabRight()->width() : 0;
+    fTabs->toggleSecond(width() - left - right);
+}
+
+bool TFMain::closeQuery()
+{
+    if (fClosing)
+        return true;
+    if (!FEditors.canCloseAll())
+        return false;
+    fClosing = true;
+    return true;
+}
+
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    if (!closeQuery()) {
+        event->ignore();
+        return;
+    }
+    FEditors.sendToAll(acClosing);
+    event->accept();
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event)
+{
+    return QMainWindow::eventFilter(watched, event);
+}

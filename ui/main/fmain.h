@@ -1,0 +1,199 @@
+#pragma once
+
+#include "commandrouter.h"
+#include "editorlist.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class IEditWindow;
+class IInteraction;
+class QComboBox;
+class QFontComboBox;
+class QLineEdit;
+class TBuildPanel;
+class TCommandTable;
+class TDevManager;
+class TFindInfo;
+class TLanguageFactory;
+class TLanguagePanel;
+class TOutputPane;
+class TPanelDock;
+class TPastePanel;
+class TPublishPanel;
+class TRibbon;
+class TSearchResults;
+class TSystemTimer;
+class TTabGroups;
+class TUiInteraction;
+class TCustomSession;
+class TPinnedForm;
+
+// What the main window hands to a new source editor.
+struct TSourceEditorSpec {
+    QString fileName;
+    QString itemName;
+    QString localPath;   // a local file; empty for a server item
+    QString caption;
+    QString hint;
+    QString record;      // the record (or the local file's text)
+    int fileNo = 0;
+    bool readOnly = false;
+};
+
+// The workbench: ribbon, document tabs, side panels, output pane and timer.
+// It owns the development manager and the language registry, opens every
+// document window and routes every command to the active one through
+// IEditWindow. It composes small helpers: the command table and ribbon, the
+// router, the tab groups, the panel dock and the timer.
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `interaction` answers every message and question (real dialogs when
+    // null). The settings file is read from the current directory.
+    explicit TFMain(IInteraction* interaction = nullptr, QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    // Start-up after showing: the settings dialog when the settings store
+    // could not be opened, then the connection dialog. False when the
+    // program should end (cancelled, or the manager refused the session).
+    bool startUp();
+    // The part of start-up after the connection dialog.
+    bool connectWith(std::unique_ptr<TCustomSession> session);
+
+    TDevManager& manager() const { return *fManager; }
+    TLanguageFactory& languages() const { return *fLanguages; }
+    TCommandTable& commands() const { return *fCommands; }
+    TRibbon& ribbon() const { return *fRibbon; }
+    TTabGroups& tabGroups() const { return *fTabs; }
+    TPanelDock& panelDock() const { return *fDock; }
+    TOutputPane& outputPane() const { return *fOutput; }
+    TSearchResults& searchResults() const { return *fResults; }
+    TSystemTimer& systemTimer() const { return *fTimer; }
+    const TCommandRouter& router() const { return fRouter; }
+    const TEditorList& editors() const { return FEditors; }
+    IEditWindow* activeEditor() const { return fRouter.activeEditor(); }
+    IInteraction& ui() const { return *fUi; }
+    bool isShownUp() const { return fShown; }
+
+    // Makes the source editor widget for a spec (a TfEditorForm by default;
+    // tests put a stand-in here). The window must derive from IEditWindow.
+    std::function<QWidget*(const TSourceEditorSpec&)> sourceEditorFactory;
+    // The item-name dialog (TfOpen by default); `save` captions it "Save Record".
+    std::function<bool(QString& fileName, QString& itemName, bool save)> askItemName;
+    // The new-item-from-template dialog: hands out a template name and its
+    // category folder. Nothing happens while it is not set.
+    std::function<bool(QString& templateName, QString& category)> chooseTemplate;
+    // The prompts dialog of snippet insertion: one answer per name. By
+    // default the prompt dialog of the interaction.
+    std::function<bool(const QStringList& names, QStringList& answers)> askPrompts;
+    // Side-panel hooks: Find Next without a find text opens the search
+    // panel; the explorer reloads after the account settings dialog; an item
+    // opened in a server-item window joins the recent list.
+    std::function<void()> openSearchPanel;
+    std::function<void()> onAccountSettingsChanged;
+    std::function<void(const QString& fileName, const QString& itemName)> onItemOpened;
+
+    // Opening document windows.
+    void openForEdit(const QString& fileName, const QString& itemName);
+    void openReadOnly(const QString& fileName, const QString& itemName);
+    void openInGrid(const QString& fileName, const QString& itemName);
+    void openLocalFile(const QString& path, const QString& text);
+    void newSourceEditor(const QString& text);
+    void openHistory(const QString& fileName, const QString& itemName);
+    void showKeyHelp(const QString& context, const QString& keyword);
+    // The common tail: list, dock, activate. The window must be an IEditWindow.
+    void addDocument(QWidget* window, const QString& caption, const QString& hint);
+
+    // Events from document windows.
+    void activateEditor(IEditWindow* window);
+    void closeEditor(IEditWindow* window);
+    void appendOutput(const QString& text);
+    // Editor keys (a source editor's OnKey): handled keys are set to 0.
+    void editorKey(int& key, Qt::KeyboardModifiers shift);
+
+    // Commands that the table and the side panels use.
+    void save();
+    void findNext();
+    void findFromPanel(int action, const TFindInfo& info);
+    void insertSnippet(const QString& text);
+    void showReferences(const QStringList& lines);
+    void refreshButtons();
+    void toggleSecondTabGroup();
+
+    // The close query: every window is asked canClose in order.
+    bool closeQuery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildCommands();
+    void buildRibbon();
+    void buildLanguagePanel();
+    void attachManager();
+    void startTimer();
+    void createSidePanels();
+    void closeTab(QWidget* window);
+    IEditWindow* editorOf(QWidget* page) const;
+    void finishSourceEditor(QWidget* window, const TSourceEditorSpec& spec, bool addToRecent);
+    QWidget* makeSourceEditor(const TSourceEditorSpec& spec);
+    bool openedAlready(const QString& fileName, const QString& itemName);
+    void addToRecent(const QString& fileName, const QString& itemName);
+
+    // Command handlers (fmaincommands.cpp / fmainhandlers.cpp).
+    void openDialog(int mode);
+    void openLocal();
+    void loadTemplate();
+    void buildDropPanels();
+    void saveAsRecord();
+    void printActive(bool withSetup);
+    void itemProperties();
+    void showDropBuild();
+    void showDropPublish();
+    void showDropPaste();
+    void openDictionary();
+    void quickFind();
+    void insertDataItem();
+    void insertLocalFile();
+    void insertCharacter();
+    void convertData();
+    void sequence();
+    void goToValue();
+    void showSettings();
+    void showAccountSettings();
+    void showAbout();
+    void newCapture();
+
+    std::unique_ptr<TUiInteraction> fOwnUi;
+    IInteraction* fUi = nullptr;
+    std::unique_ptr<TDevManager> fManager;
+    std::unique_ptr<TLanguageFactory> fLanguages;
+    std::unique_ptr<TFindInfo> fFindInfo;
+    std::unique_ptr<TCommandTable> fCommands;
+    TCommandRouter fRouter;
+    TEditorList FEditors;
+    TRibbon* fRibbon = nullptr;
+    TTabGroups* fTabs = nullptr;
+    TPanelDock* fDock = nullptr;
+    TOutputPane* fOutput = nullptr;
+    TSearchResults* fResults = nullptr;
+    TSystemTimer* fTimer = nullptr;
+    TPastePanel* fPastePanel = nullptr;
+    TBuildPanel* fBuildPanel = nullptr;
+    TPublishPanel* fPublishPanel = nullptr;
+    TLanguagePanel* fLanguagePanel = nullptr;
+    QFontComboBox* cbFontName = nullptr;
+    QComboBox* cbFontSize = nullptr;
+    QLineEdit* txtQuickSearch = nullptr;
+    QPointer<QWidget> fHelp;
+    QList<QPointer<TPinnedForm>> fPanels;
+    int fAutoSaveInterval = 60;
+    bool fClosing = false;
+    bool fShown = false;
+};

@@ -1,0 +1,227 @@
+// The command table of the main window and the layout of the ribbon and the
+// application menu over it.
+#include "fmain.h"
+
+#include "accountsettings.h"
+#include "commandtable.h"
+#include "findinfo.h"
+#include "customlanguage.h"
+#include "devmanager.h"
+#include "droppanels.h"
+#include "dynarray.h"
+#include "editwindow.h"
+#include "internaldate.h"
+#include "languagefactory.h"
+#include "ribbon.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+#include <map>
+
+namespace {
+
+QKeySequence key(QKeyCombination combination)
+{
+    return QKeySequence(combination);
+}
+
+// A command that sends an action code (asking `capability` first when set).
+TCommandDef act(const QString& id, const QString& caption, const QString& hint,
+                const QList<QKeySequence>& keys, int action, int capability = 0)
+{
+    return TCommandDef{id, caption, hint, keys, action, capability, {}};
+}
+
+// A command that runs a handler.
+TCommandDef run(const QString& id, const QString& caption, const QString& hint,
+                const QList<QKeySequence>& keys, std::function<void()> handler)
+{
+    return TCommandDef{id, caption, hint, keys, 0, 0, std::move(handler)};
+}
+
+}  // namespace
+
+void TFMain::buildCommands()
+{
+    TCommandTable& t = *fCommands;
+    const auto insert = [this](const QString& text) { fRouter.doAction(acInsertText, text); };
+    const auto indentStep = [this] { return fManager->Settings().Indent; };
+
+    // Home: Clipboard
+    t.add(act("paste", "Paste", "Paste", {}, acPaste));
+    t.add(run("pasteDrop", "Paste options", "Paste or paste as a new item", {}, [this] { showDropPaste(); }));
+    t.add(act("cut", "Cut", "Cut", {}, acCut));
+    t.add(act("copy", "Copy", "Copy", {}, acCopy));
+    // Home: Build
+    t.add(act("build", "Build", "Build", {key(Qt::Key_F8)}, acBuild));
+    t.add(run("buildDrop", "Build options", "Build with another command", {}, [this] { showDropBuild(); }));
+    t.add(act("catalog", "Catalog", "Catalog", {key(Qt::SHIFT | Qt::Key_F8)}, acPublish));
+    t.add(run("catalogDrop", "Catalog options", "Catalog with another command", {},
+              [this] { showDropPublish(); }));
+    // Home: Editing
+    t.add(act("undo", "Undo", "Undo", {}, acUndo));
+    t.add(act("redo", "Redo", "Redo", {}, acRedo));
+    t.add(run("syntax", "Syntax Highlighting", "Syntax Highlighting", {},
+              [this] { fRibbon->popupUnder("syntax", fLanguagePanel); }));
+    t.add(run("outdent", "Outdent", "Outdent", {},
+              [this, indentStep] { fRouter.doAction(acOutdent, indentStep()); }));
+    t.add(run("indent", "Indent", "Indent", {},
+              [this, indentStep] { fRouter.doAction(acIndent, indentStep()); }));
+    t.add(act("uncomment", "Uncomment", "Uncomment", {}, acCommentIn));
+    t.add(act("comment", "Comment", "Comment", {}, acCommentOut));
+    t.add(act("format", "Format", "Format", {key(Qt::Key_F7)}, acFormat));
+    // Home: Navigation
+    t.add(act("nextSection", "Next Section", "Next Section", {}, acNextLabel));
+    t.add(act("prevSection", "Prev Section", "Prev Section", {}, acPrevLabel));
+    t.add(act("goTo", "Go To", "Go To", {}, acGoToLine));
+    t.add(act("goToLine", "Line", "Line", {}, acGoToLine));
+    t.add(act("goToSection", "Section", "Section", {}, acGoToLabel));
+    t.add(act("goToColumn", "Column", "Column", {}, acGoToCol));
+    t.add(run("goToValue", "Value", "Value", {}, [this] { goToValue(); }));
+    t.add(act("blockEnd", "Block End", "Block End", {}, acBlockEnd));
+    t.add(act("blockStart", "Block Start", "Block Start", {}, acBlockStart));
+    t.add(act("load", "Load", "Load", {}, acLoadWord));
+    t.add(act("loadWord", "Word at Cursor", "Word at Cursor", {}, acLoadWord));
+    t.add(act("loadItem", "Item at Cursor", "Item at Cursor", {}, acLoadItem));
+    t.add(act("loadAll", "All Includes", "All Includes", {}, acLoadAll));
+    // Home: File
+    t.add(run("new", "New", "New", {key(Qt::ALT | Qt::Key_N)}, [this] { newSourceEditor(QString()); }));
+    t.add(run("newDrop", "New from template", "New from template", {}, [this] { loadTemplate(); }));
+    t.add(run("open", "Open", "Open", {key(Qt::ALT | Qt::Key_O)}, [this] { openDialog(0); }));
+    t.add(run("openEdit", "Open to Edit...", "Open to Edit...", {}, [this] { openDialog(0); }));
+    t.add(run("openReadOnly", "Open ReadOnly...", "Open ReadOnly...", {}, [this] { openDialog(1); }));
+    t.add(run("openLocal", "Open Local...", "Open Local...", {}, [this] { openLocal(); }));
+    t.add(run("save", "Save", "Save",
+              {key(Qt::CTRL | Qt::Key_S), key(Qt::Key_F2), key(Qt::ALT | Qt::Key_S)}, [this] { save(); }));
+    // Home: View
+    t.add(run("secondTabs", "Open Second Tabgroup", "Open Second Tabgroup", {},
+              [this] { toggleSecondTabGroup(); }));
+    t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
+    t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
+    t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));
+    // Home: Quick Search
+    t.add(run("quickFind", "Find", "Find", {}, [this] { quickFind(); }));
+    t.add(run("findNext", "Find Next", "Find Next", {key(Qt::Key_F3)}, [this] { findNext(); }));
+    t.add(run("findPanel", "Find...", "Find", {key(Qt::CTRL | Qt::Key_F)}, [this] {
+        fFindInfo->FindText.clear();
+        findNext();
+    }));
+    // Insert
+    t.add(run("insertData", "Insert Data Item", "Insert Data Item", {}, [this] { insertDataItem(); }));
+    t.add(run("insertFile", "Insert Local File", "Insert Local File", {}, [this] { insertLocalFile(); }));
+    t.add(run("insertDate", "Insert Date", "Insert Date", {}, [insert] {
+        insert(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    }));
+    t.add(run("insertTime", "Insert Time", "Insert Time", {}, [insert] {
+        insert(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    }));
+    t.add(run("internalDate", "Internal Date", "Internal Date", {}, [insert] {
+        insert(QString::number(DateToInternal(QDateTime::currentDateTime())));
+    }));
+    t.add(run("internalTime", "Internal Time", "Internal Time", {}, [insert] {
+        insert(QString::number(TimeToInternal(QDateTime::currentDateTime())));
+    }));
+    t.add(run("valueMark", "Value mark", "Value mark", {}, [insert] { insert(QString(ValueMark)); }));
+    t.add(run("subValueMark", "Sub value", "Sub value", {}, [insert] { insert(QString(SubValueMark)); }));
+    t.add(run("textMark", "Text mark", "Text mark", {}, [insert] { insert(QString(TextMark)); }));
+    t.add(run("character", "Character", "Character", {}, [this] { insertCharacter(); }));
+    t.add(run("convertData", "Convert Data", "Convert Data", {}, [this] { convertData(); }));
+    t.add(run("sequence", "Sequence", "Sequence", {}, [this] { sequence(); }));
+    // Tools
+    t.add(run("settings", "Settings", "Settings", {}, [this] { showSettings(); }));
+    t.add(run("accountSettings", "Account Settings", "Account Settings", {},
+              [this] { showAccountSettings(); }));
+    t.add(run("about", "?", "About", {}, [this] { showAbout(); }));
+    // Application menu
+    t.add(run("appMenu", "File", "File", {key(Qt::ALT | Qt::Key_F)}, [this] { fRibbon->openAppMenu(); }));
+    t.add(run("loadTemplate", "Load Template", "Load Template", {}, [this] { loadTemplate(); }));
+    t.add(run("openItem", "Open Item", "Open Item", {}, [this] { openDialog(0); }));
+    t.add(run("openItemReadOnly", "Open Read Only", "Open Read Only", {}, [this] { openDialog(1); }));
+    t.add(run("openItemLocal", "Open Local", "Open Local", {}, [this] { openLocal(); }));
+    t.add(run("openData", "Open Data", "Open Data", {}, [this] { openDialog(2); }));
+    t.add(run("saveItem", "Save Item", "Save Item", {}, [this] { save(); }));
+    t.add(act("saveAsRecord", "New Record", "New Record", {key(Qt::SHIFT | Qt::Key_F2)}, acSaveAs, cpSaveAs));
+    t.add(act("saveAsLocal", "Local File", "Local File", {}, acSaveLocal, cpSaveLocal));
+    t.add(run("saveAsTemplate", "Template", "Template", {}, [] {}));
+    t.add(run("print", "Print", "Print", {key(Qt::ALT | Qt::Key_P)}, [this] { printActive(true); }));
+    t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(false); }));
+    t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));
+    t.add(run("properties", "Properties", "Properties", {}, [this] { itemProperties(); }));
+    t.add(act("close", "Close", "Close", {}, acClose));
+    t.add(run("exit", "Exit", "Exit", {}, [this] { close(); }));
+}
+
+void TFMain::buildRibbon()
+{
+    fRibbon = new TRibbon(*fCommands, this);
+    setMenuWidget(fRibbon);
+    TRibbon& r = *fRibbon;
+    r.addButton("Home", "Clipboard", "paste", "pasteDrop");
+    r.addButton("Home", "Clipboard", "cut");
+    r.addButton("Home", "Clipboard", "copy");
+    r.addButton("Home", "Build", "build", "buildDrop");
+    r.addButton("Home", "Build", "catalog", "catalogDrop");
+    cbFontName = new QFontComboBox(this);
+    cbFontName->setToolTip("Font");
+    connect(cbFontName, &QFontComboBox::textActivated, this,
+            [this](const QString& name) { fRouter.doAction(acFontName, name); });
+    cbFontSize = new QComboBox(this);
+    cbFontSize->setToolTip("Font Size");
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
+        cbFontSize->addItem(QString::number(size));
+    connect(cbFontSize, &QComboBox::textActivated, this,
+            [this](const QString& size) { fRouter.doAction(acFontSize, size.toInt()); });
+    r.addWidget("Home", "Editing", cbFontName);
+    r.addWidget("Home", "Editing", cbFontSize);
+    for (const char* id : {"undo", "redo", "syntax", "outdent", "indent", "uncomment", "comment", "format"})
+        r.addButton("Home", "Editing", id);
+    r.addButton("Home", "Navigation", "nextSection");
+    r.addButton("Home", "Navigation", "prevSection");
+    r.addButton("Home", "Navigation", "goTo", QString(),
+                {"goToLine", "goToSection", "goToColumn", "goToValue", "blockEnd", "blockStart"});
+    r.addButton("Home", "Navigation", "load", QString(), {"loadWord", "loadItem", "loadAll"});
+    r.addButton("Home", "File", "new", "newDrop");
+    r.addButton("Home", "File", "open", QString(), {"openEdit", "openReadOnly", "openLocal"});
+    r.addButton("Home", "File", "save");
+    for (const char* id : {"secondTabs", "dictionary", "valueGrid", "capture"})
+        r.addButton("Home", "View", id);
+    txtQuickSearch = new QLineEdit(this);
+    txtQuickSearch->setPlaceholderText("Quick Search");
+    txtQuickSearch->setFixedWidth(140);
+    connect(txtQuickSearch, &QLineEdit::returnPressed, this, [this] { quickFind(); });
+    r.addWidget("Home", "Quick Search", txtQuickSearch);
+    r.addButton("Home", "Quick Search", "quickFind");
+    for (const char* id : {"insertData", "insertFile", "insertDate", "insertTime", "internalDate", "internalTime"})
+        r.addButton("Insert", "Insert", id);
+    for (const char* id : {"valueMark", "subValueMark", "textMark", "character"})
+        r.addButton("Insert", "Character", id);
+    r.addButton("Insert", "Data", "convertData");
+    r.addButton("Insert", "Data", "sequence");
+    r.addButton("Tools", "Settings", "settings");
+    r.addButton("Tools", "Settings", "accountSettings");
+    auto* help = new QToolButton(&r);
+    help->setDefaultAction(fCommands->action("about"));
+    r.setCornerWidget(help, Qt::TopRightCorner);
+    r.setAppMenu({
+        {QString(), "New Item", {"new", "loadTemplate"}},
+        {QString(), "Open Item", {"openItem", "openItemReadOnly", "openItemLocal", "openData"}},
+        {"saveItem", QString(), {}},
+        {QString(), "Save As", {"saveAsRecord", "saveAsLocal", "saveAsTemplate"}},
+        {QString(), "Print", {"print", "quickPrint"}},
+        {QString(), "History", {"history"}},
+        {"properties", QString(), {}},
+        {"close", QString(), {}},
+        {"exit", QString(), {}},
+    });
+    for (const char* id : {"save", "build", "catalog"})
+        fCommands->action(id)->setEnabled(false);
+}

@@ -1,0 +1,336 @@
+// Command handlers of the main window: drop-down panels, dialogs, inserts,
+// search and settings.
+#include "fmain.h"
+
+#include "accountsettings.h"
+#include "accountsettingsdialog.h"
+#include "commandtable.h"
+#include "customlanguage.h"
+#include "developerserver.h"
+#include "devmanager.h"
+#include "droppanels.h"
+#include "dynarray.h"
+#include "editwindow.h"
+#include "findinfo.h"
+#include "inputconvdialog.h"
+#include "interaction.h"
+#include "languagefactory.h"
+#include "localfiles.h"
+#include "opendialog.h"
+#include "promptentry.h"
+#include "ribbon.h"
+#include "sequencedialog.h"
+#include "settings.h"
+#include "settingsdialog.h"
+#include "snippetprompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+const char* const kTextFilter = "Text Files (*.txt);;All Files (*.*)";
+
+// Numbers typed into input boxes are read leniently, as the server's are.
+int typedNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+}  // namespace
+
+void TFMain::buildDropPanels()
+{
+    askItemName = [this](QString& fileName, QString& itemName, bool saving) {
+        TfOpen dialog(this);
+        return saving ? dialog.ShowSave(fileName, itemName) : dialog.ShowOpen(fileName, itemName);
+    };
+    askPrompts = [this](const QStringList& names, QStringList& answers) {
+        QList<TPromptEntry> entries(names.size());
+        QList<TPromptEntry*> prompts;
+        for (int i = 0; i < names.size(); ++i) {
+            entries[i].PromptName = names[i];
+            entries[i].PromptText = names[i];
+            prompts << &entries[i];
+        }
+        return fUi->showPrompts(prompts, answers);
+    };
+    fPastePanel = new TPastePanel(this);
+    connect(fPastePanel, &TPastePanel::paste, this, [this] { fRouter.doAction(acPaste); });
+    connect(fPastePanel, &TPastePanel::pasteNew, this,
+            [this] { newSourceEditor(QApplication::clipboard()->text()); });
+    fBuildPanel = new TBuildPanel(this);
+    connect(fBuildPanel, &TBuildPanel::build, this, [this] { fRouter.doAction(acBuild); });
+    connect(fBuildPanel, &TBuildPanel::buildUsing, this,
+            [this](const QString& command) { fRouter.doAction(acBuild, command); });
+    fPublishPanel = new TPublishPanel(this);
+    connect(fPublishPanel, &TPublishPanel::publish, this, [this] { fRouter.doAction(acPublish); });
+    connect(fPublishPanel, &TPublishPanel::publishUsing, this,
+            [this](const QString& command) { fRouter.doAction(acPublish, command); });
+    fLanguagePanel = new TLanguagePanel(this);
+    connect(fLanguagePanel, &TLanguagePanel::languageChosen, this,
+            [this](const QString& name) { fRouter.doAction(acSetLanguage, name); });
+}
+
+void TFMain::buildLanguagePanel()
+{
+    QStringList names;
+    fLanguages->languageNames(names);
+    QList<QPair<QString, QStringList>> groups;
+    for (const QString& name : names) {
+        const TCustomLanguage* language = fLanguages->languageByName(name);
+        const QString group = language ? language->FamilyGroup() : QString();
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& entry) { return entry.first == group; });
+        if (found == groups.end())
+            groups.append({group, {name}});
+        else
+            found->second << name;
+    }
+    fLanguagePanel->setGroups(groups);
+}
+
+void TFMain::showDropPaste()
+{
+    fPastePanel->setPreview(QApplication::clipboard()->text());
+    fRibbon->popupUnder("paste", fPastePanel);
+}
+
+void TFMain::showDropBuild()
+{
+    QString command;
+    if (!fRouter.fetch(fcBuildCommand, command))
+        return;
+    fBuildPanel->setCommands(command, fManager->AccountSettings().BuildCommand);
+    fRibbon->popupUnder("build", fBuildPanel);
+}
+
+void TFMain::showDropPublish()
+{
+    QString command;
+    if (!fRouter.fetch(fcCatalogCommand, command))
+        return;
+    fPublishPanel->setCommand(command);
+    fRibbon->popupUnder("catalog", fPublishPanel);
+}
+
+void TFMain::save()
+{
+    fRouter.canThenDo(cpSave, acSave);
+}
+
+void TFMain::openDialog(int mode)
+{
+    QString fileName, itemName;
+    if (!askItemName || !askItemName(fileName, itemName, false))
+        return;
+    switch (mode) {
+    case 0: openForEdit(fileName, itemName); break;
+    case 1: openReadOnly(fileName, itemName); break;
+    case 2: openInGrid(fileName, itemName); break;
+    default: openHistory(fileName, itemName); break;
+    }
+}
+
+void TFMain::openLocal()
+{
+    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    if (path.isEmpty())
+        return;
+    QString text, error;
+    ReadFileText(path, text, error);
+    openLocalFile(path, text);
+}
+
+void TFMain::loadTemplate()
+{
+    QString templateName, category;
+    if (!chooseTemplate || !chooseTemplate(templateName, category))
+        return;
+    const QString path =
+        JoinPath(JoinPath(fManager->Settings().TemplatePath, category), templateName) + ".txt";
+    QString text, error;
+    if (!ReadFileText(path, text, error)) {
+        fUi->showMessage("Error reading template");
+        return;
+    }
+    newSourceEditor(text);
+}
+
+void TFMain::printActive(bool withSetup)
+{
+    if (!fRouter.can(cpPrint))
+        return;
+    if (withSetup) {
+        QPrinter printer;
+        QPrintDialog setup(&printer, this);
+        if (setup.exec() != QDialog::Accepted)
+            return;
+    }
+    fRouter.doAction(acPrint);
+}
+
+void TFMain::itemProperties()
+{
+    QString fileName, itemName, text;
+    if (!fRouter.fetch(fcFileName, fileName) || fileName.isEmpty())
+        return;
+    if (!fRouter.fetch(fcItemName, itemName) || itemName.isEmpty())
+        return;
+    if (fManager->getProperties(fileName, itemName, text))
+        fUi->showMessage(QString(text).replace(FieldMark, '\n'));
+}
+
+void TFMain::openDictionary()
+{
+    QString fileName;
+    if (!fUi->inputQuery("Torvane", "File name", fileName) || fileName.isEmpty())
+        return;
+    // The dictionary editor comes with its own window; until then nothing opens.
+}
+
+void TFMain::newCapture()
+{
+    // The capture window comes with its own window; until then nothing opens.
+}
+
+void TFMain::quickFind()
+{
+    TFindInfo info;
+    info.FindMode = fmFind;
+    info.MatchCase = false;
+    info.WholeWord = false;
+    info.FindText = txtQuickSearch->text();
+    fRouter.doAction(acFind, info);
+}
+
+void TFMain::findNext()
+{
+    if (!fFindInfo->FindText.isEmpty()) {
+        fRouter.doAction(acFindAgain, *fFindInfo);
+        return;
+    }
+    if (openSearchPanel)
+        openSearchPanel();
+}
+
+void TFMain::findFromPanel(int action, const TFindInfo& info)
+{
+    *fFindInfo = info;
+    fRouter.find(action, info);
+}
+
+void TFMain::insertDataItem()
+{
+    QString fileName, itemName;
+    if (!askItemName || !askItemName(fileName, itemName, false))
+        return;
+    QString record;
+    int fileNo = 0;
+    if (fManager->OpenItemReadOnly(fileName, itemName, record, fileNo) >= 0)
+        fRouter.doAction(acInsertText, record);
+}
+
+void TFMain::insertLocalFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    if (path.isEmpty())
+        return;
+    QString text, error;
+    if (!ReadFileText(path, text, error))
+        text.clear();
+    fRouter.doAction(acInsertText, text);
+}
+
+void TFMain::insertCharacter()
+{
+    QString value;
+    if (!fUi->inputQuery("Torvane", "Decimal Value of Character", value))
+        return;
+    const int code = typedNumber(value);
+    if (code > 0 && code <= 0xFFFF)
+        fRouter.doAction(acInsertText, QString(QChar(char16_t(code))));
+    else
+        fUi->showMessage("Please enter a valid number");
+}
+
+void TFMain::goToValue()
+{
+    QString value;
+    if (!fUi->inputQuery("Torvane", "Value Number", value) || value.isEmpty())
+        return;
+    const int number = typedNumber(value);
+    if (number > 0)
+        fRouter.doAction(acGoToValue, number);
+    else
+        fUi->showMessage("Please enter a valid number");
+}
+
+void TFMain::convertData()
+{
+    TfInputConv dialog(*fUi, this);
+    dialog.setSession(fManager->Session());
+    QString result;
+    if (dialog.showConv(result))
+        fRouter.doAction(acInsertText, result);
+}
+
+void TFMain::sequence()
+{
+    TfSequence dialog(*fUi, this);
+    QString text;
+    int starting = 1;
+    if (dialog.ShowSequence(text, starting))
+        fRouter.doAction(acSequence, text + FieldMark + QString::number(starting));
+}
+
+void TFMain::insertSnippet(const QString& text)
+{
+    const QStringList names = snippetPromptNames(text);
+    if (names.isEmpty()) {
+        fRouter.doAction(acInsertText, text);
+        return;
+    }
+    QStringList answers;
+    if (!askPrompts || !askPrompts(names, answers))
+        return;
+    fRouter.doAction(acInsertText, fillSnippetPrompts(text, names, answers));
+}
+
+void TFMain::showSettings()
+{
+    QStringList names;
+    fLanguages->languageNames(names);
+    TfSettings dialog(fManager->Settings(), names, *fUi, this);
+    dialog.ShowSettings();
+    buildLanguagePanel();
+}
+
+void TFMain::showAccountSettings()
+{
+    TfAccountSettings dialog(fManager->AccountSettings(), this);
+    if (dialog.ShowSettings())
+        fUi->showMessage("Account settings updated");
+    if (onAccountSettingsChanged)
+        onAccountSettingsChanged();
+}
+
+void TFMain::showAbout()
+{
+    const QString version = QApplication::applicationVersion().isEmpty()
+        ? QStringLiteral("unknown") : QApplication::applicationVersion();
+    QMessageBox box(this);
+    box.setWindowTitle("About Torvane");
+    box.setTextFormat(Qt::RichText);
+    box.setText("<b>Torvane</b><br>" + QApplication::applicationName() + "<br>Version " + version +
+                "<br>Copyright Ostrel<br><a href=\"https://ostrel.example/torvane\">ostrel.example/torvane</a>");
+    box.addButton("Close", QMessageBox::AcceptRole);
+    box.exec();
+}

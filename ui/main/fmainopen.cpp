@@ -1,0 +1,149 @@
+// Opening document windows and the editor keys of the main window.
+#include "fmain.h"
+
+#include "commandtable.h"
+#include "devmanager.h"
+#include "editorguard.h"
+#include "editwindow.h"
+#include "interaction.h"
+#include "settings.h"
+
+#include <QFileInfo>
+#include <QKeySequence>
+
+bool TFMain::openedAlready(const QString& fileName, const QString& itemName)
+{
+    IEditWindow* window = FEditors.findContaining(fileName, itemName);
+    if (!window)
+        return false;
+    guardedCall([&] { return window->setActive(); });
+    return true;
+}
+
+void TFMain::openForEdit(const QString& fileName, const QString& itemName)
+{
+    if (openedAlready(fileName, itemName))
+        return;
+    TSourceEditorSpec spec;
+    const int result = fManager->OpenItem(fileName, itemName, spec.record, spec.fileNo, true);
+    if (result == orNotOpened)
+        return;
+    spec.fileName = fileName;
+    spec.itemName = itemName;
+    spec.readOnly = result == orReadOnly;
+    finishSourceEditor(makeSourceEditor(spec), spec, true);
+}
+
+void TFMain::openReadOnly(const QString& fileName, const QString& itemName)
+{
+    if (openedAlready(fileName, itemName))
+        return;
+    TSourceEditorSpec spec;
+    if (fManager->OpenItemReadOnly(fileName, itemName, false, spec.record, spec.fileNo) == orNotOpened)
+        return;
+    spec.fileName = fileName;
+    spec.itemName = itemName;
+    spec.readOnly = true;
+    finishSourceEditor(makeSourceEditor(spec), spec, true);
+}
+
+void TFMain::openInGrid(const QString& fileName, const QString& itemName)
+{
+    if (openedAlready(fileName, itemName))
+        return;
+    // The record grid editor comes with its own window; until then nothing
+    // opens (and no lock is taken for a window that does not exist).
+}
+
+void TFMain::openLocalFile(const QString& path, const QString& text)
+{
+    TSourceEditorSpec spec;
+    spec.localPath = path;
+    spec.record = text;
+    spec.caption = QFileInfo(path).fileName();
+    spec.hint = path;
+    finishSourceEditor(makeSourceEditor(spec), spec, false);
+}
+
+void TFMain::newSourceEditor(const QString& text)
+{
+    TSourceEditorSpec spec;
+    spec.itemName = "Untitled";
+    spec.record = text;
+    finishSourceEditor(makeSourceEditor(spec), spec, true);
+}
+
+void TFMain::openHistory(const QString& fileName, const QString& itemName)
+{
+    QString history;
+    if (!fManager->getHistory(fileName, itemName, history)) {
+        fUi->showMessage("Unable to get history for " + itemName);
+        return;
+    }
+    // The version history window comes with its own window; until then
+    // nothing opens.
+}
+
+void TFMain::showKeyHelp(const QString& context, const QString& keyword)
+{
+    QString text;
+    if (!fManager->getHelp(context, keyword, text))
+        return;
+    // The help viewer comes with its own window; until then the help text
+    // goes to the output pane.
+    appendOutput(context + " " + keyword + "\n" + text);
+}
+
+QWidget* TFMain::makeSourceEditor(const TSourceEditorSpec& given)
+{
+    TSourceEditorSpec spec = given;
+    if (spec.localPath.isEmpty()) {
+        spec.caption = spec.itemName;
+        spec.hint = spec.fileName + " " + spec.itemName;
+    }
+    if (spec.readOnly)
+        spec.caption += " (Read only)";
+    try {
+        return sourceEditorFactory ? sourceEditorFactory(spec) : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void TFMain::finishSourceEditor(QWidget* window, const TSourceEditorSpec& given, bool addToRecentList)
+{
+    if (!window)
+        return;
+    QString caption = window->windowTitle();
+    if (caption.isEmpty())
+        caption = given.localPath.isEmpty() ? given.itemName : QFileInfo(given.localPath).fileName();
+    const QString hint = given.localPath.isEmpty() ? given.fileName + " " + given.itemName : given.localPath;
+    addDocument(window, caption, hint);
+    IEditWindow* editor = dynamic_cast<IEditWindow*>(window);
+    if (!editor || !FEditors.items().contains(editor))
+        return;
+    if (addToRecentList && onItemOpened)
+        onItemOpened(given.fileName, given.itemName);
+    fRouter.doAction(acFocus);
+}
+
+void TFMain::editorKey(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F1 && (shift & Qt::ShiftModifier)) {
+        fRouter.doAction(acKeyHelp);
+        return;
+    }
+    const QString id = fCommands->commandForKey(QKeySequence(key | int(shift)));
+    static const QStringList editorKeys = {"save", "saveAsRecord", "findNext", "format", "build",
+                                           "catalog", "findPanel"};
+    if (id.isEmpty() || !editorKeys.contains(id))
+        return;
+    fCommands->run(id);
+    key = 0;
+}
+
+void TFMain::createSidePanels()
+{
+    // The side panels (explorer, recent list, search, snippets, selection)
+    // are created and docked here in that order once they exist.
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+class QSplitter;
+class QTabWidget;
+class QWidget;
+
+// The centre of the main window: tabMain for the document windows and the
+// second tab group beside it in a splitter (hidden at start).
+class TTabGroups : public QObject {
+    Q_OBJECT
+public:
+    explicit TTabGroups(QWidget* parent);
+
+    QSplitter* centre() const { return fSplitter; }
+    QTabWidget* tabMain() const { return fTabMain; }
+    QTabWidget* tabSecond() const { return fTabSecond; }
+
+    // Docks a document window as the last page of tabMain and shows it.
+    void addDocument(QWidget* window, const QString& caption, const QString& hint);
+    // "Open Second Tabgroup": shows the second group at half of
+    // `availableWidth`, or hides it and moves its pages back to tabMain.
+    void toggleSecond(int availableWidth);
+    // Moves a page from tabMain to the second group (or back).
+    void moveToOther(QWidget* window);
+
+signals:
+    // A tab's close button: the page got the focus; the window decides.
+    void closeRequested(QWidget* window);
+    void pageShown(QWidget* window);
+
+private:
+    void wire(QTabWidget* tabs);
+
+    QSplitter* fSplitter = nullptr;
+    QTabWidget* fTabMain = nullptr;
+    QTabWidget* fTabSecond = nullptr;
+};
