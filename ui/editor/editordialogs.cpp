@@ -1,0 +1,36 @@
+#include "editordialogs.h"
+
+#include "opendialog.h"
+#include "sequencedialog.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+bool TStandardEditorDialogs::askItemName(bool save, QString& fileName, QString& itemName)
+{
+    TfOpen dialog(fParent);
+    return save ? dialog.ShowSave(fileName, itemName) : dialog.ShowOpen(fileName, itemName);
+}
+
+bool TStandardEditorDialogs::askSequence(bool resequence, QString& text, int& number)
+{
+    TfSequence dialog(fInteraction, fParent);
+    return resequence ? dialog.ShowReSequence(text, number) : dialog.ShowSequence(text, number);
+}
+
+bool TStandardEditorDialogs::askLocalPath(QString& path)
+{
+    const QString chosen = QFileDialog::getSaveFileName(fParent, QStringLiteral("Save Local Copy"), path,
+                                                        QStringLiteral("Text Files (*.txt);;All files (*)"));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    return true;
+}
+
+bool TStandardEditorDialogs::askPrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, fParent);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "editwindow.h"
+#include "findinfo.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class IEditorDialogs;
+class IEditorServices;
+class IInteraction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class TBasicMemo;
+class TCustomLanguage;
+class TEditorCommandLine;
+class TLanguageFactory;
+class TLanguageHost;
+class TUiInteraction;
+struct TMemoFindOptions;
+
+// The document window in which an item of a server file, or a local text
+// file, is edited as source: two highlighting editor controls over one text
+// (the split view), each bound to the language through its own host, save,
+// build and catalog through the development manager, search, bookmarks, the
+// language commands and a small command line driven by the line editor.
+//
+// The main window creates it, sets names, record, manager, events, read-only
+// state and language, and from then on reaches it through IEditWindow. The
+// window deletes itself when closed; it then releases its item and raises
+// OnCloseEditor.
+class TfEditorForm : public QWidget, public IEditWindow {
+    Q_OBJECT
+public:
+    using TKeyEvent = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
+    using TNotifyEvent = std::function<void(QObject* sender)>;
+
+    explicit TfEditorForm(QWidget* parent = nullptr);
+    ~TfEditorForm() override;
+
+    // --- IEditWindow
+    bool can(int action) override;
+    bool canClose() override;
+    bool fetch(int action, QString& value) override;
+    bool setActive() override { return false; }
+    bool contains(const QString& fileName, const QString& itemName) override;
+    bool doAction(int action) override;
+    bool doAction(int action, int params) override;
+    bool doAction(int action, const QString& params) override;
+    bool doAction(int action, const TFindInfo& findInfo) override;
+
+    // --- Events besides those of IEditWindow (each raised only when set)
+    TKeyEvent OnKey;          // every form key not handled here
+    THelpEvent OnKeyHelp;     // keyword help: context "BASIC" and the token
+    TNotifyEvent OnChange;    // the text changed in the active control
+
+    // --- Properties
+    QString FileName() const { return fFileName; }
+    void setFileName(const QString& value);
+    QString ItemName() const { return fItemName; }
+    void setItemName(const QString& value);
+    QString LocalPath() const { return fLocalPath; }
+    void setLocalFileName(const QString& value);
+    int FileNo() const { return FFileNo; }
+    void setFileNo(int value) { FFileNo = value; }
+    // The whole text as one record: lines joined by field marks.
+    QString Rec() const;
+    void setRec(const QString& record);
+    QString Text() const;
+    void setText(const QString& text);
+    QString SelText() const;
+    void setSelText(const QString& text);
+    bool Modified() const { return fModified; }
+    void setModified(bool value);
+    bool IsReadOnly() const { return FReadOnly; }
+    void setIsReadOnly(bool value);
+    bool HasLanguage() const { return FHasLanguage; }
+    TCustomLanguage* Language() const { return fLanguage; }
+    void SetLanguage(TCustomLanguage* language);
+    // The registry's language of that name; without one the window has no
+    // language. Needs Languages.
+    void setLanguage(const QString& name);
+    TLanguageFactory* Languages() const { return fLanguages; }
+    void setLanguages(TLanguageFactory* languages) { fLanguages = languages; }
+    QString SyntaxPath() const { return FSyntaxPath; }
+    void setSyntaxPath(const QString& value) { FSyntaxPath = value; }
+    bool WordWrap() const { return fWordwrap; }
+    void setWordWrap(bool value);
+    QString LineAtCursor() const;
+    QString TokenAtCursor() const;
+    QString WordAtCursor() const;
+    QString FullWordAtCursor() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QStringList FindList() const { return FFindList; }
+
+    // Where messages, questions and input boxes go: the one given here, else
+    // the development manager's, else standard message boxes.
+    void setInteraction(IInteraction* interaction) { fInteraction = interaction; }
+    // Replacements of the server side and of the dialogs (tests use them);
+    // not owned. Without them the window uses the development manager
+    // (Manager) and the standard dialogs.
+    void setServices(IEditorServices* services) { fServices = services; }
+    void setDialogs(IEditorDialogs* dialogs) { fDialogs = dialogs; }
+
+    // --- Commands
+    bool Save();
+    bool SaveAs();
+    bool SaveAs(const QString& fileName, const QString& itemName);
+    bool SaveLocal();
+    bool SaveLocal(const QString& path);
+    void Build(const QString& command = QString());
+    void Publish(const QString& command = QString());
+    bool Find(const TFindInfo& options);
+    bool FindAgain(const TFindInfo& options);
+    void FindUse(const TFindInfo& options);
+    void InsertText(const QString& text);
+    void AutoSave();
+    void Print();
+    void GoToLine(int line);   // from 1
+    void GoToValue(int value); // from 1
+    // Runs one command-line command (the "Run" button).
+    void RunCommandLine(const QString& command);
+
+    // --- View
+    bool isSplit() const { return fSplit; }
+    void setSplit(bool on);
+    bool isCommandLineShown() const;
+    void setCommandLineShown(bool on);
+    TBasicMemo* memo() const { return fMemo; }
+    TBasicMemo* memo2() const { return fMemo2; }
+    // The control commands work on: the lower one in split view when it has
+    // the focus, or when nothing has the focus and it was entered last.
+    TBasicMemo* activeMemo() const;
+    TLanguageHost* activeHost() const;
+    QLineEdit* commandLineEdit() const { return fCommandEdit; }
+    QString captionLabelText() const;
+
+    // Closes at once, without the close question: unsaved changes are lost.
+    void closeWithoutQuery();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class TEditorCommandLine;
+
+    void buildLayout();
+    void buildPopupMenu();
+    void setUpMemo(TBasicMemo* memo, int number);
+    void memoChanged(TBasicMemo* memo);
+    void refreshCaptionLabel();
+    void raiseActivate();
+    void pin();
+    bool handleFormKey(QKeyEvent* event);
+    bool doPlainAction(int action);
+    bool doLanguageAction(int action);
+    bool doBookmarkAction(int action);
+    bool doOpenAction(int action);
+    void loadRecord(const QString& record);
+    QString commandFor(const QString& given, const QString& account, const QString& languageDefault) const;
+    bool findWithQuestion(const QString& text, const TMemoFindOptions& options);
+    void replace(const TFindInfo& options, bool all);
+    void askLine(bool column);
+    void askLabel();
+    void askExpand();
+    void askSequence(bool resequence);
+    void sequenceFromText(bool resequence, const QString& params);
+    void openWordAtCursor(bool view);
+    void openIncludeAtCursor(bool view);
+    void openAllIncludes(bool view);
+    void openItem(bool view, const QString& fileName, const QString& itemName);
+    void keyHelp();
+    QString keyHelpToken() const;
+    void nextBookmark();
+    void previousBookmark();
+    QStringList lines() const;
+
+    IInteraction& interaction();
+    IEditorServices& services();
+    IEditorDialogs& dialogs();
+
+    QString fFileName, fItemName;
+    int FFileNo = 0;
+    QString fLocalPath;
+    bool fModified = false;
+    bool FReadOnly = false;
+    bool FHasLanguage = false;
+    QString FSyntaxPath;
+    TBasicMemo* fMemo = nullptr;
+    TBasicMemo* fMemo2 = nullptr;
+    std::unique_ptr<TLanguageHost> fHost, fHost2;
+    TCustomLanguage* fLanguage = nullptr;
+    TLanguageFactory* fLanguages = nullptr;
+    int fCurrent = 1;
+    bool fSplit = false;
+    bool fWordwrap = false;
+    QStringList FFindList;
+    QString fFindText;
+    std::unique_ptr<TMemoFindOptions> fFindOptions;
+    std::unique_ptr<TEditorCommandLine> fLineEditor;
+    bool fClosing = false;
+    bool fCloseApproved = false;
+
+    IInteraction* fInteraction = nullptr;
+    IEditorServices* fServices = nullptr;
+    IEditorDialogs* fDialogs = nullptr;
+    std::unique_ptr<TUiInteraction> fOwnInteraction;
+    std::unique_ptr<IEditorServices> fOwnServices;
+    std::unique_ptr<IEditorDialogs> fOwnDialogs;
+
+    QLabel* fCaptionLabel = nullptr;
+    QSplitter* fSplitter = nullptr;
+    QWidget* fCommandPanel = nullptr;
+    QLineEdit* fCommandEdit = nullptr;
+    QMenu* fPopupMenu = nullptr;
+};

@@ -1,0 +1,591 @@
+// The commands of the source editor window: the doAction overloads and what
+// they run.
+#include "editorform.h"
+
+#include "basicmemo.h"
+#include "conversions.h"
+#include "customlanguage.h"
+#include "dynarray.h"
+#include "editordialogs.h"
+#include "editorservices.h"
+#include "editortexts.h"
+#include "interaction.h"
+#include "languagehost.h"
+#include "localfiles.h"
+#include "memoprinter.h"
+#include "parser.h"
+#include "parserstyle.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+// --- doAction without argument
+
+bool TfEditorForm::doAction(int action)
+{
+    return doPlainAction(action) || doLanguageAction(action) || doBookmarkAction(action) || doOpenAction(action);
+}
+
+bool TfEditorForm::doPlainAction(int action)
+{
+    TBasicMemo* memo = activeMemo();
+    switch (action) {
+    case acSave: Save(); return true;
+    case acSaveAs: SaveAs(); return true;
+    case acClose:
+        if (!canClose())
+            return false;
+        closeWithoutQuery();
+        return true;
+    case acSaveLocal: SaveLocal(); return true;
+    case acAutoSave: AutoSave(); return true;
+    case acBuild: Build(); return true;
+    case acPublish: Publish(); return true;
+    case acPrint: Print(); return true;
+    case acCopy: memo->copy(); return true;
+    case acCut:
+        FReadOnly ? memo->copy() : memo->cut();
+        return true;
+    case acPaste:
+        if (!FReadOnly)
+            memo->paste();
+        return true;
+    case acUndo: memo->undo(); return true;
+    case acRedo: memo->redo(); return true;
+    case acGoToLine: askLine(false); return true;
+    case acGoToCol: askLine(true); return true;
+    case acKeyHelp: keyHelp(); return true;
+    case acFocus: memo->setFocus(); return true;
+    case acClosing:
+        fClosing = true;
+        closeWithoutQuery();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfEditorForm::doLanguageAction(int action)
+{
+    TLanguageHost& host = *activeHost();
+    const bool changes = !FReadOnly;
+    switch (action) {
+    case acTrimF:
+        if (changes && fLanguage)
+            fLanguage->TrimF(host);
+        return true;
+    case acTrimB:
+        if (changes && fLanguage)
+            fLanguage->TrimB(host);
+        return true;
+    case acGoToLabel: askLabel(); return true;
+    case acNextLabel:
+        if (fLanguage)
+            fLanguage->NextLabel(host);
+        return true;
+    case acPrevLabel:
+        if (fLanguage)
+            fLanguage->PrevLabel(host);
+        return true;
+    case acExpand: askExpand(); return true;
+    case acSequence: askSequence(false); return true;
+    case acReSequence: askSequence(true); return true;
+    case acFormat:
+        if (fLanguage) {
+            fLanguage->Format(host);
+            activeMemo()->RefreshMemo();
+        }
+        return true;
+    case acCommentIn:
+    case acCommentOut:
+        if (changes && fLanguage) {
+            action == acCommentIn ? fLanguage->CommentIn(host) : fLanguage->CommentOut(host);
+            activeMemo()->RefreshMemo();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfEditorForm::doBookmarkAction(int action)
+{
+    TBasicMemo* memo = activeMemo();
+    switch (action) {
+    case acAddBookmark: memo->setBookmark(memo->CurY(), true); return true;
+    case acDeleteBookmark: memo->setBookmark(memo->CurY(), false); return true;
+    case acNextBookmark: nextBookmark(); return true;
+    case acPreviousBookmark: previousBookmark(); return true;
+    case acClearBookmarks:
+        fMemo->clearBookmarks();
+        fMemo2->clearBookmarks();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfEditorForm::doOpenAction(int action)
+{
+    switch (action) {
+    case acLoadWord: openWordAtCursor(false); return true;
+    case acViewWord: openWordAtCursor(true); return true;
+    case acLoadItem: openIncludeAtCursor(false); return true;
+    case acViewItem: openIncludeAtCursor(true); return true;
+    case acLoadAll: openAllIncludes(false); return true;
+    case acViewAll: openAllIncludes(true); return true;
+    default:
+        return false;
+    }
+}
+
+// --- doAction with a number
+
+bool TfEditorForm::doAction(int action, int params)
+{
+    switch (action) {
+    case acFontSize:
+        if (params > 0) {
+            fMemo->setFontSize(params);
+            fMemo2->setFontSize(params);
+        }
+        return true;
+    case acGoToLine: GoToLine(params); return true;
+    case acGoToValue: GoToValue(params); return true;
+    case acIndent:
+    case acOutdent:
+        if (fLanguage && (action == acIndent || !FReadOnly)) {
+            action == acIndent ? fLanguage->Indent(*activeHost(), params) : fLanguage->OutDent(*activeHost(), params);
+            activeMemo()->RefreshMemo();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- doAction with a text
+
+bool TfEditorForm::doAction(int action, const QString& params)
+{
+    switch (action) {
+    case acSaveAs: {
+        const int mark = int(params.indexOf(FieldMark));
+        SaveAs(params.left(mark < 0 ? params.size() : mark), mark < 0 ? QString() : params.mid(mark + 1));
+        return true;
+    }
+    case acSaveLocal: SaveLocal(params); return true;
+    case acSetLanguage: setLanguage(params); return true;
+    case acInsertText: InsertText(params); return true;
+    case acSequence: sequenceFromText(false, params); return true;
+    case acReSequence: sequenceFromText(true, params); return true;
+    case acBuild: Build(params); return true;
+    case acPublish: Publish(params); return true;
+    case acFontName:
+        if (!params.isEmpty()) {
+            fMemo->setFontName(params);
+            fMemo2->setFontName(params);
+        }
+        return true;
+    case acGoToLabel:
+        if (fLanguage)
+            fLanguage->GoToLabel(*activeHost(), params);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- doAction with find options
+
+bool TfEditorForm::doAction(int action, const TFindInfo& findInfo)
+{
+    switch (action) {
+    case acFind: Find(findInfo); return true;
+    case acFindUse: FindUse(findInfo); return true;
+    case acReplace: replace(findInfo, false); return true;
+    case acReplaceAll: replace(findInfo, true); return true;
+    case acFindAgain: FindAgain(findInfo); return true;
+    default:
+        return false;
+    }
+}
+
+// --- Save
+
+void TfEditorForm::loadRecord(const QString& record)
+{
+    setRec(record);
+}
+
+bool TfEditorForm::Save()
+{
+    if (fFileName.isEmpty() || fItemName.isEmpty())
+        return SaveAs();
+    const QString record = Rec();
+    QString saved = record;
+    if (!services().saveItem(FFileNo, fFileName, fItemName, saved))
+        return false;
+    if (saved != record)
+        loadRecord(saved);
+    refreshCaptionLabel();
+    setModified(false);
+    return true;
+}
+
+bool TfEditorForm::SaveAs()
+{
+    QString fileName = fFileName;
+    QString itemName = fItemName;
+    if (!dialogs().askItemName(true, fileName, itemName))
+        return false;
+    return SaveAs(fileName, itemName);
+}
+
+bool TfEditorForm::SaveAs(const QString& fileName, const QString& itemName)
+{
+    if (!fFileName.isEmpty() && !fItemName.isEmpty())
+        services().releaseItem(FFileNo, fFileName, fItemName, false);
+    QString newFile = fileName;
+    QString newItem = itemName;
+    const QString record = Rec();
+    QString saved = record;
+    if (!services().saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, saved))
+        return false;
+    fFileName = newFile;
+    fItemName = newItem;
+    if (saved != record)
+        loadRecord(saved);
+    refreshCaptionLabel();
+    setModified(false);
+    return true;
+}
+
+bool TfEditorForm::SaveLocal()
+{
+    QString path = fLocalPath;
+    if (!dialogs().askLocalPath(path))
+        return false;
+    const bool written = SaveLocal(path);
+    setModified(false);
+    return written;
+}
+
+bool TfEditorForm::SaveLocal(const QString& path)
+{
+    QFile::remove(path);
+    if (!WriteFileBytes(path, EditorTexts::LocalFileBytes(Text())))
+        return false;
+    fLocalPath = path;
+    return true;
+}
+
+void TfEditorForm::AutoSave()
+{
+    IEditorServices& server = services();
+    const QString name = EditorTexts::AutoSaveFileName(server.sessionHost(), server.sessionConnectionDescription(),
+                                                       fFileName, fItemName);
+    WriteFileBytes(JoinPath(server.autoSavePath(), name), EditorTexts::LocalFileBytes(Text()));
+}
+
+// --- Build and catalog
+
+QString TfEditorForm::commandFor(const QString& given, const QString& account, const QString& languageDefault) const
+{
+    const QString command = !given.isEmpty() ? given : !account.isEmpty() ? account : languageDefault;
+    return EditorTexts::ExpandCommand(command, fFileName, fItemName);
+}
+
+void TfEditorForm::Build(const QString& command)
+{
+    if (fModified && !Save())
+        return;
+    const QString record = Rec();
+    QString built = record;
+    services().build(fFileName, fItemName,
+                     commandFor(command, services().accountBuildCommand(),
+                                fLanguage ? fLanguage->DefaultBuild() : QString()),
+                     built);
+    if (built != record)
+        loadRecord(built);
+}
+
+void TfEditorForm::Publish(const QString& command)
+{
+    if (fModified && !Save())
+        return;
+    const QString record = Rec();
+    QString published = record;
+    services().publish(fFileName, fItemName,
+                       commandFor(command, services().accountCatalogCommand(),
+                                  fLanguage ? fLanguage->DefaultCatalog() : QString()),
+                       published);
+    if (published != record)
+        loadRecord(published);
+}
+
+// --- Search
+
+namespace {
+
+TMemoFindOptions memoOptions(const TFindInfo& info)
+{
+    TMemoFindOptions options;
+    options.matchCase = info.MatchCase;
+    options.wholeWord = info.WholeWord;
+    options.forward = info.Direction == fdDown;
+    return options;
+}
+
+}  // namespace
+
+bool TfEditorForm::findWithQuestion(const QString& text, const TMemoFindOptions& options)
+{
+    TBasicMemo* memo = activeMemo();
+    if (memo->FindText(text, options))
+        return true;
+    if (!options.forward)
+        return false;
+    // Once the search from the top has failed the text is nowhere in the
+    // window, and asking again would only repeat the same answer.
+    const auto answer = interaction().askQuestion(QStringLiteral("Search text not found. Start again from the top?"),
+                                                  IInteraction::Buttons::YesNo);
+    if (answer != IInteraction::Answer::Yes)
+        return false;
+    memo->setCaret(0, 0);
+    return memo->FindText(text, options);
+}
+
+bool TfEditorForm::Find(const TFindInfo& options)
+{
+    const TMemoFindOptions translated = memoOptions(options);
+    const bool found = findWithQuestion(options.FindText, translated);
+    fFindText = options.FindText;
+    *fFindOptions = translated;
+    return found;
+}
+
+bool TfEditorForm::FindAgain(const TFindInfo& options)
+{
+    if (fFindText.isEmpty())
+        return Find(options);
+    return activeMemo()->FindText(fFindText, *fFindOptions);
+}
+
+void TfEditorForm::FindUse(const TFindInfo& options)
+{
+    FFindList = EditorTexts::FindAllLines(lines(), options.FindText, options.MatchCase);
+    services().showReferences(FFindList);
+}
+
+void TfEditorForm::replace(const TFindInfo& options, bool all)
+{
+    if (!FReadOnly)
+        activeMemo()->FindAndReplace(options.FindText, options.ReplaceText, memoOptions(options), all);
+}
+
+// --- Text
+
+void TfEditorForm::InsertText(const QString& text)
+{
+    if (FReadOnly)
+        return;
+    QString inserted = text;
+    inserted.replace(FieldMark, QStringLiteral("\r\n"));
+    activeMemo()->InsertText(inserted);
+}
+
+// --- Go to
+
+void TfEditorForm::GoToLine(int line)
+{
+    activeMemo()->setCurY(line - 1);
+}
+
+void TfEditorForm::GoToValue(int value)
+{
+    TBasicMemo* memo = activeMemo();
+    const int column = EditorTexts::ValueColumn(memo->lineText(memo->CurY()), value);
+    if (column >= 0)
+        memo->setCurX(column);
+}
+
+void TfEditorForm::askLine(bool column)
+{
+    QString answer;
+    if (!interaction().inputQuery(QStringLiteral("Torvane"),
+                                  column ? QStringLiteral("Column Number") : QStringLiteral("Line Number"), answer))
+        return;
+    const int number = IntOf(answer);
+    if (number == 0) {
+        interaction().showMessage(column ? QStringLiteral("Please enter a valid column number")
+                                         : QStringLiteral("Please enter a valid line number"));
+        return;
+    }
+    if (column)
+        activeMemo()->setCurX(number - 1);
+    else
+        GoToLine(number);
+}
+
+void TfEditorForm::askLabel()
+{
+    if (!fLanguage)
+        return;
+    QString label = activeHost()->GetTokenAtCursor();
+    if (interaction().inputQuery(QStringLiteral("Torvane"), QStringLiteral("Label Name"), label) && !label.isEmpty())
+        fLanguage->GoToLabel(*activeHost(), label);
+}
+
+void TfEditorForm::askExpand()
+{
+    if (!fLanguage)
+        return;
+    QString mask = QStringLiteral("$0");
+    if (interaction().inputQuery(QStringLiteral("Expand"), QStringLiteral("Mask to apply"), mask) && !mask.isEmpty()) {
+        fLanguage->Expand(*activeHost(), mask);
+        activeMemo()->RefreshMemo();
+    }
+}
+
+void TfEditorForm::askSequence(bool resequence)
+{
+    if (FReadOnly || !fLanguage)
+        return;
+    QString text;
+    int number = 1;
+    if (!dialogs().askSequence(resequence, text, number))
+        return;
+    resequence ? fLanguage->Resequence(*activeHost(), text, number)
+               : fLanguage->Sequence(*activeHost(), text, number, 0);
+    activeMemo()->RefreshMemo();
+}
+
+void TfEditorForm::sequenceFromText(bool resequence, const QString& params)
+{
+    if (FReadOnly || !fLanguage)
+        return;
+    const QString text = ExtractDyn(params, 1);
+    bool isNumber = false;
+    const int number = ExtractDyn(params, 2).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return;
+    resequence ? fLanguage->Resequence(*activeHost(), text, number)
+               : fLanguage->Sequence(*activeHost(), text, number, 0);
+    activeMemo()->RefreshMemo();
+}
+
+// --- Bookmarks
+
+void TfEditorForm::nextBookmark()
+{
+    TBasicMemo* memo = activeMemo();
+    const int line = EditorTexts::NextBookmarkLine(memo->CurY(), memo->lineCount(),
+                                                   [memo](int l) { return memo->isBookmarked(l); });
+    if (line >= 0)
+        memo->setCaret(line, 0);
+}
+
+void TfEditorForm::previousBookmark()
+{
+    TBasicMemo* memo = activeMemo();
+    const int line = EditorTexts::PreviousBookmarkLine(memo->CurY(), [memo](int l) { return memo->isBookmarked(l); });
+    if (line >= 0)
+        memo->setCaret(line, 0);
+}
+
+// --- Opening other items
+
+void TfEditorForm::openItem(bool view, const QString& fileName, const QString& itemName)
+{
+    view ? services().viewEditor(fileName, itemName) : services().showEditor(fileName, itemName);
+}
+
+void TfEditorForm::openWordAtCursor(bool view)
+{
+    QString fileName = fFileName;
+    QString itemName = activeHost()->GetWordAtCursor();
+    if (dialogs().askItemName(false, fileName, itemName))
+        openItem(view, fileName, itemName);
+}
+
+void TfEditorForm::openIncludeAtCursor(bool view)
+{
+    if (!fLanguage)
+        return;
+    QString fileName, itemName;
+    if (!fLanguage->extractInclude(activeHost()->getLineAtCursor(), fileName, itemName))
+        return;
+    if (fileName.isEmpty())
+        fileName = fFileName;
+    if (dialogs().askItemName(false, fileName, itemName))
+        openItem(view, fileName, itemName);
+}
+
+void TfEditorForm::openAllIncludes(bool view)
+{
+    if (!fLanguage)
+        return;
+    for (const QString& line : lines()) {
+        QString fileName, itemName;
+        if (fLanguage->extractInclude(line, fileName, itemName))
+            openItem(view, fileName.isEmpty() ? fFileName : fileName, itemName);
+    }
+}
+
+// --- Printing
+
+void TfEditorForm::Print()
+{
+    TMemoPrintOptions options;
+    options.title = fFileName + QLatin1Char(' ') + fItemName;
+    options.jobName = QStringLiteral("Torvane Print [") + fItemName + QLatin1Char(']');
+    TMemoPrinter printer(options);
+    if (!dialogs().askPrinter(printer))
+        return;
+    try {
+        fMemo->Print(printer);
+    } catch (const std::exception& error) {
+        interaction().showMessage(QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    if (printer.printerState() == QPrinter::Error) {
+        interaction().showMessage(QStringLiteral("Error printing document ") + QStringLiteral("the printer failed"));
+        return;
+    }
+    interaction().showMessage(QStringLiteral("Document has been sent to the printer"));
+}
+
+// --- Keyword help
+
+QString TfEditorForm::keyHelpToken() const
+{
+    if (!fLanguage || !fLanguage->Parser())
+        return activeMemo()->FullWordAtCursor();
+    TBasicMemo* memo = activeMemo();
+    const QString line = memo->lineText(memo->CurY());
+    const int column = memo->CurX();
+    TLexState state;
+    state.setText(line);
+    QString last;
+    int reached = 0;
+    do {
+        int type = 0;
+        QString value;
+        const TParserStyle* style = nullptr;
+        if (!fLanguage->Parser()->NextToken(type, value, style, state))
+            break;
+        last = value;
+        reached += int(value.size());
+    } while (reached < column);
+    return last;
+}
+
+void TfEditorForm::keyHelp()
+{
+    const QString token = keyHelpToken();
+    if (!token.isEmpty() && OnKeyHelp)
+        OnKeyHelp(this, QStringLiteral("BASIC"), token);
+}

@@ -1,0 +1,79 @@
+#include "editorservices.h"
+
+#include "accountsettings.h"
+#include "customsession.h"
+#include "devmanager.h"
+#include "settings.h"
+
+bool TManagerServices::saveItem(int fileNo, QString& fileName, QString& itemName, QString& record)
+{
+    return fManager && fManager->saveItem(fileNo, fileName, itemName, record);
+}
+
+bool TManagerServices::saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
+                                  QString& newFileName, QString& newItemName, QString& record)
+{
+    return fManager && fManager->saveItemAs(fileNo, oldFileName, oldItemName, newFileName, newItemName, record);
+}
+
+bool TManagerServices::releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing)
+{
+    return fManager && fManager->releaseItem(fileNo, fileName, itemName, clientClosing);
+}
+
+void TManagerServices::build(const QString& fileName, const QString& itemName, const QString& command,
+                             QString& record)
+{
+    if (fManager)
+        fManager->Build(fileName, itemName, command, record);
+}
+
+void TManagerServices::publish(const QString& fileName, const QString& itemName, const QString& command,
+                               QString& record)
+{
+    if (fManager)
+        fManager->Publish(fileName, itemName, command, record);
+}
+
+QString TManagerServices::accountBuildCommand() const
+{
+    return fManager ? fManager->AccountSettings().BuildCommand : QString();
+}
+
+QString TManagerServices::accountCatalogCommand() const
+{
+    return fManager ? fManager->AccountSettings().CatalogCommand : QString();
+}
+
+QString TManagerServices::autoSavePath() const
+{
+    return fManager ? fManager->Settings().AutoSavePath : QString();
+}
+
+QString TManagerServices::sessionHost() const
+{
+    return fManager && fManager->Session() ? fManager->Session()->Host() : QString();
+}
+
+QString TManagerServices::sessionConnectionDescription() const
+{
+    return fManager && fManager->Session() ? fManager->Session()->ConnectionDescription() : QString();
+}
+
+void TManagerServices::showEditor(const QString& fileName, const QString& itemName)
+{
+    if (fManager)
+        fManager->showEditor(fileName, itemName);
+}
+
+void TManagerServices::viewEditor(const QString& fileName, const QString& itemName)
+{
+    if (fManager)
+        fManager->viewEditor(fileName, itemName);
+}
+
+void TManagerServices::showReferences(const QStringList& lines)
+{
+    if (fManager)
+        fManager->showReferences(lines);
+}

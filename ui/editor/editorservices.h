@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDevManager;
+
+// What the source editor window needs from the server side: the item
+// operations of the development manager, two account and global settings
+// and the session's names for the autosave copy. The window talks to the
+// development manager only through this, so that it can be tried without a
+// server.
+class IEditorServices {
+public:
+    virtual ~IEditorServices() = default;
+
+    virtual bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) = 0;
+    virtual bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
+                            QString& newFileName, QString& newItemName, QString& record) = 0;
+    virtual bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) = 0;
+    virtual void build(const QString& fileName, const QString& itemName, const QString& command,
+                       QString& record) = 0;
+    virtual void publish(const QString& fileName, const QString& itemName, const QString& command,
+                         QString& record) = 0;
+
+    virtual QString accountBuildCommand() const = 0;
+    virtual QString accountCatalogCommand() const = 0;
+    virtual QString autoSavePath() const = 0;
+    virtual QString sessionHost() const = 0;
+    virtual QString sessionConnectionDescription() const = 0;
+
+    virtual void showEditor(const QString& fileName, const QString& itemName) = 0;
+    virtual void viewEditor(const QString& fileName, const QString& itemName) = 0;
+    virtual void showReferences(const QStringList& lines) = 0;
+};
+
+// The services of a development manager. Without a manager every operation
+// fails quietly and every setting is empty.
+class TManagerServices : public IEditorServices {
+public:
+    explicit TManagerServices(TDevManager* manager) : fManager(manager) {}
+    TDevManager* manager() const { return fManager; }
+
+    bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) override;
+    bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
+                    QString& newItemName, QString& record) override;
+    bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) override;
+    void build(const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
+    void publish(const QString& fileName, const QString& itemName, const QString& command,
+                 QString& record) override;
+    QString accountBuildCommand() const override;
+    QString accountCatalogCommand() const override;
+    QString autoSavePath() const override;
+    QString sessionHost() const override;
+    QString sessionConnectionDescription() const override;
+    void showEditor(const QString& fileName, const QString& itemName) override;
+    void viewEditor(const QString& fileName, const QString& itemName) override;
+    void showReferences(const QStringList& lines) override;
+
+private:
+    TDevManager* fManager;
+};
