@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace devserver {
 
@@ -20,6 +24,40 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Temporary names are unique within the process (the counter) and across
+// processes (the process id).
+std::atomic<quint64> g_tempCounter{0};
+
+bool readAll(int fd, qint64 sizeHint, QByteArray& bytes)
+{
+    bytes.reserve(qsizetype(sizeHint) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, qsizetype(n));
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -98,16 +136,26 @@ ItemStatus DirectoryFile::read(const QString& id, QString& record, QString* erro
 {
     if (!isValidId(id, error))
         return ItemStatus::Refused;
-    QFile file(itemPath(id));
-    if (!file.exists() || QFileInfo(file).isDir()) {
-        setError(error, QStringLiteral("Record not found: ") + id);
-        return ItemStatus::NotFound;
+    const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int saved = errno;
+        const bool missing = fd >= 0 || saved == ENOENT || saved == ENOTDIR;
+        if (fd >= 0)
+            ::close(fd);
+        setError(error, missing ? QStringLiteral("Record not found: ") + id
+                                : QStringLiteral("Cannot read record ") + id + QStringLiteral(": ")
+                                      + QString::fromLocal8Bit(std::strerror(saved)));
+        return missing ? ItemStatus::NotFound : ItemStatus::IoError;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Cannot read record ") + id + QStringLiteral(": ") + file.errorString());
+    QByteArray bytes;
+    const bool complete = readAll(fd, info.st_size, bytes);
+    ::close(fd);
+    if (!complete) {
+        setError(error, QStringLiteral("Cannot read record ") + id);
         return ItemStatus::IoError;
     }
-    record = fromDisk(file.readAll());
+    record = fromDisk(bytes);
     return ItemStatus::Ok;
 }
 
@@ -115,26 +163,25 @@ ItemStatus DirectoryFile::write(const QString& id, const QString& record, QStrin
 {
     if (!isValidId(id, error) || !canStore(record, error))
         return ItemStatus::Refused;
-    if (!isValid()) {
-        setError(error, QStringLiteral("File folder missing: ") + m_folder);
-        return ItemStatus::IoError;
-    }
-    QTemporaryFile temp(m_folder + QLatin1Char('/') + kTempPrefix + QStringLiteral("XXXXXX"));
+    const QByteArray target = QFile::encodeName(itemPath(id));
+    const QByteArray temp = QFile::encodeName(m_folder + QLatin1Char('/') + kTempPrefix)
+        + QByteArray::number(++g_tempCounter) + '.' + QByteArray::number(qint64(::getpid()));
     const QByteArray bytes = toDisk(record);
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush()) {
-        setError(error, QStringLiteral("Cannot write record ") + id + QStringLiteral(": ") + temp.errorString());
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(std::strerror(errno)));
         return ItemStatus::IoError;
     }
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(itemPath(id));
-    temp.close();
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        setError(error, QStringLiteral("Cannot write record ") + id);
+    bool written = writeAll(fd, bytes);
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temp.constData(), target.constData()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        setError(error, QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
+                     + QString::fromLocal8Bit(std::strerror(saved)));
         return ItemStatus::IoError;
     }
-    temp.setAutoRemove(false);
     return ItemStatus::Ok;
 }
 
