@@ -10,6 +10,7 @@ namespace {
 const int kAnyPort = -1;
 const int kNoWait = 0;
 const int kLockedByOther = 4;
+const int kWaitingForInput = 5;
 
 const QString kNotConnected = QStringLiteral("Not connected");
 
@@ -284,6 +285,20 @@ bool TQMSession::Perform(const QString& Cmd)
     return Execute(Cmd, ignored);
 }
 
+// Runs a command and answers its output. A command that stops to ask for
+// input is ended rather than left waiting: the server would otherwise fail
+// whatever request comes next. Its output so far has plain line feeds.
+QByteArray TQMSession::RunCommand(const QString& Cmd)
+{
+    int errNo = 0;
+    QByteArray output = QM->Execute(ToLibrary(Cmd), errNo);
+    if (errNo == kWaitingForInput) {
+        QM->EndCommand();
+        output.replace('\n', "\r\n");
+    }
+    return output;
+}
+
 // Output lines come back separated by field marks; callers get CR LF.
 bool TQMSession::Execute(const QString& Cmd, QString& OutData)
 {
@@ -291,8 +306,7 @@ bool TQMSession::Execute(const QString& Cmd, QString& OutData)
     if (!IsReady())
         return false;
     return GuardComponentCall(FLastError, [&] {
-        int errNo = 0;
-        OutData = FromLibrary(QM->Execute(ToLibrary(Cmd), errNo)).replace(FieldMark, QStringLiteral("\r\n"));
+        OutData = FromLibrary(RunCommand(Cmd)).replace(FieldMark, QStringLiteral("\r\n"));
         return true;
     });
 }
@@ -303,8 +317,7 @@ bool TQMSession::ExecuteSelect(const QString& Cmd, QString& List)
     if (!IsReady())
         return false;
     return GuardComponentCall(FLastError, [&] {
-        int errNo = 0;
-        QM->Execute(ToLibrary(Cmd), errNo);
+        RunCommand(Cmd);
         List = FromLibrary(QM->ReadList(0));
         return true;
     });

@@ -78,4 +78,5 @@ private:
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
     bool CallPacked(const QString& Subr, QStringList& Values);
+    QByteArray RunCommand(const QString& Cmd);
 };

@@ -30,6 +30,7 @@ struct Store {
     std::map<std::string, int> lockHolders; // file + "|" + id
     std::map<std::string, std::pair<std::string, std::string>> commands; // output, list 0
     std::string list0;
+    std::set<std::string> promptCommands; // commands that stop to ask for input
     int status = 0;
     int outstanding = 0;
     bool connected = false;
@@ -94,6 +95,8 @@ std::string Execute(const std::string& cmd, int* err)
         return {};
     }
     S().list0 = found->second.second;
+    if (S().promptCommands.count(cmd))
+        *err = 5;
     return found->second.first;
 }
 
@@ -199,6 +202,8 @@ EXPORT char* ENTRY(QMReadList)(int listNo)
 
 EXPORT char* ENTRY(QMExecute)(char* cmd, int* err) { return Give(Execute(cmd, err)); }
 
+EXPORT void ENTRY(QMEndCommand)() { Log("QMEndCommand()"); }
+
 EXPORT int ENTRY(QMStatus)() { return S().status; }
 
 EXPORT char* ENTRY(QMError)() { return Give(""); }
@@ -298,6 +303,11 @@ EXPORT void FakeQMSetLock(const char* file, const char* id, int user)
 EXPORT void FakeQMSetCommand(const char* cmd, const char* output, const char* list0)
 {
     S().commands[cmd] = { output, list0 };
+}
+EXPORT void FakeQMSetPromptingCommand(const char* cmd, const char* output)
+{
+    S().commands[cmd] = { output, "" };
+    S().promptCommands.insert(cmd);
 }
 EXPORT void FakeQMPutRecord(const char* file, const char* id, const char* data, int len)
 {

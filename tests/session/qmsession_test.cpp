@@ -26,6 +26,8 @@ struct FakeQM {
             dlsym(handle, "FakeQMSetCommand"));
         putRecord = reinterpret_cast<void (*)(const char*, const char*, const char*, int)>(
             dlsym(handle, "FakeQMPutRecord"));
+        setPrompting = reinterpret_cast<void (*)(const char*, const char*)>(
+            dlsym(handle, "FakeQMSetPromptingCommand"));
         getRecord = reinterpret_cast<int (*)(const char*, const char*, char*, int)>(
             dlsym(handle, "FakeQMGetRecord"));
     }
@@ -51,6 +53,7 @@ struct FakeQM {
     void (*reset)();
     void (*setLock)(const char*, const char*, int);
     void (*setCommand)(const char*, const char*, const char*);
+    void (*setPrompting)(const char*, const char*);
     void (*putRecord)(const char*, const char*, const char*, int);
     int (*getRecord)(const char*, const char*, char*, int);
 };
@@ -318,6 +321,21 @@ TEST_P(QMSessionTest, ExecuteTurnsFieldMarksIntoLineBreaks)
     EXPECT_TRUE(session.Execute(QStringLiteral("LISTU"), out));
     EXPECT_EQ(out, QStringLiteral("line 1\r\nline 2\r\nline 3"));
     EXPECT_TRUE(session.Perform(QStringLiteral("LISTU")));
+}
+
+// A command that asks for input is ended, so the next request does not
+// find the server still waiting for an answer.
+TEST_P(QMSessionTest, CommandWaitingForInputIsEnded)
+{
+    fake.setPrompting("RUN ASK", "line 1\nName? ");
+    QString out;
+    EXPECT_TRUE(session.Execute(QStringLiteral("RUN ASK"), out));
+    EXPECT_EQ(out, QStringLiteral("line 1\r\nName? "));
+    EXPECT_EQ(fake.Log().mid(fake.Log().size() - 2),
+        QStringList({ QStringLiteral("QMExecute(RUN ASK)"), QStringLiteral("QMEndCommand()") }));
+    fake.setCommand("DATE", "12:00", "");
+    EXPECT_TRUE(session.Execute(QStringLiteral("DATE"), out));
+    EXPECT_FALSE(fake.Log().last().startsWith(QStringLiteral("QMEndCommand")));
 }
 
 TEST_P(QMSessionTest, ExecuteSelectReturnsListZero)
