@@ -45,7 +45,7 @@ std::string ServerSession::ok(const std::string& payload, std::int32_t value)
 
 std::string ServerSession::rejected(const QString& text)
 {
-    m_lastError = text;
+    m_lastError = text.left(500);
     return encodeResponse(SvError, 0);
 }
 
@@ -161,7 +161,8 @@ std::string ServerSession::login(const std::string& payload)
         return ok();
     }
     ++m_failedLogins;
-    qWarning().noquote() << "Failed login for user" << name << "on connection" << m_userNumber;
+    const QString shown = UserStore::isValidUserName(name) ? name : QStringLiteral("(invalid name)");
+    qWarning().noquote() << "Failed login for user" << shown << "on connection" << m_userNumber;
     if (m_failedLogins >= kMaxFailedLogins)
         m_finished = true;
     return aborted(QStringLiteral("Invalid user name or password"));

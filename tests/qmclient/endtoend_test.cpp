@@ -33,6 +33,8 @@ TEST_F(EndToEnd, BindsOurLibraryWithItsLengthAwareCalls)
     ASSERT_TRUE(lastConnect) << session->GetLastError().toStdString();
     EXPECT_TRUE(session->Client()->UsesLengthAwareCalls());
     EXPECT_EQ(session->Client()->BindingForm(), TQMClient::TBindingForm::Undecorated);
+    for (int entry = 0; entry < TQMClient::epCount; ++entry)
+        EXPECT_TRUE(session->Client()->HasEntryPoint(TQMClient::TEntryPoint(entry))) << entry;
     session->CloseConnection();
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace qmproto;
@@ -313,6 +314,34 @@ TEST_F(ServerSessionTest, QuitAnswersAndEnds)
     auto session = connected();
     EXPECT_EQ(send(*session, CmdQuit).status, SvOk);
     EXPECT_TRUE(session->finished());
+}
+
+} // namespace
+
+namespace {
+
+// Random packets after login: the session answers each with a well-formed
+// reply or ends the connection, and never crashes.
+TEST_F(ServerSessionTest, RandomRequestsNeverBreakTheSession)
+{
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 6; ++round) {
+        auto session = connected();
+        for (int i = 0; i < 150 && !session->finished(); ++i) {
+            const auto code = static_cast<std::int16_t>(random() % 50);
+            std::string payload(random() % 40, '\0');
+            for (char& byte : payload)
+                byte = static_cast<char>(random() % 256);
+            if (code == CmdReadLW || code == CmdReadUW || code == CmdLockRecord || code == CmdQuit)
+                continue; // waits are covered elsewhere
+            const std::string bytes = session->handle(Packet{code, 0, payload});
+            PacketDecoder decoder(PacketDecoder::Kind::Response);
+            decoder.feed(bytes);
+            Packet reply;
+            ASSERT_EQ(decoder.next(reply), PacketDecoder::Result::Complete) << code;
+            EXPECT_EQ(decoder.pending(), 0u);
+        }
+    }
 }
 
 } // namespace
