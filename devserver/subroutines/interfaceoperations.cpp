@@ -92,8 +92,12 @@ void InterfaceOperations::read(InterfaceCall& call)
     }
     int holder = 0;
     const bool locked = !readOnly && !takeLock(*file, item, &holder);
+    const QString lockMessage = QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holder);
     if (call.action == 5) {
+        // Status 2: the user is told once, and the open goes on read-only.
         call.params = locked ? QStringLiteral("3") : QStringLiteral("1");
+        if (locked)
+            call.fail(2, lockMessage);
         return;
     }
     QString record;
@@ -109,7 +113,7 @@ void InterfaceOperations::read(InterfaceCall& call)
     call.outData = record;
     call.params = locked ? QStringLiteral("3") : QString();
     if (locked)
-        call.fail(2, QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holder));
+        call.fail(2, lockMessage);
 }
 
 // Save: answers F file F item F read-only. Save under another name:

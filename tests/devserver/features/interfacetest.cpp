@@ -73,7 +73,10 @@ TEST(Interface, ReadForUpdateLocksAndOthersGetReadOnly)
     EXPECT_EQ(mine.outData, hello);
     EXPECT_TRUE(mine.params.isEmpty());
 
-    EXPECT_EQ(call(demo, 2, 5, "^^BP^HELLO^0^0^0").params, "3");
+    const Reply refused = call(demo, 2, 5, "^^BP^HELLO^0^0^0");
+    EXPECT_EQ(refused.params, "3");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.message, "This record is locked by user 1. Opening Read Only");
     // The client turns read-only on after Params "3".
     const Reply theirs = call(demo, 2, 6, "^^BP^HELLO^-1^0^0");
     EXPECT_EQ(theirs.status, 0);

@@ -1,0 +1,309 @@
+// The whole chain over loopback: TDevManager and TQMDeveloperServer over a
+// TQMSession bound to our client library, talking to the development server
+// (run in this process) on a copy of the demo account. Dialogs are recorded.
+#include "demoaccount.h"
+#include "devmanager.h"
+#include "developerserver.h"
+#include "devserver.h"
+#include "dynarray.h"
+#include "editorfilesearch.h"
+#include "memorysource.h"
+#include "promptentry.h"
+#include "qmsession.h"
+#include "recordinginteraction.h"
+#include "settings.h"
+#include "userstore.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char* const kUser = "developer";
+const char* const kPassword = "demo-pass";
+
+// Ends the program when a test hangs (a lost reply, a lock never freed).
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+    {
+        m_thread = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                std::fprintf(stderr, "end-to-end test still running after %lld s\n",
+                             static_cast<long long>(limit.count()));
+                std::abort();
+            }
+        });
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// Password hashing is slow on purpose: one users file per test program.
+QByteArray usersFile()
+{
+    static const QByteArray content = [] {
+        TempDir dir;
+        devserver::UserStore users(dir.path());
+        users.setPassword(QString::fromLatin1(kUser), kPassword);
+        QFile file(users.path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    return content;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        const QString shipped = qEnvironmentVariable("TORVANE_SOURCE_DIR") + QStringLiteral("/demo/accounts");
+        ASSERT_TRUE(copyTree(shipped, m_root.path() + QStringLiteral("/accounts")));
+        QFile users(devserver::UserStore(m_root.path()).path());
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write(usersFile());
+        users.close();
+        m_server = std::make_unique<devserver::DevServer>(m_root.path());
+        devserver::registerAllCommands(m_server->registry());
+        QString error;
+        ASSERT_TRUE(m_server->listen(QStringLiteral("127.0.0.1"), 0, &error)) << error.toStdString();
+        m_server->start();
+    }
+
+    void TearDown() override
+    {
+        m_managers.clear();  // disconnect before the server stops
+        if (m_server)
+            m_server->stop();
+    }
+
+    // A new connection with its own development manager and recorded dialogs.
+    // The client library keeps one current connection per loaded copy, so a
+    // second user in this process loads a copy of the library file of its own.
+    TDevManager& connect(RecordingInteraction& ui)
+    {
+        QString library = QStringLiteral(TORVANE_QMCLIENT_LIBRARY);
+        if (!m_managers.empty()) {
+            const QString copy = m_root.file(QStringLiteral("libclient%1.so").arg(m_managers.size()));
+            EXPECT_TRUE(QFile::copy(library, copy));
+            library = copy;
+        }
+        auto session = std::make_unique<TQMSession>(QStringList{library});
+        EXPECT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
+        const QString host = QStringLiteral("127.0.0.1:") + QString::number(m_server->port());
+        EXPECT_TRUE(session->OpenConnection(host, QStringLiteral("DEMO"), QString::fromLatin1(kUser),
+                                            QString::fromLatin1(kPassword), QString()))
+            << session->GetLastError().toStdString();
+        auto manager = std::make_unique<TDevManager>(m_root.file(QStringLiteral("torvane%1.ini").arg(m_managers.size())));
+        manager->OnOutput = [this](const QString& text) { output.append(text); };
+        EXPECT_TRUE(manager->Init(std::move(session), &ui));
+        m_managers.push_back(std::move(manager));
+        return *m_managers.back();
+    }
+
+    QString stored(const QString& file, const QString& item)
+    {
+        QString record;
+        devserver::Account::open(m_root.path(), QStringLiteral("DEMO"))->openFile(file)->read(item, record);
+        return record;
+    }
+
+    static QString rec(const QString& readable)
+    {
+        QString text = readable;
+        return text.replace(u'^', FieldMark);
+    }
+
+    QStringList output;  // every OnOutput text of every manager
+
+private:
+    Watchdog m_watchdog{std::chrono::seconds(120)};
+    TempDir m_root;
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::vector<std::unique_ptr<TDevManager>> m_managers;
+};
+
+TEST_F(EndToEnd, TheInterfaceIsFoundAtConnection)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    EXPECT_TRUE(manager.Server()->usesInterface());
+    EXPECT_TRUE(manager.CheckServer());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(EndToEnd, TheFourFileListsOfTheAccount)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    QString list;
+    ASSERT_TRUE(manager.getRegularFileList(list));
+    EXPECT_EQ(list, rec("BP^BP.OUT^CITIES^CUSTOMERS^INCLUDES^VOC"));
+    ASSERT_TRUE(manager.getPointerFileList(list));
+    EXPECT_EQ(list, "CUST");
+    ASSERT_TRUE(manager.getSystemFileList(list));
+    EXPECT_EQ(list, "");
+    ASSERT_TRUE(manager.getSourceFileList(list));
+    EXPECT_EQ(list, "BP");
+}
+
+TEST_F(EndToEnd, ItemListTakesTheSample)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    QString list;
+    ASSERT_TRUE(manager.getItemList(QStringLiteral("CUSTOMERS"), list));
+    EXPECT_EQ(list, rec("1001^1002^1003^1004^1005^1006"));
+    manager.Settings().MaxSelection = 3;
+    ASSERT_TRUE(manager.getItemList(QStringLiteral("CUSTOMERS"), list));
+    EXPECT_EQ(list, rec("1001^1002^1003"));
+}
+
+TEST_F(EndToEnd, SearchFileWithAndWithoutCase)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    struct Row {
+        const char* word;
+        bool ignoreCase;
+        const char* expected;
+    };
+    for (const Row& row : {Row{"readu", true, "UPDATE.BALANCE"}, Row{"FOR I", false, "CHECK.DEMO^FORMAT.PHONES"},
+                           Row{"for i", false, ""}, Row{"for i", true, "CHECK.DEMO^FORMAT.PHONES"}}) {
+        TEditorFileSearch search;
+        search.FileName = QStringLiteral("BP");
+        search.SearchWord = QString::fromLatin1(row.word);
+        search.IgnoreCase = row.ignoreCase;
+        QString list;
+        EXPECT_TRUE(manager.Server()->SearchFile(search, list)) << row.word;
+        EXPECT_EQ(list, rec(QString::fromLatin1(row.expected))) << row.word;
+    }
+}
+
+TEST_F(EndToEnd, CompileDictChecksTheItems)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    QString text;
+    ASSERT_TRUE(manager.CompileDicts(QStringLiteral("CUSTOMERS"), QStringLiteral("UPPER.NAME COUNTRY"), text));
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n|\xFE")));
+    EXPECT_EQ(lines, QStringList({"UPPER.NAME: expression checked, no errors",
+                                  "COUNTRY: expression checked, no errors"}));
+}
+
+TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    const QRegularExpression timestamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    QString record = stored("BP", "HELLO");
+    ASSERT_TRUE(manager.Build("BP", "HELLO", "BASIC BP HELLO", record));
+    ASSERT_EQ(output.size(), 2);
+    EXPECT_TRUE(output[0].startsWith("BP HELLO Built Successfully\r\n")) << output[0].toStdString();
+    EXPECT_TRUE(output[0].contains("Compiling BP HELLO\r\n0 error(s)")) << output[0].toStdString();
+    EXPECT_TRUE(timestamp.match(output[1]).hasMatch()) << output[1].toStdString();
+
+    output.clear();
+    QString subroutine = stored("BP", "UPDATE.BALANCE");
+    ASSERT_TRUE(manager.Publish("BP", "UPDATE.BALANCE", "CATALOG BP UPDATE.BALANCE", subroutine));
+    ASSERT_EQ(output.size(), 2);
+    EXPECT_TRUE(output[0].startsWith("BP UPDATE.BALANCE Cataloged Successfully\r\n")) << output[0].toStdString();
+    EXPECT_TRUE(timestamp.match(output[1]).hasMatch());
+
+    output.clear();
+    QString broken = stored("BP", "CHECK.DEMO");
+    manager.Build("BP", "CHECK.DEMO", "BASIC BP CHECK.DEMO", broken);
+    ASSERT_EQ(output.size(), 2);
+    EXPECT_TRUE(output[0].startsWith("BP CHECK.DEMO Build Error")) << output[0].toStdString();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains("Label MISSING.LABEL not found")) << ui.messages[0].toStdString();
+}
+
+TEST_F(EndToEnd, ReadSaveWithPromptsHistoryAndVersions)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    const QString original = stored("BP", "HELLO");
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    EXPECT_EQ(record, original);
+
+    ui.promptAnswers = {QStringList{QStringLiteral("Greets in two languages")}};
+    QString file = "BP", item = "HELLO";
+    record += FieldMark + QStringLiteral("CRT \"Bonjour\"");
+    ASSERT_TRUE(manager.saveItem(fileNumber, file, item, record));
+    ASSERT_EQ(ui.promptRounds.size(), 1);
+    ASSERT_EQ(ui.promptRounds[0].size(), 1);
+    EXPECT_EQ(ui.promptRounds[0][0].PromptName, "DESCRIPTION");
+    EXPECT_TRUE(ui.promptRounds[0][0].Mandatory);
+    EXPECT_EQ(stored("BP", "HELLO"), record);
+
+    QString history;
+    ASSERT_TRUE(manager.getHistory("BP", "HELLO", history));
+    EXPECT_EQ(ExtractDyn(history, 1), "2" + QString(ValueMark) + "1");
+    EXPECT_EQ(ExtractDyn(history, 3, 1), "Greets in two languages (developer)");
+    QString version;
+    ASSERT_TRUE(manager.getVersion("BP", "HELLO", "1", version));
+    EXPECT_EQ(version, original);
+    ASSERT_TRUE(manager.getVersion("BP", "HELLO", "2", version));
+    EXPECT_EQ(version, record);
+    QString properties;
+    ASSERT_TRUE(manager.getProperties("BP", "HELLO", properties));
+    EXPECT_TRUE(properties.split(FieldMark).contains("Versions: 2")) << properties.toStdString();
+}
+
+TEST_F(EndToEnd, CancelledPromptSavesNothing)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    const QString original = stored("BP", "HELLO");
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    QString file = "BP", item = "HELLO", changed = "CRT 1";
+    ui.promptAnswers = {std::nullopt};
+    EXPECT_FALSE(manager.saveItem(fileNumber, file, item, changed));
+    EXPECT_EQ(stored("BP", "HELLO"), original);
+}
+
+TEST_F(EndToEnd, AnItemOpenInAnotherSessionOpensReadOnly)
+{
+    RecordingInteraction first, second;
+    TDevManager& holder = connect(first);
+    TDevManager& other = connect(second);
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(holder.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orReadOnly);
+    ASSERT_EQ(second.messages.size(), 1);
+    EXPECT_TRUE(second.messages[0].startsWith("This record is locked by user ")) << second.messages[0].toStdString();
+
+    ASSERT_TRUE(holder.releaseItem(fileNumber, "BP", "HELLO", false));
+    EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+}
+
+} // namespace
