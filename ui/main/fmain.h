@@ -143,6 +143,7 @@ private:
     IEditWindow* editorOf(QWidget* page) const;
     void finishSourceEditor(QWidget* window, const TSourceEditorSpec& spec, bool addToRecent);
     QWidget* makeSourceEditor(const TSourceEditorSpec& spec);
+    QWidget* createEditorForm(const TSourceEditorSpec& spec);
     bool openedAlready(const QString& fileName, const QString& itemName);
     void addToRecent(const QString& fileName, const QString& itemName);
 

@@ -7,6 +7,7 @@
 #include "editwindow.h"
 #include "interaction.h"
 #include "settings.h"
+#include "sidepanels.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -144,6 +145,8 @@ void TFMain::editorKey(int& key, Qt::KeyboardModifiers shift)
 
 void TFMain::createSidePanels()
 {
-    // The side panels (explorer, recent list, search, snippets, selection)
-    // are created and docked here in that order once they exist.
+    // Explorer, recent list, search, snippets and selection, in that order.
+    auto* panels = new TSidePanels(*this);
+    for (TPinnedForm* panel : panels->createAll())
+        fPanels << panel;
 }
