@@ -3,6 +3,7 @@
 #include "lexpattern.h"
 
 #include <algorithm>
+#include <climits>
 
 TLex::TLex() = default;
 TLex::~TLex() = default;
@@ -17,18 +18,36 @@ void TLex::Add(const QString& TokSpec, int TokValue, int TokClass)
     const bool inTrie = isPlainLiteral(*lexem);
     if (inTrie)
         addToTrie(first.V, index);
-    const bool fixedSecond = first.T == TLexType::lexAny && first.V.size() >= 2;
-    const int second = fixedSecond ? std::min<int>(first.V.at(1).unicode(), 256) : -1;
     if (first.T == TLexType::lexSet || first.T == TLexType::lexWhile) {
         for (QChar c : first.V)
-            fileUnder(c.unicode(), index, second, inTrie);
+            fileUnder(c.unicode(), *lexem, index, inTrie);
     } else {
-        fileUnder(first.V.at(0).unicode(), index, second, inTrie);
+        fileUnder(first.V.at(0).unicode(), *lexem, index, inTrie);
     }
     FAllLexems.push_back(std::move(lexem));
 }
 
-void TLex::fileUnder(char16_t c, int index, int second, bool inTrie)
+namespace {
+
+// Patterns of literals and single-character sets match a fixed length; a
+// candidate that cannot beat the best match so far need not be tried.
+int longestMatch(const TLexem& lexem)
+{
+    int length = 0;
+    for (const TLexBit& bit : lexem.L) {
+        switch (bit.T) {
+        case TLexType::lexAny: length += int(bit.V.size()); break;
+        case TLexType::lexSet: length += 1; break;
+        case TLexType::lexNot: break;
+        default: return INT_MAX;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+void TLex::fileUnder(char16_t c, const TLexem& lexem, int index, bool inTrie)
 {
     if (c >= FTree.size())
         return;
@@ -36,17 +55,11 @@ void TLex::fileUnder(char16_t c, int index, int second, bool inTrie)
     if (!list.empty() && list.back() == index)
         return;  // a set may name a character twice
     list.push_back(index);
-    auto& split = fBySecond[c];
-    if (split.empty())
-        split.resize(257);
     if (inTrie)
         return;
-    if (second >= 0) {
-        split[second].push_back(index);
-    } else {
-        for (auto& sub : split)
-            sub.push_back(index);
-    }
+    const TLexBit& first = lexem.L.front();
+    const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
+    fCandidates[c].push_back({&lexem, index, second, lexem.SOL, longestMatch(lexem)});
 }
 
 void TLex::addToTrie(const QString& literal, int index)
@@ -109,8 +122,8 @@ void TLex::FreeTree()
 {
     for (auto& list : FTree)
         list.clear();
-    for (auto& split : fBySecond)
-        split.clear();
+    for (auto& list : fCandidates)
+        list.clear();
     fTrie.assign(1, TrieNode());
     fTrieRoot.fill(-1);
     FAllLexems.clear();
@@ -210,15 +223,18 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
         return false;
     const char16_t* text = reinterpret_cast<const char16_t*>(state.Ftext.constData());
     const char16_t first = fold(text[state.Ptr]);
-    if (first >= FTree.size() || fBySecond[first].empty())
+    if (first >= FTree.size())
         return false;
-    const int next = state.Ptr + 1 < state.Size ? std::min<int>(fold(text[state.Ptr + 1]), 256) : 256;
+    const int next = state.Ptr + 1 < state.Size ? fold(text[state.Ptr + 1]) : -2;
     int bestIndex = -1;
     int bestLength = 0;
-    for (int index : fBySecond[first][next]) {
-        const int length = matchLength(*FAllLexems[index], text, state.Ptr, state.Size, state.SOL);
+    for (const TCandidate& candidate : fCandidates[first]) {
+        if ((candidate.sol && !state.SOL) || (candidate.second >= 0 && candidate.second != next)
+            || candidate.longest <= bestLength)
+            continue;
+        const int length = matchLength(*candidate.lexem, text, state.Ptr, state.Size, state.SOL);
         if (length > bestLength) {
-            bestIndex = index;
+            bestIndex = candidate.index;
             bestLength = length;
         }
     }

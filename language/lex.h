@@ -49,16 +49,20 @@ public:
 
 protected:
     std::array<std::vector<int>, 256> FTree;
-    // The same index split by the second character: for a first character,
-    // 257 lists (second character 0 to 255, and one for the end of the text
-    // or a character above 255). A pattern that starts with a literal of two
-    // or more characters is filed only under its second character; every
-    // other pattern under all 257. Lists keep the order in which patterns
-    // were added, so only patterns that can match are tried, in FTree order.
-    std::array<std::vector<std::vector<int>>, 256> fBySecond;
+    // What Next tries, per first character: the patterns that are not one
+    // plain literal, in the order added, each with what can rule it out at
+    // once (a start-of-statement pattern, a fixed second character).
+    struct TCandidate {
+        const TLexem* lexem;
+        int index;
+        int second;  // the character a literal start needs next, or -1
+        bool sol;    // only at the start of a statement
+        int longest; // the longest text it can match (INT_MAX: no limit)
+    };
+    std::array<std::vector<TCandidate>, 256> fCandidates;
 
     // Patterns that are one plain literal (keywords, operators) are not in
-    // fBySecond but in a trie of their characters as written: one
+    // fCandidates but in a trie of their characters as written: one
     // walk along the text finds every literal that matches there.
     struct TrieNode {
         std::vector<std::pair<char16_t, int>> children;  // character, node
@@ -78,7 +82,7 @@ protected:
 
 private:
     void SkipWhiteSpace(TLexState& state) const;
-    void fileUnder(char16_t c, int index, int second, bool inTrie);
+    void fileUnder(char16_t c, const TLexem& lexem, int index, bool inTrie);
     void addToTrie(const QString& literal, int index);
     // The longest literal matching at `start` (ties: the first added).
     void matchTrie(const char16_t* text, int start, int size, int& bestLength, int& bestIndex) const;
