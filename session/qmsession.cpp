@@ -43,7 +43,7 @@ TQMSession::TQMSession(QStringList LibraryNames)
 
 TQMSession::~TQMSession() = default;
 
-bool TQMSession::IsReady()
+bool TQMSession::IsConnected()
 {
     if (FHasSession && FConnected && QM)
         return true;
@@ -51,14 +51,35 @@ bool TQMSession::IsReady()
     return false;
 }
 
+bool TQMSession::IsReady()
+{
+    if (!IsConnected())
+        return false;
+    SelectOwnLibrarySession();
+    return true;
+}
+
+// The library talks through one current connection per process. When
+// another session of this program connected since, this session's own
+// connection is made current again before it is used.
+void TQMSession::SelectOwnLibrarySession()
+{
+    if (fLibrarySession < 0 || !QM->HasEntryPoint(TQMClient::epSetSession))
+        return;
+    if (QM->GetSession() != fLibrarySession)
+        QM->SetSession(fLibrarySession);
+}
+
 bool TQMSession::IsReadyWithFile(int FL)
 {
-    if (!IsReady())
+    if (!IsConnected())
         return false;
-    if (FFileList.IsHandle(FL))
-        return true;
-    FLastError = QStringLiteral("Not a File");
-    return false;
+    if (!FFileList.IsHandle(FL)) {
+        FLastError = QStringLiteral("Not a File");
+        return false;
+    }
+    SelectOwnLibrarySession();
+    return true;
 }
 
 bool TQMSession::CreateSession()
@@ -91,6 +112,7 @@ bool TQMSession::OpenConnection(
         return false;
     }
     FConnected = true;
+    fLibrarySession = QM->HasEntryPoint(TQMClient::epGetSession) ? QM->GetSession() : -1;
     FConnectionDescription = QString(Path).replace(QLatin1Char('/'), QLatin1Char('\\'));
     fHost = HostName;
     fAccount = Path;
@@ -101,8 +123,9 @@ bool TQMSession::OpenConnection(
 bool TQMSession::CloseConnection()
 {
     FLastError.clear();
-    if (FHasSession && QM)
+    if (FHasSession && FConnected && QM)
         GuardComponentCall(FLastError, [&] {
+            SelectOwnLibrarySession();
             QM->Disconnect();
             return true;
         });

@@ -72,8 +72,11 @@ private:
     QString FLastError;
     TFileTable<int> FFileList;
     std::unique_ptr<TQMClient> QM;
+    int fLibrarySession = -1; // the library's number of this session's connection
 
+    bool IsConnected();
     bool IsReady();
+    void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);

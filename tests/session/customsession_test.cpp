@@ -4,6 +4,8 @@
 #include "filelistcommands.h"
 #include "filetable.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

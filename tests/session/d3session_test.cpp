@@ -2,6 +2,8 @@
 #include "dynarray.h"
 #include "faked3component.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -34,6 +34,8 @@ struct Store {
     int status = 0;
     int outstanding = 0;
     bool connected = false;
+    int sessions = 0; // connections made so far; the newest is current
+    int current = 0;
 };
 
 Store& S()
@@ -127,7 +129,18 @@ EXPORT int ENTRY(QMConnect)(char* host, int port, char* user, char* password, ch
     Log("QMConnect(" + std::string(host) + "," + std::to_string(port) + "," + user + "," + password + ","
         + account + ")");
     S().connected = std::string(password) != "bad";
+    if (S().connected)
+        S().current = ++S().sessions;
     return S().connected ? 1 : 0;
+}
+
+EXPORT int ENTRY(QMGetSession)() { return S().current; }
+
+EXPORT int ENTRY(QMSetSession)(int session)
+{
+    Log("QMSetSession(" + std::to_string(session) + ")");
+    S().current = session;
+    return 1;
 }
 
 EXPORT int ENTRY(QMConnected)() { return S().connected ? 1 : 0; }

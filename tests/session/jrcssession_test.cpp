@@ -2,6 +2,8 @@
 #include "fakejcomponent.h"
 #include "jrcssession.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

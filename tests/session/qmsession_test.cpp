@@ -1,6 +1,8 @@
 #include "dynarray.h"
 #include "qmsession.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -126,6 +128,26 @@ TEST_P(QMSessionTest, BadPasswordIsAConnectionError)
     EXPECT_FALSE(other.OpenConnection(
         QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QStringLiteral("bad"), QString()));
     EXPECT_EQ(other.GetLastError(), QStringLiteral("Connection error "));
+}
+
+// Two sessions in one program: each makes its own library connection
+// current before it uses it.
+TEST_P(QMSessionTest, EachSessionUsesItsOwnConnection)
+{
+    TQMSession second(QStringList { QString::fromLatin1(GetParam()) });
+    ASSERT_TRUE(second.CreateSession());
+    ASSERT_TRUE(second.OpenConnection(
+        QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+    const qsizetype before = fake.Log().size();
+    QString rec;
+    session.Read(bp, QStringLiteral("MAIN"), rec);
+    session.Read(bp, QStringLiteral("MAIN"), rec);
+    second.CloseConnection();
+    const QStringList calls = fake.Log().mid(before);
+    EXPECT_EQ(Filtered(calls, QStringLiteral("QMSetSession")),
+        QStringList({ QStringLiteral("QMSetSession(1)"), QStringLiteral("QMSetSession(2)") }));
+    EXPECT_TRUE(calls.first().startsWith(QStringLiteral("QMSetSession(1)")));
+    EXPECT_EQ(calls.last(), QStringLiteral("QMDisconnect()"));
 }
 
 TEST_P(QMSessionTest, NotConnectedAndBadHandle)
@@ -364,12 +386,12 @@ TEST_P(QMSessionTest, SelectFileListsTheFile)
 
 TEST_P(QMSessionTest, CallStdEx2SendsParametersBeforeInput)
 {
-    fake.reset();
     QString params = QStringLiteral("p");
     QString out = QStringLiteral("o");
     QString err = QStringLiteral("e");
     EXPECT_TRUE(session.CallStdEx2(QStringLiteral("ECHO"), 5, QStringLiteral("in"), params, out, err));
-    EXPECT_EQ(fake.Log(), QStringList({ QStringLiteral("QMCall(ECHO,5,5,p,in,o,e)") }));
+    EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMCall")),
+        QStringList({ QStringLiteral("QMCall(ECHO,5,5,p,in,o,e)") }));
     EXPECT_EQ(params, QStringLiteral("Rp"));
     EXPECT_EQ(out, QStringLiteral("Ro"));
     EXPECT_EQ(err, QStringLiteral("Re"));
@@ -406,7 +428,7 @@ TEST_P(QMSessionTest, CallArgumentCounts)
         for (int i = 0; i < c.count; ++i)
             args << QString::number(i);
         EXPECT_EQ(session.Call(QStringLiteral("ECHO"), args), c.answer) << c.name;
-        EXPECT_EQ(fake.Log().size(), c.called ? 1 : 0) << c.name;
+        EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMCall")).size(), c.called ? 1 : 0) << c.name;
         if (c.called && c.count > 0) {
             EXPECT_EQ(args.last(), QStringLiteral("R") + QString::number(c.count - 1)) << c.name;
         }

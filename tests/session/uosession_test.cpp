@@ -6,6 +6,8 @@
 #include "uoerrortext.h"
 #include "uvsession.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
