@@ -85,7 +85,12 @@ bool TQMSession::IsReadyWithFile(int FL)
 bool TQMSession::CreateSession()
 {
     FLastError.clear();
-    QM = std::make_unique<TQMClient>();
+    try {
+        QM = std::make_unique<TQMClient>();
+    } catch (const std::exception&) {
+        FLastError = QStringLiteral("Cannot create QM Session");
+        return false;
+    }
     FHasSession = QM->Load(fLibraryNames.isEmpty() ? TQMClient::DefaultLibraryNames() : fLibraryNames);
     if (!FHasSession)
         FLastError = QStringLiteral("Cannot load QM Client library qmclilib.dll");
