@@ -162,7 +162,8 @@ QString outputOne(const QString& value, const QString& code)
     if (code.startsWith(u'D')) {
         bool ok = false;
         const int days = value.toInt(&ok);
-        return ok ? formatDate(kDayZero.addDays(days), parseDateCode(code)) : value;
+        const QDate date = ok ? kDayZero.addDays(days) : QDate();
+        return date.isValid() ? formatDate(date, parseDateCode(code)) : value;
     }
     if (code.startsWith(QLatin1String("MT"))) {
         bool ok = false;
@@ -193,7 +194,10 @@ std::optional<QString> inputOne(const QString& value, const QString& code)
     if (code.startsWith(QLatin1String("MD")) || code.startsWith(QLatin1String("MR"))) {
         if (!isNumericText(value))
             return std::nullopt;
-        return QString::number(std::llround(value.toDouble() * std::pow(10.0, scaleOf(code))));
+        const double scaled = value.toDouble() * std::pow(10.0, scaleOf(code));
+        if (std::fabs(scaled) >= 9.0e18)
+            return std::nullopt;
+        return QString::number(std::llround(scaled));
     }
     return value;
 }

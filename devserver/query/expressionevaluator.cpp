@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace devserver {
@@ -45,6 +46,8 @@ void requireArgs(const ExprNode& node, int low, int high)
 
 } // namespace
 
+long long clampedInteger(double value);
+
 bool isTrueValue(const QString& value)
 {
     if (value.isEmpty())
@@ -78,7 +81,17 @@ double ExpressionEvaluator::number(const QString& text) const
 
 long long ExpressionEvaluator::integer(const ExprNode& node)
 {
-    return static_cast<long long>(std::floor(number(evaluate(node))));
+    return clampedInteger(number(evaluate(node)));
+}
+
+// Positions and counts far outside any string are clamped, never cast
+// out of range.
+long long clampedInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double kLimit = 1.0e15;
+    return static_cast<long long>(std::floor(std::clamp(value, -kLimit, kLimit)));
 }
 
 QString ExpressionEvaluator::evaluate(const ExprNode& node)
@@ -243,7 +256,7 @@ QString ExpressionEvaluator::evaluateCall(const ExprNode& node)
         if (f == u"INT")
             return numberText(std::trunc(number(a)));
         if (f == u"SPACE")
-            return QString(qMax(0LL, qMin(65535LL, static_cast<long long>(number(a)))), u' ');
+            return QString(qBound(0LL, clampedInteger(number(a)), 65535LL), u' ');
         if (f == u"NOT")
             return boolText(!isTrueValue(a));
         const QString delimiter = arg(1);

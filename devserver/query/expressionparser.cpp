@@ -196,8 +196,22 @@ private:
         return left;
     }
 
+    // Deep nesting would exhaust the stack: a query line is outside input.
+    struct DepthGuard {
+        explicit DepthGuard(Parser& p, qsizetype position) : parser(p)
+        {
+            if (parser.m_depth >= kMaxDepth)
+                throw ParseError(QStringLiteral("expression nested too deeply"), position);
+            ++parser.m_depth;
+        }
+        ~DepthGuard() { --parser.m_depth; }
+        Parser& parser;
+    };
+    static constexpr int kMaxDepth = 100;
+
     ExprPtr unary()
     {
+        const DepthGuard guard(*this, peek().position);
         if (isSymbol(QStringLiteral("-"))) {
             ++m_pos;
             return makeNode(ExprNode::Kind::Negate, QString(), {unary()});
@@ -314,6 +328,7 @@ private:
 
     QList<Token> m_tokens;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 void collectNames(const ExprNode& node, QList<QString>& names)

@@ -195,6 +195,16 @@ private:
 
     ConditionPtr parseTerm()
     {
+        // Parentheses and NOT nest by recursion: keep the stack bounded.
+        if (++m_depth > kMaxDepth)
+            throw QueryError(QStringLiteral("Query nested too deeply"));
+        ConditionPtr term = parseTermBody();
+        --m_depth;
+        return term;
+    }
+
+    ConditionPtr parseTermBody()
+    {
         if (atEnd())
             throw QueryError(QStringLiteral("Condition expected after WITH"));
         if (peekKind(QueryToken::Kind::Open)) {
@@ -296,8 +306,11 @@ private:
         return operand;
     }
 
+    static constexpr int kMaxDepth = 100;
+
     QList<QueryToken> m_tokens;
     qsizetype m_pos = 0;
+    int m_depth = 0;
     const IRecordSource& m_source;
     QueryCommand m_command;
     std::unique_ptr<QueryDictionary> m_dictionary;

@@ -32,9 +32,6 @@ QString descriptionPrompt()
 
 QString timestamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
-// Odd codes announce an operation; release announces with 21.
-bool isFirstCall(int action) { return action == 21 || (action != 9 && action % 2 == 1); }
-
 } // namespace
 
 QString InterfaceCall::field(int n) const { return inData.section(kFieldMark, n - 1, n - 1); }
@@ -192,7 +189,7 @@ void InterfaceOperations::release(InterfaceCall& call)
 // Runs BASIC or CATALOG on the stored item; the output goes back in Params.
 void InterfaceOperations::build(InterfaceCall& call, bool catalog)
 {
-    if (isFirstCall(call.action)) {
+    if (call.action == 11 || call.action == 13) {  // announced: nothing to ask
         call.params.clear();
         return;
     }

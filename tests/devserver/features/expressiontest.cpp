@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"Substring", "NAME[2,3]", "mit"},
         EvalCase{"Division", "7 / 2", "3.5"},
         EvalCase{"Field", "FIELD('a.b.c', '.', 2)", "b"},
-        EvalCase{"RecordMarks", "LEN(@RECORD)", "15"}),
+        EvalCase{"RecordMarks", "LEN(@RECORD)", "15"},
+        EvalCase{"HugeFieldNumber", "@RECORD<99999999999999999999>", ""},
+        EvalCase{"HugeSpaceIsBounded", "LEN(SPACE(99999999999999999999999))", "65535"},
+        EvalCase{"NonDateStaysAsItIs", "OCONV('abc', 'D4/')", "abc"},
+        EvalCase{"DateConversion", "OCONV('18263', 'D4/')", "12/31/2017"},
+        EvalCase{"ScaledConversion", "ICONV('12.345', 'MD2')", "1235"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -110,5 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"UnknownFunction", "FROB(1)", true},
                       FaultCase{"WrongArgumentCount", "UPCASE(1, 2)", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExpressionLimits, DeepNestingIsAnErrorNotACrash)
+{
+    const QString deep = QString(5000, u'(') + u'1' + QString(5000, u')');
+    QString error;
+    EXPECT_FALSE(parseExpression(deep, &error).has_value());
+    EXPECT_TRUE(error.contains("nested too deeply")) << error.toStdString();
+    const QString fine = QString(50, u'(') + u'1' + QString(50, u')');
+    EXPECT_TRUE(parseExpression(fine, &error).has_value());
+}
 
 } // namespace

@@ -240,4 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"ListTooHigh", "SELECT CUSTOMERS TO 11", "out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
+{
+    const QString line = "SSELECT CUSTOMERS WITH " + QString(5000, u'(') + "@ID = \"1\"" + QString(5000, u')');
+    const QueryOutcome outcome = runQuery(line, fixture());
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_EQ(outcome.lines, QStringList{"Query nested too deeply"});
+}
+
 } // namespace
