@@ -137,6 +137,8 @@ protected:
         return text.replace(u'^', FieldMark);
     }
 
+    QString root() const { return m_root.path(); }
+
     QStringList output;  // every OnOutput text of every manager
 
 private:
@@ -152,6 +154,23 @@ TEST_F(EndToEnd, TheInterfaceIsFoundAtConnection)
     TDevManager& manager = connect(ui);
     EXPECT_TRUE(manager.Server()->usesInterface());
     EXPECT_TRUE(manager.CheckServer());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(EndToEnd, AnAccountWithoutTheInterfaceWorksWithout)
+{
+    ASSERT_EQ(devserver::Account::open(root(), QStringLiteral("DEMO"))->voc().remove("larkspan_interface"),
+              devserver::ItemStatus::Ok);
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    EXPECT_FALSE(manager.Server()->usesInterface());
+    EXPECT_FALSE(manager.CheckServer());
+    QString record, history;
+    int fileNumber = -1;
+    EXPECT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    EXPECT_EQ(record, stored("BP", "HELLO"));
+    EXPECT_GE(fileNumber, 0);  // the plain route opened the file
+    EXPECT_FALSE(manager.getHistory("BP", "HELLO", history));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }
 
