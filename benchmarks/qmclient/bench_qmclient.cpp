@@ -5,6 +5,7 @@
 #include "account.h"
 #include "commandregistry.h"
 #include "devserver.h"
+#include "directoryfile.h"
 #include "packetcodec.h"
 #include "qmclient.h"
 #include "tcpsocket.h"
@@ -173,6 +174,20 @@ void BM_QMWrite4K(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_QMWrite4K)->UseRealTime();
+
+// The server's share of a WRITE: the item written to its folder (a temporary
+// file renamed over the item). On ext4 the rename over an existing item
+// flushes the data, which dominates a WRITE round trip.
+void BM_DirectoryFileWrite4K(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const devserver::DirectoryFile file(dir.path());
+    const QString record = QString::fromLatin1(item().c_str());
+    for (auto _ : state)
+        file.write(QStringLiteral("ITEM4K"), record);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DirectoryFileWrite4K)->UseRealTime();
 
 } // namespace
 
