@@ -1,6 +1,7 @@
 #include "programcatalog.h"
 
 #include "account.h"
+#include "internaldate.h"
 #include "marks.h"
 
 #include <QDateTime>
@@ -63,8 +64,8 @@ bool ProgramCatalog::write(const QString& name, const QString& file, const QStri
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QStringList fields = {QStringLiteral("V"), QStringLiteral("CS"), file, item,
-                                QString::number(QDate(1967, 12, 31).daysTo(now.date())),
-                                QString::number(now.time().msecsSinceStartOfDay() / 1000)};
+                                QString::number(DateToInternal(now.date())),
+                                QString::number(TimeToInternal(now.time()))};
     return m_account.voc().write(name, fields.join(kFieldMark), error) == ItemStatus::Ok;
 }
 

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "comparison.h"
+#include "internaldate.h"
 #include "marks.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@ namespace devserver {
 
 namespace {
 
-const QDate kDayZero(1967, 12, 31);
 const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -162,7 +162,7 @@ QString outputOne(const QString& value, const QString& code)
     if (code.startsWith(u'D')) {
         bool ok = false;
         const int days = value.toInt(&ok);
-        const QDate date = ok ? kDayZero.addDays(days) : QDate();
+        const QDate date = ok ? InternalToDate(days) : QDate();
         return date.isValid() ? formatDate(date, parseDateCode(code)) : value;
     }
     if (code.startsWith(QLatin1String("MT"))) {
@@ -185,7 +185,7 @@ std::optional<QString> inputOne(const QString& value, const QString& code)
         const auto date = parseDate(value, parseDateCode(code));
         if (!date)
             return std::nullopt;
-        return QString::number(kDayZero.daysTo(*date));
+        return QString::number(DateToInternal(*date));
     }
     if (code.startsWith(QLatin1String("MT")))
         return parseTime(value);

@@ -2,6 +2,7 @@
 
 #include "comparison.h"
 #include "conversion.h"
+#include "internaldate.h"
 #include "marks.h"
 
 #include <QDate>
@@ -136,9 +137,9 @@ QString ExpressionEvaluator::evaluateName(const QString& name)
     if (upper == u"@IM")
         return QString(kItemMark);
     if (upper == u"@DATE")
-        return QString::number(QDate(1967, 12, 31).daysTo(QDate::currentDate()));
+        return QString::number(DateToInternal(QDate::currentDate()));
     if (upper == u"@TIME")
-        return QString::number(QTime(0, 0).secsTo(QTime::currentTime()));
+        return QString::number(TimeToInternal(QTime::currentTime()));
     if (upper == u"@TRUE")
         return QStringLiteral("1");
     if (upper == u"@FALSE")

@@ -1,6 +1,7 @@
 #include "versionstore.h"
 
 #include "account.h"
+#include "internaldate.h"
 #include "marks.h"
 
 #include <QByteArray>
@@ -37,8 +38,6 @@ QString noMarks(QString text)
     return text;
 }
 
-const QDate kDayZero(1967, 12, 31);
-
 } // namespace
 
 int VersionStore::add(const QString& file, const QString& item, const QString& record, const QString& user,
@@ -60,8 +59,8 @@ int VersionStore::add(const QString& file, const QString& item, const QString& r
     if (store->write(versionKey(file, item, number), record, error) != ItemStatus::Ok)
         return 0;
     const QDateTime now = QDateTime::currentDateTime();
-    const QStringList values = {QString::number(number), QString::number(kDayZero.daysTo(now.date())),
-                                QString::number(now.time().msecsSinceStartOfDay() / 1000), noMarks(user),
+    const QStringList values = {QString::number(number), QString::number(DateToInternal(now.date())),
+                                QString::number(TimeToInternal(now.time())), noMarks(user),
                                 noMarks(description), QString::number(record.size())};
     for (int i = 0; i < 6; ++i)
         fields[i] = numbers.isEmpty() ? values[i] : fields[i] + kValueMark + values[i];
@@ -85,8 +84,7 @@ QList<VersionInfo> VersionStore::history(const QString& file, const QString& ite
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         VersionInfo info;
         info.number = numbers[i].toInt();
-        info.when = QDateTime(kDayZero.addDays(dates.value(i).toInt()),
-                              QTime(0, 0).addSecs(times.value(i).toInt()));
+        info.when = QDateTime(InternalToDate(dates.value(i).toInt()), InternalToTime(times.value(i).toInt()));
         info.user = users.value(i);
         info.description = descriptions.value(i);
         info.size = sizes.value(i).toInt();
