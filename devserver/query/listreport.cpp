@@ -20,6 +20,26 @@ struct Column {
     bool right = false;
 };
 
+// Without named columns a listing shows the fields of the dictionary's
+// default phrase "@" (a PH item naming them), when it has one.
+QList<QueryOperand> defaultColumns(const QueryDictionary& dictionary)
+{
+    QList<QueryOperand> operands;
+    const std::optional<QString> phrase = dictionary.record(QStringLiteral("@"));
+    if (!phrase || !phrase->section(kFieldMark, 0, 0).trimmed().toUpper().startsWith(QLatin1String("PH")))
+        return operands;
+    for (const QString& name : phrase->section(kFieldMark, 1).split(QRegularExpression(QStringLiteral("[\\s\\xFE]+")),
+                                                                    Qt::SkipEmptyParts)) {
+        if (dictionary.contains(name)) {
+            QueryOperand operand;
+            operand.kind = QueryOperand::Kind::DictionaryItem;
+            operand.name = name;
+            operands.append(operand);
+        }
+    }
+    return operands;
+}
+
 QList<Column> columnsOf(const QueryCommand& command, const QueryDictionary& dictionary)
 {
     QList<Column> columns;
@@ -30,7 +50,7 @@ QList<Column> columnsOf(const QueryCommand& command, const QueryDictionary& dict
     }
     idColumn.width = qMax(idColumn.width, int(idColumn.heading.size()));
     columns.append(idColumn);
-    for (const QueryOperand& operand : command.columns) {
+    for (const QueryOperand& operand : command.columns.isEmpty() ? defaultColumns(dictionary) : command.columns) {
         Column column{operand, operand.name, QString(), 10, false};
         if (operand.kind == QueryOperand::Kind::DictionaryItem) {
             if (auto def = dictionary.definition(operand.name)) {

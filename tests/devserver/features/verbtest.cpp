@@ -74,6 +74,15 @@ TEST(QueryVerbs, CountAndList)
     EXPECT_TRUE(list.output.contains("01/12/2023")) << list.output.toStdString();
 }
 
+TEST(QueryVerbs, ListWithoutColumnsUsesTheDefaultPhrase)
+{
+    DemoAccount demo;
+    const CommandResult list = demo.execute("LIST CUSTOMERS WITH @ID = \"1006\"");
+    EXPECT_EQ(list.status, 1);
+    EXPECT_TRUE(list.output.contains("Ferraro SpA")) << list.output.toStdString();
+    EXPECT_TRUE(list.output.contains("3100.50")) << list.output.toStdString();
+}
+
 TEST(BasicVerb, ChecksOneProgram)
 {
     DemoAccount demo;
