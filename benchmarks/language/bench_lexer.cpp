@@ -113,6 +113,31 @@ void BM_Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond);
 
+// The same walk through the lexer's own character reader (NextCh), one call
+// per character.
+void BM_BaselineNextCh(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.parser) {
+        state.SkipWithError("UniVerse Basic definition not found");
+        return;
+    }
+    TLexState lex;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const QString& line : f.program) {
+            lex.setText(line);
+            QChar ch;
+            QChar orig;
+            while (f.parser->NextCh(ch, orig, lex))
+                sum = sum * 31 + ch.unicode();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_BaselineNextCh)->Unit(benchmark::kMillisecond);
+
 void BM_Formatter(benchmark::State& state)
 {
     Fixture& f = fixture();
