@@ -61,6 +61,11 @@ void TMemoLexer::setStyleTable(TMemoStyleTable* table)
     applyAllStyles();
 }
 
+TMemoStyleTable* TMemoLexer::styleTable() const
+{
+    return fTable;
+}
+
 void TMemoLexer::setBaseFont(const QFont& font)
 {
     fBaseFont = font;

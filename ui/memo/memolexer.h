@@ -28,7 +28,7 @@ public:
     // Switches to another style table (the one of the view whose document
     // this control now shows).
     void setStyleTable(TMemoStyleTable* table);
-    TMemoStyleTable* styleTable() const { return fTable; }
+    TMemoStyleTable* styleTable() const;
 
     // The font every style is drawn in (bold, italic... added per style).
     void setBaseFont(const QFont& font);

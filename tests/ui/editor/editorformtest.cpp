@@ -1,0 +1,275 @@
+#include "basicmemo.h"
+#include "editorform.h"
+#include "fakeeditorservices.h"
+#include "recordinginteraction.h"
+#include "tempdir.h"
+#include "testapp.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPointer>
+
+namespace {
+
+const QChar FM(0xFE);
+const QChar VM(0xFD);
+
+class EditorFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApp();
+        form = new TfEditorForm;
+        form->setInteraction(&ui);
+        form->setServices(&server);
+        form->setDialogs(&dialogs);
+        form->setFileName("BP");
+        form->setItemName("MAIN");
+        form->setRec(QString("A") + FM + "B" + FM);
+        form->setModified(false);
+    }
+    void TearDown() override { delete form.data(); }
+
+    RecordingInteraction ui;
+    FakeEditorServices server;
+    FakeEditorDialogs dialogs;
+    QPointer<TfEditorForm> form;
+};
+
+TEST_F(EditorFormTest, RecordAndTextConvert)
+{
+    EXPECT_EQ(form->Text(), "A\r\nB\r\n");
+    EXPECT_EQ(form->memo()->lineCount(), 3);
+    EXPECT_EQ(form->Rec(), QString("A") + FM + "B" + FM);
+    form->setRec(QString("X") + VM + "1" + FM + "Y");
+    EXPECT_EQ(form->memo()->lineCount(), 2);
+    EXPECT_EQ(form->memo()->lineText(0), QString("X") + VM + "1");
+    // A lone line feed inside a field is data, not a line break: it survives.
+    form->setRec(QString("A\nB") + FM + "C");
+    EXPECT_EQ(form->Rec(), QString("A\nB") + FM + "C");
+}
+
+TEST_F(EditorFormTest, SaveJoinsLinesWithFieldMarks)
+{
+    form->memo()->setLineText(1, "CHANGED");
+    ASSERT_TRUE(form->Modified());
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(server.calls, QStringList{"save BP MAIN"});
+    EXPECT_EQ(server.savedRecords, QStringList{QString("A") + FM + "CHANGED" + FM});
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->memo()->isLineMarkedModified(1));
+}
+
+TEST_F(EditorFormTest, SaveLoadsTheRecordTheServerChanged)
+{
+    server.recordAfterSave = QString("NEW") + FM + "TEXT";
+    ASSERT_TRUE(form->Save());
+    EXPECT_EQ(form->memo()->lineText(1), "TEXT");
+    EXPECT_FALSE(form->Modified());
+}
+
+TEST_F(EditorFormTest, FailedSaveKeepsTheWindowModified)
+{
+    form->setText("X");
+    server.saveResult = false;
+    EXPECT_FALSE(form->Save());
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(EditorFormTest, SaveWithoutItemNameAsksAndCancelLeavesItUnsaved)
+{
+    form->setItemName("");
+    form->setText("X");
+    EXPECT_FALSE(form->Save());
+    EXPECT_EQ(dialogs.itemNameAsked, 1);
+    EXPECT_TRUE(server.savedRecords.isEmpty());
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(EditorFormTest, SaveAsReleasesAndTakesTheNewNames)
+{
+    ASSERT_TRUE(form->doAction(acSaveAs, QString("BP2") + FM + "COPY"));
+    EXPECT_EQ(server.calls, (QStringList{"release BP MAIN", "saveAs BP MAIN -> BP2 COPY"}));
+    EXPECT_TRUE(form->contains("BP2", "COPY"));
+    EXPECT_FALSE(form->contains("bp2", "COPY"));
+}
+
+TEST_F(EditorFormTest, CloseQuery)
+{
+    struct Case {
+        const char* name;
+        IInteraction::Answer answer;
+        bool saveWorks;
+        bool mayClose;
+        int saves;
+    };
+    const Case cases[] = {
+        {"yes_saves", IInteraction::Answer::Yes, true, true, 1},
+        {"yes_with_failed_save_stays", IInteraction::Answer::Yes, false, false, 1},
+        {"no_drops_changes", IInteraction::Answer::No, true, true, 0},
+        {"cancel_stays", IInteraction::Answer::Cancel, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        form->setText("changed");
+        server.savedRecords.clear();
+        server.saveResult = c.saveWorks;
+        ui.questions.clear();
+        ui.answers = {c.answer};
+        EXPECT_EQ(form->canClose(), c.mayClose) << c.name;
+        EXPECT_EQ(ui.questions, QStringList{"BP MAIN has been modified Do you wish to save changes?"}) << c.name;
+        EXPECT_EQ(server.savedRecords.size(), c.saves) << c.name;
+    }
+}
+
+TEST_F(EditorFormTest, CloseQueryOfNewItemAndOfUnchangedWindow)
+{
+    EXPECT_TRUE(form->canClose());
+    form->setItemName("");
+    form->setText("x");
+    ui.answers = {IInteraction::Answer::No};
+    EXPECT_TRUE(form->canClose());
+    EXPECT_EQ(ui.questions, QStringList{"New item has not been saved Do you wish to save changes?"});
+}
+
+TEST_F(EditorFormTest, ReadOnlyWindow)
+{
+    form->setIsReadOnly(true);
+    EXPECT_TRUE(form->memo()->isReadOnly());
+    EXPECT_TRUE(form->memo2()->isReadOnly());
+    form->InsertText("X");
+    form->doAction(acPaste);
+    TFindInfo replace;
+    replace.FindText = "A";
+    replace.ReplaceText = "Z";
+    form->doAction(acReplaceAll, replace);
+    EXPECT_EQ(form->Rec(), QString("A") + FM + "B" + FM);
+    form->setText("changed by the program");
+    EXPECT_TRUE(form->canClose());
+    EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+TEST_F(EditorFormTest, InsertTextTurnsFieldMarksIntoLines)
+{
+    form->memo()->setCaret(2, 0);
+    form->InsertText(QString("X") + FM + "Y");
+    EXPECT_EQ(form->Rec(), QString("A") + FM + "B" + FM + "X" + FM + "Y");
+    EXPECT_TRUE(form->Modified());
+}
+
+TEST_F(EditorFormTest, FindAllSendsNumberedLines)
+{
+    form->setRec(QString("crt x") + FM + "print" + FM + "CRT " + VM);
+    TFindInfo info;
+    info.FindText = "crt";
+    ASSERT_TRUE(form->doAction(acFindUse, info));
+    const QStringList expected = {"1: crt x", QString("3: CRT ") + VM};
+    EXPECT_EQ(form->FindList(), expected);
+    EXPECT_EQ(server.references, expected);
+}
+
+TEST_F(EditorFormTest, FindAsksToStartAgainFromTheTop)
+{
+    form->setRec(QString("needle") + FM + "hay");
+    form->memo()->setCaret(1, 0);
+    TFindInfo info;
+    info.FindText = "needle";
+    ui.answers = {IInteraction::Answer::Yes};
+    EXPECT_TRUE(form->Find(info));
+    EXPECT_EQ(ui.questions, QStringList{"Search text not found. Start again from the top?"});
+    EXPECT_EQ(form->memo()->selStartLine(), 0);
+
+    ui.answers = {IInteraction::Answer::Yes};
+    info.FindText = "absent";
+    EXPECT_FALSE(form->Find(info));
+    info.Direction = fdUp;
+    ui.questions.clear();
+    EXPECT_FALSE(form->Find(info));
+    EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+TEST_F(EditorFormTest, BuildUsesGivenAccountOrLanguageCommand)
+{
+    server.buildCommand = "BASIC %f %i";
+    form->Build();
+    form->Build("COMPILE %i");
+    server.buildCommand.clear();
+    form->Build();  // no language: the language default is empty
+    EXPECT_EQ(server.commands, (QStringList{"build BASIC BP MAIN", "build COMPILE MAIN", "build "}));
+}
+
+TEST_F(EditorFormTest, BuildSavesAModifiedWindowFirstAndStopsWhenThatFails)
+{
+    form->setText("X");
+    server.saveResult = false;
+    form->Build("B");
+    EXPECT_TRUE(server.commands.isEmpty());
+}
+
+TEST_F(EditorFormTest, GoToValue)
+{
+    form->setRec(QString("A") + VM + "B" + VM + "C");
+    form->memo()->setCaret(0, 0);
+    form->doAction(acGoToValue, 3);
+    EXPECT_EQ(form->memo()->CurX(), 4);
+    form->doAction(acGoToValue, 4);
+    EXPECT_EQ(form->memo()->CurX(), 4);
+}
+
+TEST_F(EditorFormTest, GoToLinePromptRejectsNonNumbers)
+{
+    ui.inputAnswers = {QString("abc")};
+    form->doAction(acGoToLine);
+    EXPECT_EQ(ui.inputs, QStringList{"Torvane|Line Number"});
+    EXPECT_EQ(ui.messages, QStringList{"Please enter a valid line number"});
+}
+
+TEST_F(EditorFormTest, AutoSaveWritesTheNamedCopy)
+{
+    TempDir dir;
+    server.autoSaveFolder = dir.path();
+    form->AutoSave();
+    QFile copy(dir.file("srv C__accounts_dev BP MAIN"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("A\r\nB\r\n"));
+}
+
+TEST_F(EditorFormTest, CapabilitiesAndFetch)
+{
+    EXPECT_TRUE(form->can(cpSave));
+    EXPECT_TRUE(form->can(cpReplaceAll));
+    EXPECT_FALSE(form->can(cpBuild));  // no language
+    EXPECT_FALSE(form->can(99));
+    EXPECT_FALSE(form->doAction(99));
+    QString value;
+    EXPECT_TRUE(form->fetch(fcItemName, value));
+    EXPECT_EQ(value, "MAIN");
+    EXPECT_FALSE(form->fetch(42, value));
+}
+
+TEST_F(EditorFormTest, ClosingReleasesTheItemAndTellsTheMainWindow)
+{
+    QStringList closed;
+    form->OnCloseEditor = [&](QObject*, IEditWindow* window) { closed << (window ? "closed" : "null"); };
+    form->doAction(acClosing);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(server.calls, QStringList{"release BP MAIN closing"});
+    EXPECT_EQ(closed, QStringList{"closed"});
+}
+
+TEST_F(EditorFormTest, LocalFileCaptionAndSaveLocal)
+{
+    TempDir dir;
+    const QString path = dir.file("prog.txt");
+    form->setItemName("");
+    form->setLocalFileName(path);
+    form->setText(QString("X") + VM);
+    EXPECT_EQ(form->windowTitle(), "prog.txt *");
+    ASSERT_TRUE(form->doAction(acSaveLocal, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("X\xFD\r\n"));
+}
+
+}  // namespace

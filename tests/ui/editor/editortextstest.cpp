@@ -1,0 +1,91 @@
+#include "editortexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+using namespace EditorTexts;
+
+TEST(EditorTexts, AutoSaveFileName)
+{
+    struct Case {
+        const char* name;
+        QString host, description, file, item, expected;
+    };
+    const Case cases[] = {
+        {"drive_and_backslashes", "srv", "C:\\accounts\\dev", "BP", "MAIN", "srv C__accounts_dev BP MAIN"},
+        {"slashes_cannot_leave_the_folder", "srv", "/acc/dev", "BP", "../../x", "srv _acc_dev BP .._.._x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoSaveFileName(c.host, c.description, c.file, c.item), c.expected) << c.name;
+}
+
+TEST(EditorTexts, ExpandCommand)
+{
+    EXPECT_EQ(ExpandCommand("BASIC %f %i", "BP", "MAIN"), "BASIC BP MAIN");
+    EXPECT_EQ(ExpandCommand("X %F %I %f%f", "BP", "MAIN"), "X %F %I BPBP");
+    // A name holding "%i" is not expanded a second time.
+    EXPECT_EQ(ExpandCommand("RUN %f %i", "A%iB", "M"), "RUN A%iB M");
+}
+
+TEST(EditorTexts, FindAllLines)
+{
+    const QStringList lines = {"crt x", "CRT Y", "print"};
+    EXPECT_EQ(FindAllLines(lines, "crt", false), (QStringList{"1: crt x", "2: CRT Y"}));
+    EXPECT_EQ(FindAllLines(lines, "crt", true), (QStringList{"1: crt x"}));
+    EXPECT_TRUE(FindAllLines(lines, "none", false).isEmpty());
+}
+
+TEST(EditorTexts, ValueColumn)
+{
+    const QString line = QString("A") + QChar(0xFD) + "B" + QChar(0xFD) + "C";
+    EXPECT_EQ(ValueColumn(line, 1), 0);
+    EXPECT_EQ(ValueColumn(line, 3), 4);
+    EXPECT_EQ(ValueColumn(line, 4), -1);
+    EXPECT_EQ(ValueColumn(line, 0), -1);
+}
+
+TEST(EditorTexts, BookmarkNavigation)
+{
+    const QSet<int> marks = {1, 5, 9};
+    const auto marked = [&](int line) { return marks.contains(line); };
+    struct Case {
+        const char* name;
+        bool next;
+        int caret;
+        int expected;
+    };
+    // Ten lines, 0..9; line 9 is the last and is never looked at going down.
+    const Case cases[] = {
+        {"next_from_top", true, 0, 1},
+        {"next_skips_the_caret_line", true, 1, 5},
+        {"next_ignores_the_last_line", true, 6, -1},
+        {"next_from_the_last_two_lines_restarts_at_top", true, 8, 1},
+        {"previous_skips_the_line_above", false, 6, 1},
+        {"previous_two_above", false, 7, 5},
+        {"previous_in_the_first_three_lines", false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        const int line = c.next ? NextBookmarkLine(c.caret, 10, marked) : PreviousBookmarkLine(c.caret, marked);
+        EXPECT_EQ(line, c.expected) << c.name;
+    }
+}
+
+TEST(EditorTexts, LocalFileBytesEndEveryLineAndKeepEightBitCharacters)
+{
+    EXPECT_EQ(LocalFileBytes(QString("A\r\nB") + QChar(0xFD)), QByteArray("A\r\nB\xFD\r\n"));
+    EXPECT_EQ(LocalFileBytes("A\r\n"), QByteArray("A\r\n"));
+    EXPECT_EQ(LocalFileBytes(""), QByteArray());
+}
+
+TEST(EditorTexts, Captions)
+{
+    EXPECT_EQ(CaptionLabel("", "BP", "MAIN", "UniVerse Basic"), "BP MAIN (UniVerse Basic)");
+    EXPECT_EQ(CaptionLabel("/tmp/x/prog.txt", "BP", "MAIN", ""), "prog.txt");
+    EXPECT_EQ(WindowCaption("/tmp/x/prog.txt", "", true), "prog.txt *");
+    EXPECT_EQ(WindowCaption("", "MAIN", false), "MAIN");
+}
+
+}  // namespace
