@@ -1,0 +1,117 @@
+#include "itempopup.h"
+
+#include "listnames.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kPopupWidth = 320;
+const int kPopupHeight = 380;
+// The preview box leaves this much of the popup's width free.
+const int kPreviewMargin = 15;
+
+}  // namespace
+
+TItemPopup::TItemPopup(QWidget* parent)
+    : QFrame(parent, Qt::Popup)
+{
+    setFrameShape(QFrame::StyledPanel);
+    resize(kPopupWidth, kPopupHeight);
+    auto* header = new QWidget(this);
+    lblHeader = new QLabel(header);
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    lblHeader->setFont(bold);
+    btnClose = new QToolButton(header);
+    btnClose->setText("Close");
+    btnClose->setAutoRaise(true);
+    connect(btnClose, &QToolButton::clicked, this, &QWidget::close);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(4, 2, 2, 2);
+    headerLayout->addWidget(lblHeader, 1);
+    headerLayout->addWidget(btnClose);
+
+    lblSection = new QLabel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(2);
+    layout->addWidget(header);
+    layout->addWidget(lblSection);
+    for (auto [request, caption] : {std::pair{TItemRequest::Edit, "Edit"},
+                                    std::pair{TItemRequest::View, "View"},
+                                    std::pair{TItemRequest::Grid, "Edit in Value Grid"},
+                                    std::pair{TItemRequest::History, "Version History ..."}}) {
+        addEntry(request, caption);
+        layout->addWidget(fEntries.last().second);
+    }
+    layout->addWidget(new QLabel("Preview:", this));
+    txtPreview = new QPlainTextEdit(this);
+    txtPreview->setReadOnly(true);
+    txtPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(txtPreview, 1, Qt::AlignLeft);
+}
+
+void TItemPopup::addEntry(TItemRequest request, const QString& caption)
+{
+    auto* button = new QToolButton(this);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(button, &QToolButton::clicked, this, [this, request] {
+        close();
+        if (OnRequest)
+            OnRequest(request);
+    });
+    fEntries.append({request, button});
+}
+
+void TItemPopup::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    txtPreview->setFixedWidth(qMax(0, width() - kPreviewMargin));
+}
+
+void TItemPopup::showItem(const QString& itemName, const QString& record, QWidget* beside)
+{
+    lblHeader->setText(itemName);
+    lblSection->setText(itemName);
+    txtPreview->setPlainText(recordPreviewText(record));
+    if (beside) {
+        const QPoint topRight = beside->mapToGlobal(QPoint(beside->width(), 0));
+        move(topRight.x(), topRight.y() + (beside->height() - height()) / 2);
+    }
+    show();
+    raise();
+}
+
+QString TItemPopup::headerText() const
+{
+    return lblHeader->text();
+}
+
+QString TItemPopup::sectionText() const
+{
+    return lblSection->text();
+}
+
+QAbstractButton* TItemPopup::entryButton(TItemRequest request) const
+{
+    for (const auto& [entry, button] : fEntries)
+        if (entry == request)
+            return button;
+    return nullptr;
+}
+
+QAbstractButton* TItemPopup::closeButton() const
+{
+    return btnClose;
+}

@@ -1,0 +1,34 @@
+#include "listnames.h"
+
+#include "dynarray.h"
+
+QStringList listNames(const QString& list)
+{
+    QStringList names;
+    const QString delimiter(FieldMark);
+    int pos = 1;
+    while (pos <= list.length())
+        names.append(ScanToken(list, pos, delimiter));
+    return names;
+}
+
+QStringList searchResultIds(const QString& list)
+{
+    QStringList ids;
+    const QString delimiter(FieldMark);
+    const int count = CountDelimited(list, FieldMark);
+    int pos = 1;
+    for (int i = 0; i < count; ++i) {
+        const QString id = ScanToken(list, pos, delimiter);
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+QString recordPreviewText(const QString& record)
+{
+    QString text = record;
+    text.replace(FieldMark, QLatin1Char('\n'));
+    return text;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The template folder: each sub-folder is a category, each "*.txt" file in
+// it a template named by its file name without the extension. Files directly
+// in the template folder are not templates.
+struct TTemplateCategory {
+    QString name;          // the sub-folder's own name
+    QStringList templates; // in listing order
+};
+
+// The categories that hold templates, in listing order. A folder that cannot
+// be listed gives none.
+QList<TTemplateCategory> listTemplateCategories(const QString& templateFolder);
+
+// Where a template's file is: folder / category / name ".txt".
+QString templateFilePath(const QString& templateFolder, const QString& category, const QString& name);
+
+// The template's text, converted from the 8-bit code page; false when the
+// file cannot be read.
+bool readTemplateText(const QString& path, QString& text);
