@@ -179,18 +179,22 @@ int TLex::matchLength(const TLexem& lexem, const char16_t* text, int start, int 
             ++p;
             break;
         }
-        case TLexType::lexSet:
-            if (p >= size || !bit.Set.contains(fold(text[p])))
+        case TLexType::lexSet: {
+            const TLexCharSet& set = FIgnoreCase ? bit.FoldedSet : bit.Set;
+            if (p >= size || !set.contains(text[p]))
                 return -1;
             ++p;
             break;
-        case TLexType::lexWhile:
-            if (p >= size || !bit.Set.contains(fold(text[p])))
+        }
+        case TLexType::lexWhile: {
+            const TLexCharSet& set = FIgnoreCase ? bit.FoldedSet : bit.Set;
+            if (p >= size || !set.contains(text[p]))
                 return -1;
             ++p;
-            while (p < size && bit.Set.contains(fold(text[p])))
+            while (p < size && set.contains(text[p]))
                 ++p;
             break;
+        }
         case TLexType::lexNot:
             if (p < size && fold(text[p]) == bit.V.at(0).unicode())
                 return -1;
@@ -244,8 +248,8 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     const TLexem* best = FAllLexems[bestIndex].get();
     Token = best->V;
     TokClass = best->C;
-    Value.resize(0);  // keeps the caller's buffer: no allocation per token
-    Value.append(state.Ftext.constData() + state.Ptr, bestLength);
+    Value.resize(bestLength);  // reuses the caller's buffer: no allocation per token
+    std::copy_n(text + state.Ptr, bestLength, reinterpret_cast<char16_t*>(Value.data()));
     state.Ptr += bestLength;
     return true;
 }

@@ -25,11 +25,14 @@ private:
 
 // One element of a compiled pattern. V holds the literal run, the characters
 // of a set, or the single character of an until / not element; it is empty
-// for the end-of-line element. Set holds the same set for fast tests.
+// for the end-of-line element. Set holds the same set for fast tests, and
+// FoldedSet the characters that are in Set once folded to upper case (what
+// a set matches while case folding is on).
 struct TLexBit {
     TLexType T = TLexType::lexAny;
     QString V;
     TLexCharSet Set;
+    TLexCharSet FoldedSet;
 };
 
 // One compiled pattern: may it only match at the start of a statement, the

@@ -2,6 +2,14 @@
 
 namespace {
 
+TLexBit makeBit(TLexType type, const QString& value)
+{
+    TLexBit bit;
+    bit.T = type;
+    bit.V = value;
+    return bit;
+}
+
 class PatternReader {
 public:
     explicit PatternReader(const QString& spec) : p(spec), n(int(spec.size())) {}
@@ -37,7 +45,7 @@ private:
         if (c == u'.' && hasFollower()) {
             if (p[i + 1] == u'$') {
                 i += 2;
-                return TLexBit{TLexType::lexEOL, QString(), {}};
+                return makeBit(TLexType::lexEOL, QString());
             }
             return charElement(TLexType::lexUntil);
         }
@@ -48,14 +56,14 @@ private:
 
     TLexBit charElement(TLexType type)
     {
-        TLexBit bit{type, QString(p[i + 1]), {}};
+        TLexBit bit = makeBit(type, QString(p[i + 1]));
         i += 2;
         return bit;
     }
 
     TLexBit readLiteral()
     {
-        TLexBit bit{TLexType::lexAny, QString(), {}};
+        TLexBit bit = makeBit(TLexType::lexAny, QString());
         while (i < n) {
             const QChar c = p[i];
             if ((c == u'!' || c == u'.') && hasFollower())
@@ -98,7 +106,7 @@ private:
     // a set that is still open.
     TLexBit readSet()
     {
-        TLexBit bit{TLexType::lexSet, QString(), {}};
+        TLexBit bit = makeBit(TLexType::lexSet, QString());
         ++i;
         int previous = -1;  // the character a range starts after
         while (i < n) {
@@ -126,6 +134,11 @@ private:
         if (i < n && p[i] == u'+') {
             bit.T = TLexType::lexWhile;
             ++i;
+        }
+        for (char16_t c = 0; c < 256; ++c) {
+            const char16_t folded = c >= u'a' && c <= u'z' ? c - 32 : c;
+            if (bit.Set.contains(folded))
+                bit.FoldedSet.add(c);
         }
         return bit;
     }

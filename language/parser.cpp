@@ -206,7 +206,7 @@ bool TParser::NextToken(int& TokType, QString& Value, const TParserStyle*& Style
         return false;
     if (TokType != -1)
         state.SOL = false;
-    Style = &StyleAt(TokType);
+    Style = TokType >= 0 && TokType < styleCount() ? FStyles[TokType].get() : FDefaultStyle.get();
     if (Style->Action == TParserStyle::actStart || Style->Action == TParserStyle::actBlock)
         state.SOL = true;
     return true;
