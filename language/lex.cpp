@@ -3,7 +3,6 @@
 #include "lexpattern.h"
 
 #include <algorithm>
-#include <climits>
 
 TLex::TLex() = default;
 TLex::~TLex() = default;
@@ -15,118 +14,40 @@ void TLex::Add(const QString& TokSpec, int TokValue, int TokClass)
         return;
     const int index = int(FAllLexems.size());
     const TLexBit& first = lexem->L.front();
-    const bool inTrie = isPlainLiteral(*lexem);
-    if (inTrie)
-        addToTrie(first.V, index);
     if (first.T == TLexType::lexSet || first.T == TLexType::lexWhile) {
         for (QChar c : first.V)
-            fileUnder(c.unicode(), *lexem, index, inTrie);
+            fileUnder(c.unicode(), index);
     } else {
-        fileUnder(first.V.at(0).unicode(), *lexem, index, inTrie);
+        fileUnder(first.V.at(0).unicode(), index);
     }
     FAllLexems.push_back(std::move(lexem));
+    fIndexStale = true;
 }
 
-namespace {
-
-// Patterns of literals and single-character sets match a fixed length; a
-// candidate that cannot beat the best match so far need not be tried.
-int longestMatch(const TLexem& lexem)
-{
-    int length = 0;
-    for (const TLexBit& bit : lexem.L) {
-        switch (bit.T) {
-        case TLexType::lexAny: length += int(bit.V.size()); break;
-        case TLexType::lexSet: length += 1; break;
-        case TLexType::lexNot: break;
-        default: return INT_MAX;
-        }
-    }
-    return length;
-}
-
-}  // namespace
-
-void TLex::fileUnder(char16_t c, const TLexem& lexem, int index, bool inTrie)
+void TLex::fileUnder(char16_t c, int index)
 {
     if (c >= FTree.size())
         return;
     auto& list = FTree[c];
-    if (!list.empty() && list.back() == index)
-        return;  // a set may name a character twice
-    list.push_back(index);
-    if (inTrie)
-        return;
-    const TLexBit& first = lexem.L.front();
-    const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
-    fCandidates[c].push_back({&lexem, index, second, lexem.SOL, longestMatch(lexem)});
-}
-
-void TLex::addToTrie(const QString& literal, int index)
-{
-    const char16_t head = literal.at(0).unicode();
-    if (head >= fTrieRoot.size())
-        return;  // never looked up: the index stops at 255
-    if (fTrieRoot[head] < 0) {
-        fTrieRoot[head] = int(fTrie.size());
-        fTrie.emplace_back();
-    }
-    int node = fTrieRoot[head];
-    if (literal.size() == 1 && fTrie[node].lexem < 0)
-        fTrie[node].lexem = index;
-    for (QChar c : QStringView(literal).mid(1)) {
-        auto& children = fTrie[node].children;
-        const auto found = std::find_if(children.begin(), children.end(),
-            [&](const auto& child) { return child.first == c.unicode(); });
-        if (found != children.end()) {
-            node = found->second;
-            continue;
-        }
-        const int created = int(fTrie.size());
-        children.emplace_back(c.unicode(), created);
-        fTrie.emplace_back();
-        node = created;
-    }
-    if (fTrie[node].lexem < 0)
-        fTrie[node].lexem = index;
-}
-
-void TLex::matchTrie(const char16_t* text, int start, int size, int& bestLength, int& bestIndex) const
-{
-    const char16_t head = fold(text[start]);
-    if (head >= fTrieRoot.size() || fTrieRoot[head] < 0)
-        return;
-    int node = fTrieRoot[head];
-    if (fTrie[node].lexem >= 0 && (1 > bestLength || (1 == bestLength && fTrie[node].lexem < bestIndex))) {
-        bestLength = 1;
-        bestIndex = fTrie[node].lexem;
-    }
-    for (int p = start + 1; p < size; ++p) {
-        const char16_t c = fold(text[p]);
-        const auto& children = fTrie[node].children;
-        const auto found = std::find_if(children.begin(), children.end(),
-            [&](const auto& child) { return child.first == c; });
-        if (found == children.end())
-            return;
-        node = found->second;
-        const int length = p - start + 1;
-        const int lexem = fTrie[node].lexem;
-        if (lexem >= 0 && (length > bestLength || (length == bestLength && lexem < bestIndex))) {
-            bestLength = length;
-            bestIndex = lexem;
-        }
-    }
+    if (list.empty() || list.back() != index)  // a set may name a character twice
+        list.push_back(index);
 }
 
 void TLex::FreeTree()
 {
     for (auto& list : FTree)
         list.clear();
-    for (auto& list : fCandidates)
-        list.clear();
-    fTrie.assign(1, TrieNode());
-    fTrieRoot.fill(-1);
     FAllLexems.clear();
+    fIndexStale = true;
+}
+
+const TLexIndex& TLex::index() const
+{
+    if (fIndexStale) {
+        fIndex.build(FAllLexems, FTree);
+        fIndexStale = false;
+    }
+    return fIndex;
 }
 
 void TLex::SkipWhiteSpace(TLexState& state) const
@@ -230,19 +151,20 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     if (first >= FTree.size())
         return false;
     const int next = state.Ptr + 1 < state.Size ? fold(text[state.Ptr + 1]) : -2;
+    const TLexIndex& lookup = index();
     int bestIndex = -1;
     int bestLength = 0;
-    for (const TCandidate& candidate : fCandidates[first]) {
-        if ((candidate.sol && !state.SOL) || (candidate.second >= 0 && candidate.second != next)
-            || candidate.longest <= bestLength)
+    for (const TLexIndex::Candidate* candidate = lookup.begin(first); candidate != lookup.end(first); ++candidate) {
+        if ((candidate->sol && !state.SOL) || (candidate->second >= 0 && candidate->second != next)
+            || candidate->longest <= bestLength)
             continue;
-        const int length = matchLength(*candidate.lexem, text, state.Ptr, state.Size, state.SOL);
+        const int length = matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL);
         if (length > bestLength) {
-            bestIndex = candidate.index;
+            bestIndex = candidate->index;
             bestLength = length;
         }
     }
-    matchTrie(text, state.Ptr, state.Size, bestLength, bestIndex);
+    lookup.matchLiterals(text, state.Ptr, state.Size, FIgnoreCase, bestLength, bestIndex);
     if (bestIndex < 0)
         return false;
     const TLexem* best = FAllLexems[bestIndex].get();

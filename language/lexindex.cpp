@@ -1,0 +1,132 @@
+#include "lexindex.h"
+
+#include <map>
+
+namespace {
+
+// Patterns of literals and single-character sets match a fixed length; a
+// candidate that cannot beat the best match so far need not be tried.
+int longestMatch(const TLexem& lexem)
+{
+    int length = 0;
+    for (const TLexBit& bit : lexem.L) {
+        switch (bit.T) {
+        case TLexType::lexAny: length += int(bit.V.size()); break;
+        case TLexType::lexSet: length += 1; break;
+        case TLexType::lexNot: break;
+        default: return INT_MAX;
+        }
+    }
+    return length;
+}
+
+char16_t folded(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? c - 32 : c; }
+
+// The trie while it is built: children by character.
+struct BuildNode {
+    std::map<char16_t, int> children;
+    int lexem = -1;
+};
+
+}  // namespace
+
+bool TLexIndex::isPlainLiteral(const TLexem& lexem)
+{
+    if (lexem.SOL || lexem.L.size() != 1 || lexem.L.front().T != TLexType::lexAny)
+        return false;
+    for (QChar c : lexem.L.front().V)
+        if (c.unicode() > 255)
+            return false;
+    return true;
+}
+
+void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree)
+{
+    buildCandidates(lexems, tree);
+    buildTrie(lexems);
+}
+
+void TLexIndex::buildCandidates(const std::vector<std::unique_ptr<TLexem>>& lexems,
+    const std::array<std::vector<int>, 256>& tree)
+{
+    candidates.clear();
+    for (size_t c = 0; c < tree.size(); ++c) {
+        candidateStart[c] = int(candidates.size());
+        for (int index : tree[c]) {
+            const TLexem& lexem = *lexems[index];
+            if (isPlainLiteral(lexem))
+                continue;
+            const TLexBit& first = lexem.L.front();
+            const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
+            candidates.push_back({&lexem, index, second, longestMatch(lexem), lexem.SOL});
+        }
+    }
+    candidateStart[256] = int(candidates.size());
+}
+
+void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
+{
+    std::vector<BuildNode> draft(1);
+    for (size_t index = 0; index < lexems.size(); ++index) {
+        const TLexem& lexem = *lexems[index];
+        if (!isPlainLiteral(lexem))
+            continue;
+        int node = 0;
+        for (QChar c : lexem.L.front().V) {
+            auto found = draft[node].children.find(c.unicode());
+            if (found == draft[node].children.end()) {
+                draft[node].children.emplace(c.unicode(), int(draft.size()));
+                node = int(draft.size());
+                draft.emplace_back();
+            } else {
+                node = found->second;
+            }
+        }
+        if (draft[node].lexem < 0)
+            draft[node].lexem = int(index);
+    }
+    // Flatten: each node's children stand together, in breadth-first order.
+    nodes.assign(draft.size(), Node());
+    childChar.clear();
+    childNode.clear();
+    for (size_t n = 0; n < draft.size(); ++n) {
+        nodes[n].lexem = draft[n].lexem;
+        nodes[n].childStart = int(childChar.size());
+        nodes[n].childCount = int(draft[n].children.size());
+        for (const auto& [c, child] : draft[n].children) {
+            childChar.push_back(c);
+            childNode.push_back(child);
+        }
+    }
+    root.fill(-1);
+    for (const auto& [c, child] : draft[0].children)
+        if (c < root.size())
+            root[c] = child;
+}
+
+void TLexIndex::matchLiterals(const char16_t* text, int start, int size, bool fold, int& bestLength,
+    int& bestIndex) const
+{
+    const char16_t head = folded(text[start], fold);
+    if (head >= root.size() || root[head] < 0)
+        return;
+    int node = root[head];
+    for (int p = start + 1;; ++p) {
+        const Node& current = nodes[node];
+        const int length = p - start;
+        if (current.lexem >= 0 && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
+            bestLength = length;
+            bestIndex = current.lexem;
+        }
+        if (p >= size || current.childCount == 0)
+            return;
+        const char16_t c = folded(text[p], fold);
+        const char16_t* chars = childChar.data() + current.childStart;
+        int k = 0;
+        while (k < current.childCount && chars[k] != c)
+            ++k;
+        if (k == current.childCount)
+            return;
+        node = childNode[current.childStart + k];
+    }
+}
