@@ -9,14 +9,14 @@ namespace devserver {
 
 namespace {
 
-// A successful check makes FILE.OUT exist, as a real compile does, so that
-// the file counts as a source file; it holds no object code.
-void ensureObjectFile(const Account& account, const QString& file)
-{
-    const QString objectFile = file + QStringLiteral(".OUT");
-    if (!account.openFile(objectFile) && Account::isValidFileName(objectFile))
-        account.createFile(objectFile);
-}
+    // A successful check makes FILE.OUT exist, as a real compile does, so that
+    // the file counts as a source file; it holds no object code.
+    void ensureObjectFile(const Account& account, const QString& file)
+    {
+        const QString objectFile = file + QStringLiteral(".OUT");
+        if (!account.openFile(objectFile) && Account::isValidFileName(objectFile))
+            account.createFile(objectFile);
+    }
 
 } // namespace
 
@@ -31,10 +31,10 @@ CommandResult basicVerb(CommandContext& context, const QString& line)
     const auto source = account.openFile(file);
     if (!source)
         return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(file), -1);
-    if (words == QStringList{QStringLiteral("*")})
+    if (words == QStringList { QStringLiteral("*") })
         words = source->ids();
 
-    QStringList lines = {noObjectCodeNote()};
+    QStringList lines = { noObjectCodeNote() };
     int passed = 0;
     for (const QString& item : words) {
         const ProgramCheck check = checkProgram(account, file, item);

@@ -12,7 +12,8 @@ CommandResult catalogVerb(CommandContext& context, const QString& line)
 {
     QStringList words = splitCommandLine(line);
     words.removeFirst();
-    words.removeIf([](const QString& w) { return w.compare(QLatin1String("LOCAL"), Qt::CaseInsensitive) == 0; });
+    words.removeIf(
+        [](const QString& w) { return w.compare(QLatin1String("LOCAL"), Qt::CaseInsensitive) == 0; });
     if (words.size() < 2 || words.size() > 3 || !context.account)
         return CommandResult::ok(QStringLiteral("Usage: CATALOG file item [name]"), -1);
     const QString& file = words[0];
@@ -28,7 +29,8 @@ CommandResult catalogVerb(CommandContext& context, const QString& line)
     QString error;
     if (!ProgramCatalog(*context.account).add(name, file, item, &error))
         return CommandResult::ok(QStringLiteral("%1 not catalogued: %2").arg(name, error), -1);
-    return CommandResult::ok(QStringLiteral("%1 added to the account's catalogue (from %2 %3)").arg(name, file, item), 0);
+    return CommandResult::ok(
+        QStringLiteral("%1 added to the account's catalogue (from %2 %3)").arg(name, file, item), 0);
 }
 
 } // namespace devserver

@@ -12,40 +12,40 @@ namespace devserver {
 
 namespace {
 
-void collectCalls(const ExprNode& node, QStringList& calls)
-{
-    if (node.kind == ExprNode::Kind::Call && !calls.contains(node.text))
-        calls.append(node.text);
-    for (const ExprPtr& arg : node.args)
-        collectCalls(*arg, calls);
-}
-
-// The first fault of one item's expression, or empty when it is sound.
-QString expressionFault(const QString& name, const QString& text, const QueryDictionary& dictionary)
-{
-    QString error;
-    const auto parsed = parseExpression(text, &error);
-    if (!parsed)
-        return error;
-    for (const QString& used : referencedNames(**parsed)) {
-        if (used.compare(name, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("the expression refers to the item itself");
-        if (!isBuiltinName(used) && !dictionary.record(used))
-            return QStringLiteral("Unknown name %1").arg(used);
+    void collectCalls(const ExprNode& node, QStringList& calls)
+    {
+        if (node.kind == ExprNode::Kind::Call && !calls.contains(node.text))
+            calls.append(node.text);
+        for (const ExprPtr& arg : node.args)
+            collectCalls(*arg, calls);
     }
-    QStringList calls;
-    collectCalls(**parsed, calls);
-    for (const QString& function : calls)
-        if (!isKnownFunction(function))
-            return QStringLiteral("Unknown function %1").arg(function);
-    return {};
-}
 
-bool isCalculated(const QString& record)
-{
-    const QString type = record.section(kFieldMark, 0, 0).trimmed().left(1).toUpper();
-    return type == u"I" || type == u"V";
-}
+    // The first fault of one item's expression, or empty when it is sound.
+    QString expressionFault(const QString& name, const QString& text, const QueryDictionary& dictionary)
+    {
+        QString error;
+        const auto parsed = parseExpression(text, &error);
+        if (!parsed)
+            return error;
+        for (const QString& used : referencedNames(**parsed)) {
+            if (used.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("the expression refers to the item itself");
+            if (!isBuiltinName(used) && !dictionary.record(used))
+                return QStringLiteral("Unknown name %1").arg(used);
+        }
+        QStringList calls;
+        collectCalls(**parsed, calls);
+        for (const QString& function : calls)
+            if (!isKnownFunction(function))
+                return QStringLiteral("Unknown function %1").arg(function);
+        return {};
+    }
+
+    bool isCalculated(const QString& record)
+    {
+        const QString type = record.section(kFieldMark, 0, 0).trimmed().left(1).toUpper();
+        return type == u"I" || type == u"V";
+    }
 
 } // namespace
 
@@ -61,7 +61,7 @@ CommandResult compileDictVerb(CommandContext& context, const QString& line)
     const auto ids = source.ids(dictFile);
     if (!ids)
         return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(dictFile), -1);
-    const bool every = words.isEmpty() || words == QStringList{QStringLiteral("*")};
+    const bool every = words.isEmpty() || words == QStringList { QStringLiteral("*") };
     if (every)
         words = *ids;
 

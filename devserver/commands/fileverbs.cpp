@@ -8,13 +8,13 @@ namespace devserver {
 
 namespace {
 
-// The dictionary of a new file starts with its @ID item.
-QString idItem(const QString& file)
-{
-    return QStringList{QStringLiteral("D"), QStringLiteral("0"), QString(), file, QStringLiteral("10L"),
-                       QStringLiteral("S")}
-        .join(kFieldMark);
-}
+    // The dictionary of a new file starts with its @ID item.
+    QString idItem(const QString& file)
+    {
+        return QStringList { QStringLiteral("D"), QStringLiteral("0"), QString(), file, QStringLiteral("10L"),
+            QStringLiteral("S") }
+            .join(kFieldMark);
+    }
 
 } // namespace
 

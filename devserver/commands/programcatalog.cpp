@@ -10,11 +10,11 @@ namespace devserver {
 
 namespace {
 
-bool isCatalogEntry(const QStringList& fields)
-{
-    return fields.size() >= 4 && fields[0].trimmed().toUpper().startsWith(u'V')
-           && fields[1].trimmed().toUpper() == u"CS";
-}
+    bool isCatalogEntry(const QStringList& fields)
+    {
+        return fields.size() >= 4 && fields[0].trimmed().toUpper().startsWith(u'V')
+            && fields[1].trimmed().toUpper() == u"CS";
+    }
 
 } // namespace
 
@@ -26,7 +26,7 @@ std::optional<ProgramCatalog::Entry> ProgramCatalog::find(const QString& name) c
     const QStringList fields = record.split(kFieldMark);
     if (!isCatalogEntry(fields))
         return std::nullopt;
-    return Entry{fields[2], fields[3]};
+    return Entry { fields[2], fields[3] };
 }
 
 bool ProgramCatalog::hasServerSubroutine(const QString& name) const
@@ -60,12 +60,12 @@ bool ProgramCatalog::addServerSubroutine(const QString& name, QString* error) co
     return write(name, kServerFile, name, error);
 }
 
-bool ProgramCatalog::write(const QString& name, const QString& file, const QString& item, QString* error) const
+bool ProgramCatalog::write(
+    const QString& name, const QString& file, const QString& item, QString* error) const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QStringList fields = {QStringLiteral("V"), QStringLiteral("CS"), file, item,
-                                QString::number(DateToInternal(now.date())),
-                                QString::number(TimeToInternal(now.time()))};
+    const QStringList fields = { QStringLiteral("V"), QStringLiteral("CS"), file, item,
+        QString::number(DateToInternal(now.date())), QString::number(TimeToInternal(now.time())) };
     return m_account.voc().write(name, fields.join(kFieldMark), error) == ItemStatus::Ok;
 }
 

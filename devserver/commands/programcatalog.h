@@ -21,7 +21,10 @@ public:
         QString item;
     };
 
-    explicit ProgramCatalog(const Account& account) : m_account(account) {}
+    explicit ProgramCatalog(const Account& account)
+        : m_account(account)
+    {
+    }
 
     std::optional<Entry> find(const QString& name) const;
 

@@ -9,9 +9,9 @@ class Account;
 
 // The structural check of one stored program, as listing lines.
 struct ProgramCheck {
-    bool found = false;     // the file and the item exist
+    bool found = false; // the file and the item exist
     int errors = 0;
-    QStringList lines;      // "Compiling ..." heading, one line per fault, summary
+    QStringList lines; // "Compiling ..." heading, one line per fault, summary
 };
 
 // Checks `item` of `file` (a VOC file name) in `account`. Includes are

@@ -8,7 +8,7 @@ namespace devserver {
 
 void registerAccountFeatures(CommandRegistry& registry)
 {
-    for (const char* verb : {"SELECT", "SSELECT", "LIST", "SORT", "COUNT"})
+    for (const char* verb : { "SELECT", "SSELECT", "LIST", "SORT", "COUNT" })
         registry.registerVerb(QLatin1String(verb), queryVerb);
     registry.registerVerb(QStringLiteral("BASIC"), basicVerb);
     registry.registerVerb(QStringLiteral("CATALOG"), catalogVerb);

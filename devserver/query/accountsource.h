@@ -15,7 +15,10 @@ class Account;
 // ("CUSTOMERS", "DICT CUSTOMERS") and kept open for the life of the object.
 class AccountRecordSource : public IRecordSource {
 public:
-    explicit AccountRecordSource(const Account& account) : m_account(account) {}
+    explicit AccountRecordSource(const Account& account)
+        : m_account(account)
+    {
+    }
 
     std::optional<QStringList> ids(const QString& file) const override;
     std::optional<QString> read(const QString& file, const QString& id) const override;

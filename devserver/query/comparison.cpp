@@ -6,39 +6,39 @@ namespace devserver {
 
 namespace {
 
-int sign(int value) { return (value > 0) - (value < 0); }
+    int sign(int value) { return (value > 0) - (value < 0); }
 
-int compareText(const QString& left, const QString& right)
-{
-    // One character per byte: code unit order is byte order.
-    return sign(QString::compare(left, right, Qt::CaseSensitive));
-}
-
-int compareNumbers(const QString& left, const QString& right)
-{
-    const double a = left.toDouble();
-    const double b = right.toDouble();
-    return (a > b) - (a < b);
-}
-
-bool matchFrom(const QString& value, qsizetype valuePos, const QStringList& pieces, int piece,
-               bool anchoredEnd, Qt::CaseSensitivity cs)
-{
-    // pieces[0] is anchored at the start and was checked by the caller.
-    if (piece == pieces.size())
-        return !anchoredEnd || valuePos == value.size();
-    const QString& part = pieces[piece];
-    const bool last = piece == pieces.size() - 1;
-    if (last && anchoredEnd) {
-        if (value.size() - valuePos < part.size())
-            return false;
-        return QStringView(value).sliced(value.size() - part.size()).compare(part, cs) == 0;
+    int compareText(const QString& left, const QString& right)
+    {
+        // One character per byte: code unit order is byte order.
+        return sign(QString::compare(left, right, Qt::CaseSensitive));
     }
-    const qsizetype found = value.indexOf(part, valuePos, cs);
-    if (found < 0)
-        return false;
-    return matchFrom(value, found + part.size(), pieces, piece + 1, anchoredEnd, cs);
-}
+
+    int compareNumbers(const QString& left, const QString& right)
+    {
+        const double a = left.toDouble();
+        const double b = right.toDouble();
+        return (a > b) - (a < b);
+    }
+
+    bool matchFrom(const QString& value, qsizetype valuePos, const QStringList& pieces, int piece,
+        bool anchoredEnd, Qt::CaseSensitivity cs)
+    {
+        // pieces[0] is anchored at the start and was checked by the caller.
+        if (piece == pieces.size())
+            return !anchoredEnd || valuePos == value.size();
+        const QString& part = pieces[piece];
+        const bool last = piece == pieces.size() - 1;
+        if (last && anchoredEnd) {
+            if (value.size() - valuePos < part.size())
+                return false;
+            return QStringView(value).sliced(value.size() - part.size()).compare(part, cs) == 0;
+        }
+        const qsizetype found = value.indexOf(part, valuePos, cs);
+        if (found < 0)
+            return false;
+        return matchFrom(value, found + part.size(), pieces, piece + 1, anchoredEnd, cs);
+    }
 
 } // namespace
 

@@ -15,7 +15,7 @@ struct ExprNode {
     enum class Kind { Text, Number, Name, Call, Binary, Negate, Extract, Substring, IfThenElse };
 
     Kind kind = Kind::Text;
-    QString text;   // literal text, number, name, function name or operator
+    QString text; // literal text, number, name, function name or operator
     QList<std::shared_ptr<const ExprNode>> args;
 };
 using ExprPtr = std::shared_ptr<const ExprNode>;

@@ -16,34 +16,34 @@ namespace devserver {
 
 namespace {
 
-QString part(const QString& text, QChar mark, long long n)
-{
-    if (n < 1)
-        return n == 0 ? text : QString();
-    const QStringList parts = text.split(mark);
-    return n <= parts.size() ? parts[n - 1] : QString();
-}
-
-QString boolText(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QString convertChars(const QString& from, const QString& to, QString text)
-{
-    QString out;
-    for (QChar c : text) {
-        const qsizetype at = from.indexOf(c);
-        if (at < 0)
-            out += c;
-        else if (at < to.size())
-            out += to[at];
+    QString part(const QString& text, QChar mark, long long n)
+    {
+        if (n < 1)
+            return n == 0 ? text : QString();
+        const QStringList parts = text.split(mark);
+        return n <= parts.size() ? parts[n - 1] : QString();
     }
-    return out;
-}
 
-void requireArgs(const ExprNode& node, int low, int high)
-{
-    if (node.args.size() < low || node.args.size() > high)
-        throw ExpressionError(QStringLiteral("Wrong number of arguments to %1").arg(node.text));
-}
+    QString boolText(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+    QString convertChars(const QString& from, const QString& to, QString text)
+    {
+        QString out;
+        for (QChar c : text) {
+            const qsizetype at = from.indexOf(c);
+            if (at < 0)
+                out += c;
+            else if (at < to.size())
+                out += to[at];
+        }
+        return out;
+    }
+
+    void requireArgs(const ExprNode& node, int low, int high)
+    {
+        if (node.args.size() < low || node.args.size() > high)
+            throw ExpressionError(QStringLiteral("Wrong number of arguments to %1").arg(node.text));
+    }
 
 } // namespace
 
@@ -75,8 +75,8 @@ double ExpressionEvaluator::number(const QString& text) const
     if (text.isEmpty())
         return 0.0;
     if (!isNumericText(text.trimmed()))
-        throw ExpressionError(QStringLiteral("Non-numeric value where number required (record %1)")
-                                  .arg(m_context.recordId()));
+        throw ExpressionError(
+            QStringLiteral("Non-numeric value where number required (record %1)").arg(m_context.recordId()));
     return text.trimmed().toDouble();
 }
 
@@ -214,8 +214,8 @@ QString ExpressionEvaluator::evaluateSubstring(const ExprNode& node)
     return value.mid(start - 1, length);
 }
 
-QString ExpressionEvaluator::translate(const QString& file, const QString& ids, const QString& field,
-                                       const QString& code)
+QString ExpressionEvaluator::translate(
+    const QString& file, const QString& ids, const QString& field, const QString& code)
 {
     QStringList out;
     for (const QString& id : ids.split(kValueMark)) {
@@ -328,13 +328,13 @@ QString ExpressionEvaluator::evaluateCall(const ExprNode& node)
 
 bool isKnownFunction(const QString& name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("UPCASE"), QStringLiteral("DOWNCASE"), QStringLiteral("TRIM"), QStringLiteral("LEN"),
-        QStringLiteral("CHAR"), QStringLiteral("SEQ"), QStringLiteral("NUM"), QStringLiteral("ABS"),
-        QStringLiteral("INT"), QStringLiteral("SPACE"), QStringLiteral("NOT"), QStringLiteral("DCOUNT"),
-        QStringLiteral("CONVERT"), QStringLiteral("XLATE"), QStringLiteral("TRANS"), QStringLiteral("OCONV"),
-        QStringLiteral("ICONV"), QStringLiteral("FIELD"), QStringLiteral("INDEX"), QStringLiteral("COUNT"),
-        QStringLiteral("MOD"), QStringLiteral("REM"), QStringLiteral("EXTRACT")};
+    static const QSet<QString> names = { QStringLiteral("UPCASE"), QStringLiteral("DOWNCASE"),
+        QStringLiteral("TRIM"), QStringLiteral("LEN"), QStringLiteral("CHAR"), QStringLiteral("SEQ"),
+        QStringLiteral("NUM"), QStringLiteral("ABS"), QStringLiteral("INT"), QStringLiteral("SPACE"),
+        QStringLiteral("NOT"), QStringLiteral("DCOUNT"), QStringLiteral("CONVERT"), QStringLiteral("XLATE"),
+        QStringLiteral("TRANS"), QStringLiteral("OCONV"), QStringLiteral("ICONV"), QStringLiteral("FIELD"),
+        QStringLiteral("INDEX"), QStringLiteral("COUNT"), QStringLiteral("MOD"), QStringLiteral("REM"),
+        QStringLiteral("EXTRACT") };
     return names.contains(name.toUpper());
 }
 

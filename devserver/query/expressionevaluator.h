@@ -28,7 +28,10 @@ public:
 class ExpressionError : public std::runtime_error {
 public:
     explicit ExpressionError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
 private:
@@ -38,7 +41,10 @@ private:
 // Evaluates parsed expressions. Raises ExpressionError on a fault.
 class ExpressionEvaluator {
 public:
-    explicit ExpressionEvaluator(IExpressionContext& context) : m_context(context) {}
+    explicit ExpressionEvaluator(IExpressionContext& context)
+        : m_context(context)
+    {
+    }
     QString evaluate(const ExprNode& node);
 
     // Number to text as the server writes it: no exponent, no trailing zeros.

@@ -9,335 +9,346 @@ namespace devserver {
 
 namespace {
 
-struct Token {
-    enum class Kind { Text, Number, Name, Symbol, End };
-    Kind kind;
-    QString text;
-    qsizetype position;
-};
+    struct Token {
+        enum class Kind { Text, Number, Name, Symbol, End };
+        Kind kind;
+        QString text;
+        qsizetype position;
+    };
 
-class ParseError : public std::runtime_error {
-public:
-    ParseError(const QString& message, qsizetype position)
-        : std::runtime_error("parse error"), message(message), position(position) {}
-    QString message;
-    qsizetype position;
-};
-
-bool isNameStart(QChar c) { return c.isLetter() || c == u'@' || c == u'$' || c == u'_'; }
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'$' || c == u'%' || c == u'@';
-}
-
-QList<Token> tokenize(const QString& s)
-{
-    QList<Token> tokens;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
+    class ParseError : public std::runtime_error {
+    public:
+        ParseError(const QString& message, qsizetype position)
+            : std::runtime_error("parse error")
+            , message(message)
+            , position(position)
+        {
         }
-        const qsizetype start = i;
-        if (c == u'"' || c == u'\'' || c == u'\\') {
-            const qsizetype close = s.indexOf(c, i + 1);
-            if (close < 0)
-                throw ParseError(QStringLiteral("unterminated string"), start);
-            tokens.append({Token::Kind::Text, s.mid(i + 1, close - i - 1), start});
-            i = close + 1;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit())) {
-            while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
+        QString message;
+        qsizetype position;
+    };
+
+    bool isNameStart(QChar c) { return c.isLetter() || c == u'@' || c == u'$' || c == u'_'; }
+    bool isNamePart(QChar c)
+    {
+        return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'$' || c == u'%' || c == u'@';
+    }
+
+    QList<Token> tokenize(const QString& s)
+    {
+        QList<Token> tokens;
+        qsizetype i = 0;
+        while (i < s.size()) {
+            const QChar c = s[i];
+            if (c.isSpace()) {
                 ++i;
-            tokens.append({Token::Kind::Number, s.mid(start, i - start), start});
-        } else if (isNameStart(c)) {
-            while (i < s.size() && isNamePart(s[i]))
-                ++i;
-            tokens.append({Token::Kind::Name, s.mid(start, i - start), start});
-        } else {
-            static const QStringList pairs = {QStringLiteral("<="), QStringLiteral(">="),
-                                              QStringLiteral("<>"), QStringLiteral("><"),
-                                              QStringLiteral("=<"), QStringLiteral("=>")};
-            const QString two = s.mid(i, 2);
-            if (pairs.contains(two)) {
-                tokens.append({Token::Kind::Symbol, two, start});
-                i += 2;
-            } else if (QStringLiteral(":+-*/^()<>=#,[]").contains(c)) {
-                tokens.append({Token::Kind::Symbol, QString(c), start});
-                ++i;
+                continue;
+            }
+            const qsizetype start = i;
+            if (c == u'"' || c == u'\'' || c == u'\\') {
+                const qsizetype close = s.indexOf(c, i + 1);
+                if (close < 0)
+                    throw ParseError(QStringLiteral("unterminated string"), start);
+                tokens.append({ Token::Kind::Text, s.mid(i + 1, close - i - 1), start });
+                i = close + 1;
+            } else if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit())) {
+                while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
+                    ++i;
+                tokens.append({ Token::Kind::Number, s.mid(start, i - start), start });
+            } else if (isNameStart(c)) {
+                while (i < s.size() && isNamePart(s[i]))
+                    ++i;
+                tokens.append({ Token::Kind::Name, s.mid(start, i - start), start });
             } else {
-                throw ParseError(QStringLiteral("unexpected character '%1'").arg(c), start);
+                static const QStringList pairs = { QStringLiteral("<="), QStringLiteral(">="),
+                    QStringLiteral("<>"), QStringLiteral("><"), QStringLiteral("=<"), QStringLiteral("=>") };
+                const QString two = s.mid(i, 2);
+                if (pairs.contains(two)) {
+                    tokens.append({ Token::Kind::Symbol, two, start });
+                    i += 2;
+                } else if (QStringLiteral(":+-*/^()<>=#,[]").contains(c)) {
+                    tokens.append({ Token::Kind::Symbol, QString(c), start });
+                    ++i;
+                } else {
+                    throw ParseError(QStringLiteral("unexpected character '%1'").arg(c), start);
+                }
             }
         }
+        tokens.append({ Token::Kind::End, QString(), s.size() });
+        return tokens;
     }
-    tokens.append({Token::Kind::End, QString(), s.size()});
-    return tokens;
-}
 
-ExprPtr makeNode(ExprNode::Kind kind, const QString& text, QList<ExprPtr> args = {})
-{
-    auto node = std::make_shared<ExprNode>();
-    node->kind = kind;
-    node->text = text;
-    node->args = std::move(args);
-    return node;
-}
-
-// The relational operators, word forms mapped to their symbols.
-QString relationalSymbol(const Token& t)
-{
-    static const QHash<QString, QString> words = {
-        {QStringLiteral("EQ"), QStringLiteral("=")},  {QStringLiteral("NE"), QStringLiteral("#")},
-        {QStringLiteral("LT"), QStringLiteral("<")},  {QStringLiteral("GT"), QStringLiteral(">")},
-        {QStringLiteral("LE"), QStringLiteral("<=")}, {QStringLiteral("GE"), QStringLiteral(">=")}};
-    if (t.kind == Token::Kind::Name)
-        return words.value(t.text.toUpper());
-    if (t.kind != Token::Kind::Symbol)
-        return {};
-    if (t.text == u"<>" || t.text == u"><" || t.text == u"#")
-        return QStringLiteral("#");
-    if (t.text == u"=<")
-        return QStringLiteral("<=");
-    if (t.text == u"=>")
-        return QStringLiteral(">=");
-    static const QSet<QString> plain = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
-                                        QStringLiteral("<="), QStringLiteral(">=")};
-    return plain.contains(t.text) ? t.text : QString();
-}
-
-class Parser {
-public:
-    explicit Parser(QList<Token> tokens) : m_tokens(std::move(tokens)) {}
-
-    ExprPtr parseAll()
+    ExprPtr makeNode(ExprNode::Kind kind, const QString& text, QList<ExprPtr> args = {})
     {
-        ExprPtr e = logical();
-        if (peek().kind != Token::Kind::End)
-            throw ParseError(QStringLiteral("unexpected '%1'").arg(peek().text), peek().position);
-        return e;
+        auto node = std::make_shared<ExprNode>();
+        node->kind = kind;
+        node->text = text;
+        node->args = std::move(args);
+        return node;
     }
 
-private:
-    const Token& peek() const { return m_tokens[m_pos]; }
-    const Token& take() { return m_tokens[m_pos++]; }
-    bool isSymbol(const QString& s) const { return peek().kind == Token::Kind::Symbol && peek().text == s; }
-    bool isWord(const char* w) const
+    // The relational operators, word forms mapped to their symbols.
+    QString relationalSymbol(const Token& t)
     {
-        return peek().kind == Token::Kind::Name && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    }
-    void expectSymbol(const QString& s)
-    {
-        if (!isSymbol(s))
-            throw ParseError(QStringLiteral("'%1' expected").arg(s), peek().position);
-        ++m_pos;
-    }
-
-    // AND and OR bind equally and apply left to right.
-    ExprPtr logical()
-    {
-        ExprPtr left = relational();
-        while (isWord("AND") || isWord("OR")) {
-            const QString op = take().text.toUpper();
-            left = makeNode(ExprNode::Kind::Binary, op, {left, relational()});
-        }
-        return left;
+        static const QHash<QString, QString> words = { { QStringLiteral("EQ"), QStringLiteral("=") },
+            { QStringLiteral("NE"), QStringLiteral("#") }, { QStringLiteral("LT"), QStringLiteral("<") },
+            { QStringLiteral("GT"), QStringLiteral(">") }, { QStringLiteral("LE"), QStringLiteral("<=") },
+            { QStringLiteral("GE"), QStringLiteral(">=") } };
+        if (t.kind == Token::Kind::Name)
+            return words.value(t.text.toUpper());
+        if (t.kind != Token::Kind::Symbol)
+            return {};
+        if (t.text == u"<>" || t.text == u"><" || t.text == u"#")
+            return QStringLiteral("#");
+        if (t.text == u"=<")
+            return QStringLiteral("<=");
+        if (t.text == u"=>")
+            return QStringLiteral(">=");
+        static const QSet<QString> plain = { QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"),
+            QStringLiteral("<="), QStringLiteral(">=") };
+        return plain.contains(t.text) ? t.text : QString();
     }
 
-    ExprPtr relational()
-    {
-        ExprPtr left = concatenation();
-        QString op = relationalSymbol(peek());
-        while (!op.isEmpty()) {
-            ++m_pos;
-            left = makeNode(ExprNode::Kind::Binary, op, {left, concatenation()});
-            op = relationalSymbol(peek());
-        }
-        return left;
-    }
-
-    ExprPtr concatenation()
-    {
-        ExprPtr left = additive();
-        while (isSymbol(QStringLiteral(":")) || isWord("CAT")) {
-            ++m_pos;
-            left = makeNode(ExprNode::Kind::Binary, QStringLiteral(":"), {left, additive()});
-        }
-        return left;
-    }
-
-    ExprPtr additive()
-    {
-        ExprPtr left = multiplicative();
-        while (isSymbol(QStringLiteral("+")) || isSymbol(QStringLiteral("-"))) {
-            const QString op = take().text;
-            left = makeNode(ExprNode::Kind::Binary, op, {left, multiplicative()});
-        }
-        return left;
-    }
-
-    ExprPtr multiplicative()
-    {
-        ExprPtr left = power();
-        while (isSymbol(QStringLiteral("*")) || isSymbol(QStringLiteral("/"))) {
-            const QString op = take().text;
-            left = makeNode(ExprNode::Kind::Binary, op, {left, power()});
-        }
-        return left;
-    }
-
-    ExprPtr power()
-    {
-        ExprPtr left = unary();
-        while (isSymbol(QStringLiteral("^"))) {
-            ++m_pos;
-            left = makeNode(ExprNode::Kind::Binary, QStringLiteral("^"), {left, unary()});
-        }
-        return left;
-    }
-
-    // Deep nesting would exhaust the stack: a query line is outside input.
-    struct DepthGuard {
-        explicit DepthGuard(Parser& p, qsizetype position) : parser(p)
+    class Parser {
+    public:
+        explicit Parser(QList<Token> tokens)
+            : m_tokens(std::move(tokens))
         {
-            if (parser.m_depth >= kMaxDepth)
-                throw ParseError(QStringLiteral("expression nested too deeply"), position);
-            ++parser.m_depth;
         }
-        ~DepthGuard() { --parser.m_depth; }
-        Parser& parser;
-    };
-    static constexpr int kMaxDepth = 100;
 
-    ExprPtr unary()
-    {
-        const DepthGuard guard(*this, peek().position);
-        if (isSymbol(QStringLiteral("-"))) {
-            ++m_pos;
-            return makeNode(ExprNode::Kind::Negate, QString(), {unary()});
+        ExprPtr parseAll()
+        {
+            ExprPtr e = logical();
+            if (peek().kind != Token::Kind::End)
+                throw ParseError(QStringLiteral("unexpected '%1'").arg(peek().text), peek().position);
+            return e;
         }
-        if (isSymbol(QStringLiteral("+"))) {
-            ++m_pos;
-            return unary();
-        }
-        return postfix(primary());
-    }
 
-    // x<f[,v[,s]]> and x[start,length]. A "<" that does not close as an
-    // extraction is left for the relational operators.
-    ExprPtr postfix(ExprPtr base)
-    {
-        for (;;) {
-            if (isSymbol(QStringLiteral("<"))) {
-                const qsizetype saved = m_pos;
-                if (auto extract = tryExtraction(base)) {
-                    base = extract;
+    private:
+        const Token& peek() const { return m_tokens[m_pos]; }
+        const Token& take() { return m_tokens[m_pos++]; }
+        bool isSymbol(const QString& s) const
+        {
+            return peek().kind == Token::Kind::Symbol && peek().text == s;
+        }
+        bool isWord(const char* w) const
+        {
+            return peek().kind == Token::Kind::Name
+                && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        }
+        void expectSymbol(const QString& s)
+        {
+            if (!isSymbol(s))
+                throw ParseError(QStringLiteral("'%1' expected").arg(s), peek().position);
+            ++m_pos;
+        }
+
+        // AND and OR bind equally and apply left to right.
+        ExprPtr logical()
+        {
+            ExprPtr left = relational();
+            while (isWord("AND") || isWord("OR")) {
+                const QString op = take().text.toUpper();
+                left = makeNode(ExprNode::Kind::Binary, op, { left, relational() });
+            }
+            return left;
+        }
+
+        ExprPtr relational()
+        {
+            ExprPtr left = concatenation();
+            QString op = relationalSymbol(peek());
+            while (!op.isEmpty()) {
+                ++m_pos;
+                left = makeNode(ExprNode::Kind::Binary, op, { left, concatenation() });
+                op = relationalSymbol(peek());
+            }
+            return left;
+        }
+
+        ExprPtr concatenation()
+        {
+            ExprPtr left = additive();
+            while (isSymbol(QStringLiteral(":")) || isWord("CAT")) {
+                ++m_pos;
+                left = makeNode(ExprNode::Kind::Binary, QStringLiteral(":"), { left, additive() });
+            }
+            return left;
+        }
+
+        ExprPtr additive()
+        {
+            ExprPtr left = multiplicative();
+            while (isSymbol(QStringLiteral("+")) || isSymbol(QStringLiteral("-"))) {
+                const QString op = take().text;
+                left = makeNode(ExprNode::Kind::Binary, op, { left, multiplicative() });
+            }
+            return left;
+        }
+
+        ExprPtr multiplicative()
+        {
+            ExprPtr left = power();
+            while (isSymbol(QStringLiteral("*")) || isSymbol(QStringLiteral("/"))) {
+                const QString op = take().text;
+                left = makeNode(ExprNode::Kind::Binary, op, { left, power() });
+            }
+            return left;
+        }
+
+        ExprPtr power()
+        {
+            ExprPtr left = unary();
+            while (isSymbol(QStringLiteral("^"))) {
+                ++m_pos;
+                left = makeNode(ExprNode::Kind::Binary, QStringLiteral("^"), { left, unary() });
+            }
+            return left;
+        }
+
+        // Deep nesting would exhaust the stack: a query line is outside input.
+        struct DepthGuard {
+            explicit DepthGuard(Parser& p, qsizetype position)
+                : parser(p)
+            {
+                if (parser.m_depth >= kMaxDepth)
+                    throw ParseError(QStringLiteral("expression nested too deeply"), position);
+                ++parser.m_depth;
+            }
+            ~DepthGuard() { --parser.m_depth; }
+            Parser& parser;
+        };
+        static constexpr int kMaxDepth = 100;
+
+        ExprPtr unary()
+        {
+            const DepthGuard guard(*this, peek().position);
+            if (isSymbol(QStringLiteral("-"))) {
+                ++m_pos;
+                return makeNode(ExprNode::Kind::Negate, QString(), { unary() });
+            }
+            if (isSymbol(QStringLiteral("+"))) {
+                ++m_pos;
+                return unary();
+            }
+            return postfix(primary());
+        }
+
+        // x<f[,v[,s]]> and x[start,length]. A "<" that does not close as an
+        // extraction is left for the relational operators.
+        ExprPtr postfix(ExprPtr base)
+        {
+            for (;;) {
+                if (isSymbol(QStringLiteral("<"))) {
+                    const qsizetype saved = m_pos;
+                    if (auto extract = tryExtraction(base)) {
+                        base = extract;
+                        continue;
+                    }
+                    m_pos = saved;
+                    return base;
+                }
+                if (isSymbol(QStringLiteral("["))) {
+                    ++m_pos;
+                    QList<ExprPtr> args = { base, additive() };
+                    if (isSymbol(QStringLiteral(","))) {
+                        ++m_pos;
+                        args.append(additive());
+                    }
+                    expectSymbol(QStringLiteral("]"));
+                    base = makeNode(ExprNode::Kind::Substring, QString(), args);
                     continue;
                 }
-                m_pos = saved;
                 return base;
             }
-            if (isSymbol(QStringLiteral("["))) {
+        }
+
+        ExprPtr tryExtraction(const ExprPtr& base)
+        {
+            try {
                 ++m_pos;
-                QList<ExprPtr> args = {base, additive()};
-                if (isSymbol(QStringLiteral(","))) {
+                QList<ExprPtr> args = { base, additive() };
+                while (isSymbol(QStringLiteral(",")) && args.size() < 4) {
                     ++m_pos;
                     args.append(additive());
                 }
-                expectSymbol(QStringLiteral("]"));
-                base = makeNode(ExprNode::Kind::Substring, QString(), args);
-                continue;
-            }
-            return base;
-        }
-    }
-
-    ExprPtr tryExtraction(const ExprPtr& base)
-    {
-        try {
-            ++m_pos;
-            QList<ExprPtr> args = {base, additive()};
-            while (isSymbol(QStringLiteral(",")) && args.size() < 4) {
+                if (!isSymbol(QStringLiteral(">")))
+                    return nullptr;
                 ++m_pos;
-                args.append(additive());
-            }
-            if (!isSymbol(QStringLiteral(">")))
+                return makeNode(ExprNode::Kind::Extract, QString(), args);
+            } catch (const ParseError&) {
                 return nullptr;
-            ++m_pos;
-            return makeNode(ExprNode::Kind::Extract, QString(), args);
-        } catch (const ParseError&) {
-            return nullptr;
-        }
-    }
-
-    ExprPtr primary()
-    {
-        const Token t = peek();
-        switch (t.kind) {
-        case Token::Kind::Text:
-            ++m_pos;
-            return makeNode(ExprNode::Kind::Text, t.text);
-        case Token::Kind::Number:
-            ++m_pos;
-            return makeNode(ExprNode::Kind::Number, t.text);
-        case Token::Kind::Name:
-            return nameOrCall();
-        case Token::Kind::Symbol:
-            if (t.text == u"(") {
-                ++m_pos;
-                ExprPtr inner = logical();
-                expectSymbol(QStringLiteral(")"));
-                return inner;
             }
-            break;
-        case Token::Kind::End:
-            throw ParseError(QStringLiteral("unexpected end of expression"), t.position);
         }
-        throw ParseError(QStringLiteral("unexpected '%1'").arg(t.text), t.position);
-    }
 
-    ExprPtr nameOrCall()
-    {
-        if (isWord("IF")) {
-            ++m_pos;
-            ExprPtr condition = logical();
-            if (!isWord("THEN"))
-                throw ParseError(QStringLiteral("THEN expected"), peek().position);
-            ++m_pos;
-            ExprPtr whenTrue = logical();
-            if (!isWord("ELSE"))
-                throw ParseError(QStringLiteral("ELSE expected"), peek().position);
-            ++m_pos;
-            return makeNode(ExprNode::Kind::IfThenElse, QString(), {condition, whenTrue, logical()});
-        }
-        const Token name = take();
-        if (!isSymbol(QStringLiteral("(")))
-            return makeNode(ExprNode::Kind::Name, name.text);
-        ++m_pos;
-        QList<ExprPtr> args;
-        if (!isSymbol(QStringLiteral(")"))) {
-            args.append(logical());
-            while (isSymbol(QStringLiteral(","))) {
+        ExprPtr primary()
+        {
+            const Token t = peek();
+            switch (t.kind) {
+            case Token::Kind::Text:
                 ++m_pos;
+                return makeNode(ExprNode::Kind::Text, t.text);
+            case Token::Kind::Number:
+                ++m_pos;
+                return makeNode(ExprNode::Kind::Number, t.text);
+            case Token::Kind::Name:
+                return nameOrCall();
+            case Token::Kind::Symbol:
+                if (t.text == u"(") {
+                    ++m_pos;
+                    ExprPtr inner = logical();
+                    expectSymbol(QStringLiteral(")"));
+                    return inner;
+                }
+                break;
+            case Token::Kind::End:
+                throw ParseError(QStringLiteral("unexpected end of expression"), t.position);
+            }
+            throw ParseError(QStringLiteral("unexpected '%1'").arg(t.text), t.position);
+        }
+
+        ExprPtr nameOrCall()
+        {
+            if (isWord("IF")) {
+                ++m_pos;
+                ExprPtr condition = logical();
+                if (!isWord("THEN"))
+                    throw ParseError(QStringLiteral("THEN expected"), peek().position);
+                ++m_pos;
+                ExprPtr whenTrue = logical();
+                if (!isWord("ELSE"))
+                    throw ParseError(QStringLiteral("ELSE expected"), peek().position);
+                ++m_pos;
+                return makeNode(ExprNode::Kind::IfThenElse, QString(), { condition, whenTrue, logical() });
+            }
+            const Token name = take();
+            if (!isSymbol(QStringLiteral("(")))
+                return makeNode(ExprNode::Kind::Name, name.text);
+            ++m_pos;
+            QList<ExprPtr> args;
+            if (!isSymbol(QStringLiteral(")"))) {
                 args.append(logical());
+                while (isSymbol(QStringLiteral(","))) {
+                    ++m_pos;
+                    args.append(logical());
+                }
             }
+            expectSymbol(QStringLiteral(")"));
+            return makeNode(ExprNode::Kind::Call, name.text.toUpper(), args);
         }
-        expectSymbol(QStringLiteral(")"));
-        return makeNode(ExprNode::Kind::Call, name.text.toUpper(), args);
+
+        QList<Token> m_tokens;
+        qsizetype m_pos = 0;
+        int m_depth = 0;
+    };
+
+    void collectNames(const ExprNode& node, QList<QString>& names)
+    {
+        if (node.kind == ExprNode::Kind::Name && !names.contains(node.text))
+            names.append(node.text);
+        for (const ExprPtr& arg : node.args)
+            collectNames(*arg, names);
     }
-
-    QList<Token> m_tokens;
-    qsizetype m_pos = 0;
-    int m_depth = 0;
-};
-
-void collectNames(const ExprNode& node, QList<QString>& names)
-{
-    if (node.kind == ExprNode::Kind::Name && !names.contains(node.text))
-        names.append(node.text);
-    for (const ExprPtr& arg : node.args)
-        collectNames(*arg, names);
-}
 
 } // namespace
 
@@ -364,11 +375,11 @@ QList<QString> referencedNames(const ExprNode& node)
 
 bool isBuiltinName(const QString& name)
 {
-    static const QSet<QString> names = {
-        QStringLiteral("@ID"), QStringLiteral("@RECORD"), QStringLiteral("@FM"), QStringLiteral("@AM"),
-        QStringLiteral("@VM"), QStringLiteral("@SM"), QStringLiteral("@SVM"), QStringLiteral("@TM"),
-        QStringLiteral("@IM"), QStringLiteral("@DATE"), QStringLiteral("@TIME"), QStringLiteral("@TRUE"),
-        QStringLiteral("@FALSE"), QStringLiteral("@USER"), QStringLiteral("@LOGNAME")};
+    static const QSet<QString> names = { QStringLiteral("@ID"), QStringLiteral("@RECORD"),
+        QStringLiteral("@FM"), QStringLiteral("@AM"), QStringLiteral("@VM"), QStringLiteral("@SM"),
+        QStringLiteral("@SVM"), QStringLiteral("@TM"), QStringLiteral("@IM"), QStringLiteral("@DATE"),
+        QStringLiteral("@TIME"), QStringLiteral("@TRUE"), QStringLiteral("@FALSE"), QStringLiteral("@USER"),
+        QStringLiteral("@LOGNAME") };
     return names.contains(name.toUpper());
 }
 

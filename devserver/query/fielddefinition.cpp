@@ -8,29 +8,32 @@ namespace devserver {
 
 namespace {
 
-QString fieldAt(const QStringList& fields, int n) { return n <= fields.size() ? fields[n - 1] : QString(); }
-
-// "10L", "5R", "12T", "R": width digits then the justification letter.
-void applyFormat(const QString& format, FieldDefinition& def)
-{
-    QString digits;
-    for (QChar c : format) {
-        if (c.isDigit())
-            digits += c;
-        else if (c.toUpper() == u'R') {
-            def.rightJustified = true;
-            break;
-        } else if (c.isLetter())
-            break;
+    QString fieldAt(const QStringList& fields, int n)
+    {
+        return n <= fields.size() ? fields[n - 1] : QString();
     }
-    if (!digits.isEmpty())
-        def.width = qBound(1, digits.toInt(), 200);
-}
+
+    // "10L", "5R", "12T", "R": width digits then the justification letter.
+    void applyFormat(const QString& format, FieldDefinition& def)
+    {
+        QString digits;
+        for (QChar c : format) {
+            if (c.isDigit())
+                digits += c;
+            else if (c.toUpper() == u'R') {
+                def.rightJustified = true;
+                break;
+            } else if (c.isLetter())
+                break;
+        }
+        if (!digits.isEmpty())
+            def.width = qBound(1, digits.toInt(), 200);
+    }
 
 } // namespace
 
-std::optional<FieldDefinition> FieldDefinition::fromRecord(const QString& name, const QString& record,
-                                                           QString* error)
+std::optional<FieldDefinition> FieldDefinition::fromRecord(
+    const QString& name, const QString& record, QString* error)
 {
     const QStringList fields = record.split(kFieldMark);
     const QString type = fields.first().trimmed().left(1).toUpper();

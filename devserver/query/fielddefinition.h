@@ -16,9 +16,9 @@ struct FieldDefinition {
 
     Kind kind = Kind::Data;
     QString name;
-    int fieldNumber = 0;     // 0 is the record id
-    QString expressionText;  // I and V items
-    ExprPtr expression;      // parsed expressionText
+    int fieldNumber = 0; // 0 is the record id
+    QString expressionText; // I and V items
+    ExprPtr expression; // parsed expressionText
     QString conversion;
     QString caption;
     bool rightJustified = false;
@@ -27,8 +27,8 @@ struct FieldDefinition {
 
     // Reads a dictionary record. Nothing (and `error` set when the record is
     // a broken field definition) for anything that is no field definition.
-    static std::optional<FieldDefinition> fromRecord(const QString& name, const QString& record,
-                                                     QString* error = nullptr);
+    static std::optional<FieldDefinition> fromRecord(
+        const QString& name, const QString& record, QString* error = nullptr);
 
     // The heading of a report column: the caption, else the name.
     QString heading() const { return caption.isEmpty() ? name : caption; }

@@ -15,12 +15,23 @@ namespace devserver {
 struct QueryOperand {
     enum class Kind { FieldNumber, RecordId, DictionaryItem, Eval };
     Kind kind = Kind::RecordId;
-    int fieldNumber = 0;  // FieldNumber
-    QString name;         // DictionaryItem; the written word otherwise
-    ExprPtr expression;   // Eval
+    int fieldNumber = 0; // FieldNumber
+    QString name; // DictionaryItem; the written word otherwise
+    ExprPtr expression; // Eval
 };
 
-enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Like, Unlike, Present, Absent };
+enum class CompareOp {
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Like,
+    Unlike,
+    Present,
+    Absent
+};
 
 // One node of the selection tree.
 struct QueryCondition {
@@ -29,9 +40,9 @@ struct QueryCondition {
     // Compare
     QueryOperand operand;
     CompareOp op = CompareOp::Present;
-    QStringList values;   // any of them may match
+    QStringList values; // any of them may match
     bool noCase = false;
-    bool every = false;   // every value of a multi-valued item must match
+    bool every = false; // every value of a multi-valued item must match
     // And, Or (both), Not (left)
     std::shared_ptr<const QueryCondition> left;
     std::shared_ptr<const QueryCondition> right;
@@ -48,14 +59,14 @@ struct QueryCommand {
     enum class Verb { Select, SSelect, List, Sort, Count };
     Verb verb = Verb::Select;
     QString verbText;
-    bool dictionary = false;  // "DICT file"
+    bool dictionary = false; // "DICT file"
     QString file;
-    QStringList explicitIds;  // ids named in the command
-    ConditionPtr condition;   // null: every record
+    QStringList explicitIds; // ids named in the command
+    ConditionPtr condition; // null: every record
     QList<SortKey> sortKeys;
     std::optional<int> sample;
-    int targetList = 0;       // TO n
-    QList<QueryOperand> columns;  // LIST output fields
+    int targetList = 0; // TO n
+    QList<QueryOperand> columns; // LIST output fields
 
     // The file as the record source names it ("DICT X" for a dictionary).
     QString sourceFile() const { return dictionary ? QStringLiteral("DICT ") + file : file; }

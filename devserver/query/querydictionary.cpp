@@ -5,7 +5,8 @@
 namespace devserver {
 
 QueryDictionary::QueryDictionary(const IRecordSource& source, const QString& file)
-    : m_source(source), m_dictFile(QStringLiteral("DICT ") + file)
+    : m_source(source)
+    , m_dictFile(QStringLiteral("DICT ") + file)
 {
 }
 

@@ -9,19 +9,20 @@ namespace devserver {
 
 namespace {
 
-QueryOutcome failure(const QString& message)
-{
-    QueryOutcome outcome;
-    outcome.status = -1;
-    outcome.lines.append(message);
-    return outcome;
-}
+    QueryOutcome failure(const QString& message)
+    {
+        QueryOutcome outcome;
+        outcome.status = -1;
+        outcome.lines.append(message);
+        return outcome;
+    }
 
-QString selectedLine(const QueryCommand& command, qsizetype count)
-{
-    const QString text = QStringLiteral("%1 record(s) selected to list %2").arg(count).arg(command.targetList);
-    return command.sample ? QStringLiteral("Sample of ") + text : text;
-}
+    QString selectedLine(const QueryCommand& command, qsizetype count)
+    {
+        const QString text
+            = QStringLiteral("%1 record(s) selected to list %2").arg(count).arg(command.targetList);
+        return command.sample ? QStringLiteral("Sample of ") + text : text;
+    }
 
 } // namespace
 
@@ -52,7 +53,7 @@ QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, c
             break;
         }
     } catch (const ExpressionError& e) {
-        outcome = QueryOutcome{};
+        outcome = QueryOutcome {};
         outcome.aborted = true;
         outcome.status = -1;
         outcome.abortMessage = e.message();

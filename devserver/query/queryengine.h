@@ -11,11 +11,11 @@ class IRecordSource;
 
 // What a query command answers, the way the server's query processor does.
 struct QueryOutcome {
-    QStringList lines;                 // output lines
-    int status = 0;                    // records selected, listed or counted; -1 on error
-    std::optional<QStringList> list;   // the select list made (SELECT, SSELECT)
+    QStringList lines; // output lines
+    int status = 0; // records selected, listed or counted; -1 on error
+    std::optional<QStringList> list; // the select list made (SELECT, SSELECT)
     int listNumber = 0;
-    bool aborted = false;              // a run-time fault stopped the command
+    bool aborted = false; // a run-time fault stopped the command
     QString abortMessage;
 };
 

@@ -12,33 +12,34 @@ namespace devserver {
 
 namespace {
 
-// The values a multi-valued item is tested on: every value and sub-value.
-QStringList eachValue(const QString& raw)
-{
-    QString flat = raw;
-    flat.replace(kSubValueMark, kValueMark);
-    return flat.split(kValueMark);
-}
+    // The values a multi-valued item is tested on: every value and sub-value.
+    QStringList eachValue(const QString& raw)
+    {
+        QString flat = raw;
+        flat.replace(kSubValueMark, kValueMark);
+        return flat.split(kValueMark);
+    }
 
-struct SortColumn {
-    QueryOperand operand;
-    bool descending = false;
-    bool rightJustified = false;
-};
+    struct SortColumn {
+        QueryOperand operand;
+        bool descending = false;
+        bool rightJustified = false;
+    };
 
 } // namespace
 
 QueryRunner::QueryRunner(const IRecordSource& source, const QueryCommand& command, QString userName)
-    : m_source(source), m_command(command),
-      m_dictionary(source, command.dictionary ? QStringLiteral("DICT.DICT") : command.file),
-      m_userName(std::move(userName))
+    : m_source(source)
+    , m_command(command)
+    , m_dictionary(source, command.dictionary ? QStringLiteral("DICT.DICT") : command.file)
+    , m_userName(std::move(userName))
 {
 }
 
 RecordScope QueryRunner::scope(const QString& id) const
 {
-    return RecordScope(m_source, m_dictionary, id, m_source.read(m_command.sourceFile(), id).value_or(QString()),
-                       m_userName);
+    return RecordScope(m_source, m_dictionary, id,
+        m_source.read(m_command.sourceFile(), id).value_or(QString()), m_userName);
 }
 
 QStringList QueryRunner::selectIds()
@@ -109,9 +110,9 @@ bool QueryRunner::compare(const QueryCondition& condition, RecordScope& scope)
     const QStringList values = eachValue(raw);
     if (condition.every)
         return std::all_of(values.begin(), values.end(),
-                           [&](const QString& v) { return compareOne(condition, v, conversion); });
-    return std::any_of(values.begin(), values.end(),
-                       [&](const QString& v) { return compareOne(condition, v, conversion); });
+            [&](const QString& v) { return compareOne(condition, v, conversion); });
+    return std::any_of(
+        values.begin(), values.end(), [&](const QString& v) { return compareOne(condition, v, conversion); });
 }
 
 bool QueryRunner::compareOne(const QueryCondition& condition, const QString& value, const QString& conversion)
@@ -125,9 +126,8 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
     case CompareOp::Unlike: {
         // LIKE looks at the value as the user sees it.
         const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
-        const bool like = std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& pattern) {
-            return likeMatches(shown, pattern, condition.noCase);
-        });
+        const bool like = std::any_of(condition.values.begin(), condition.values.end(),
+            [&](const QString& pattern) { return likeMatches(shown, pattern, condition.noCase); });
         return condition.op == CompareOp::Like ? like : !like;
     }
     default:
@@ -136,7 +136,8 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
     // Relational tests compare internal values: the literal goes through the
     // item's input conversion first.
     return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
-        QString right = conversion.isEmpty() ? literal : inputConversion(literal, conversion).value_or(literal);
+        QString right
+            = conversion.isEmpty() ? literal : inputConversion(literal, conversion).value_or(literal);
         QString left = value;
         if (condition.noCase) {
             left = left.toUpper();
@@ -144,13 +145,20 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
         }
         const int order = compareValues(left, right);
         switch (condition.op) {
-        case CompareOp::Equal: return order == 0;
-        case CompareOp::NotEqual: return order != 0;
-        case CompareOp::Less: return order < 0;
-        case CompareOp::Greater: return order > 0;
-        case CompareOp::LessEqual: return order <= 0;
-        case CompareOp::GreaterEqual: return order >= 0;
-        default: return false;
+        case CompareOp::Equal:
+            return order == 0;
+        case CompareOp::NotEqual:
+            return order != 0;
+        case CompareOp::Less:
+            return order < 0;
+        case CompareOp::Greater:
+            return order > 0;
+        case CompareOp::LessEqual:
+            return order <= 0;
+        case CompareOp::GreaterEqual:
+            return order >= 0;
+        default:
+            return false;
         }
     });
 }
@@ -159,9 +167,9 @@ void QueryRunner::sort(QStringList& ids)
 {
     QList<SortColumn> columns;
     for (const SortKey& key : m_command.sortKeys)
-        columns.append({key.operand, key.descending, false});
+        columns.append({ key.operand, key.descending, false });
     if (sortsById() || columns.isEmpty())
-        columns.append({QueryOperand{}, false, false});  // the id, ascending, last
+        columns.append({ QueryOperand {}, false, false }); // the id, ascending, last
     for (SortColumn& column : columns) {
         const QString name = column.operand.kind == QueryOperand::Kind::RecordId ? QStringLiteral("@ID")
                                                                                  : column.operand.name;
@@ -180,7 +188,7 @@ void QueryRunner::sort(QStringList& ids)
     rows.reserve(ids.size());
     for (const QString& id : ids) {
         RecordScope recordScope = scope(id);
-        Row row{id, {}};
+        Row row { id, {} };
         for (const SortColumn& column : columns)
             row.keys.append(recordScope.value(column.operand));
         rows.append(row);

@@ -10,7 +10,7 @@ namespace devserver {
 struct QueryToken {
     enum class Kind { Word, Text, Open, Close };
     Kind kind = Kind::Word;
-    QString text;  // a quoted text without its quotes
+    QString text; // a quoted text without its quotes
 };
 
 // Splits a query command line into words, quoted texts ("...", '...' or

@@ -7,13 +7,16 @@
 namespace devserver {
 
 namespace {
-constexpr int kMaxDepth = 32;
+    constexpr int kMaxDepth = 32;
 }
 
 RecordScope::RecordScope(const IRecordSource& source, const QueryDictionary& dictionary, QString id,
-                         QString record, QString userName)
-    : m_source(source), m_dictionary(dictionary), m_id(std::move(id)), m_record(std::move(record)),
-      m_userName(std::move(userName))
+    QString record, QString userName)
+    : m_source(source)
+    , m_dictionary(dictionary)
+    , m_id(std::move(id))
+    , m_record(std::move(record))
+    , m_userName(std::move(userName))
 {
 }
 

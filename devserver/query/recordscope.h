@@ -16,7 +16,7 @@ struct FieldDefinition;
 class RecordScope : public IExpressionContext {
 public:
     RecordScope(const IRecordSource& source, const QueryDictionary& dictionary, QString id, QString record,
-                QString userName);
+        QString userName);
 
     QString recordId() const override { return m_id; }
     QString record() const override { return m_record; }

@@ -13,24 +13,23 @@ namespace devserver {
 
 namespace {
 
-const QString kDescriptionPrompt = QStringLiteral("DESCRIPTION");
+    const QString kDescriptionPrompt = QStringLiteral("DESCRIPTION");
 
-bool isTrue(const QString& flag)
-{
-    const QString f = flag.trimmed();
-    return f == u"-1" || f == u"1";
-}
+    bool isTrue(const QString& flag)
+    {
+        const QString f = flag.trimmed();
+        return f == u"-1" || f == u"1";
+    }
 
-// One mandatory text prompt for the description of a change.
-QString descriptionPrompt()
-{
-    return QStringList{kDescriptionPrompt, QStringLiteral("Describe this change"), QStringLiteral("1"),
-                       QStringLiteral("Kept with this version in the item's history"), QStringLiteral("0"),
-                       QString()}
-        .join(kFieldMark);
-}
+    // One mandatory text prompt for the description of a change.
+    QString descriptionPrompt()
+    {
+        return QStringList { kDescriptionPrompt, QStringLiteral("Describe this change"), QStringLiteral("1"),
+            QStringLiteral("Kept with this version in the item's history"), QStringLiteral("0"), QString() }
+            .join(kFieldMark);
+    }
 
-QString timestamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+    QString timestamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 } // namespace
 
@@ -56,14 +55,14 @@ int InterfaceOperations::lockHolder(const DirectoryFile& file, const QString& it
 {
     if (!m_context.locks)
         return 0;
-    return m_context.locks->conflictingHolder(LockTable::fileKey(file), item, m_context.userNumber,
-                                              LockTable::Kind::Update);
+    return m_context.locks->conflictingHolder(
+        LockTable::fileKey(file), item, m_context.userNumber, LockTable::Kind::Update);
 }
 
 bool InterfaceOperations::takeLock(const DirectoryFile& file, const QString& item, int* holder) const
 {
-    *holder = m_context.locks ? m_context.locks->tryLock(LockTable::fileKey(file), item, m_context.userNumber,
-                                                         LockTable::Kind::Update)
+    *holder = m_context.locks ? m_context.locks->tryLock(
+                  LockTable::fileKey(file), item, m_context.userNumber, LockTable::Kind::Update)
                               : 0;
     return *holder == 0;
 }
@@ -89,7 +88,8 @@ void InterfaceOperations::read(InterfaceCall& call)
     }
     int holder = 0;
     const bool locked = !readOnly && !takeLock(*file, item, &holder);
-    const QString lockMessage = QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holder);
+    const QString lockMessage
+        = QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holder);
     if (call.action == 5) {
         // Status 2: the user is told once, and the open goes on read-only.
         call.params = locked ? QStringLiteral("3") : QStringLiteral("1");
@@ -160,9 +160,11 @@ void InterfaceOperations::save(InterfaceCall& call)
     }
     if (existed)
         keepFirstVersion(fileName, item, oldRecord);
-    if (!VersionStore(*m_context.account).add(fileName, item, record, m_context.userName, description, &error)) {
+    if (!VersionStore(*m_context.account)
+             .add(fileName, item, record, m_context.userName, description, &error)) {
         call.params.clear();
-        call.fail(2, QStringLiteral("%1 %2 saved, but its version was not kept: %3").arg(fileName, item, error));
+        call.fail(
+            2, QStringLiteral("%1 %2 saved, but its version was not kept: %3").arg(fileName, item, error));
         return;
     }
     call.params.clear();
@@ -174,7 +176,8 @@ void InterfaceOperations::keepFirstVersion(const QString& file, const QString& i
 {
     VersionStore store(*m_context.account);
     if (store.history(file, item).isEmpty())
-        store.add(file, item, oldRecord, QString(), QStringLiteral("As it was before the first saved change"));
+        store.add(
+            file, item, oldRecord, QString(), QStringLiteral("As it was before the first saved change"));
 }
 
 void InterfaceOperations::release(InterfaceCall& call)
@@ -189,12 +192,12 @@ void InterfaceOperations::release(InterfaceCall& call)
 // Runs BASIC or CATALOG on the stored item; the output goes back in Params.
 void InterfaceOperations::build(InterfaceCall& call, bool catalog)
 {
-    if (call.action == 11 || call.action == 13) {  // announced: nothing to ask
+    if (call.action == 11 || call.action == 13) { // announced: nothing to ask
         call.params.clear();
         return;
     }
     const QString command = (catalog ? QStringLiteral("CATALOG ") : QStringLiteral("BASIC ")) + call.field(3)
-                            + u' ' + call.field(4);
+        + u' ' + call.field(4);
     const CommandResult result = catalog ? catalogVerb(m_context, command) : basicVerb(m_context, command);
     call.params = result.output;
     const bool ok = !result.aborted && (catalog ? result.status == 0 : result.status > 0);
@@ -210,10 +213,12 @@ void InterfaceOperations::getVersion(InterfaceCall& call)
 {
     bool numeric = false;
     const int number = call.field(5).trimmed().toInt(&numeric);
-    const auto record = numeric ? VersionStore(*m_context.account).version(call.field(3), call.field(4), number)
-                                : std::nullopt;
+    const auto record = numeric
+        ? VersionStore(*m_context.account).version(call.field(3), call.field(4), number)
+        : std::nullopt;
     if (!record) {
-        call.fail(3, QStringLiteral("Version %1 of %2 %3 not found").arg(call.field(5), call.field(3), call.field(4)));
+        call.fail(3,
+            QStringLiteral("Version %1 of %2 %3 not found").arg(call.field(5), call.field(3), call.field(4)));
         return;
     }
     if (call.action == 16)
@@ -227,16 +232,17 @@ void InterfaceOperations::history(InterfaceCall& call)
     if (call.action == 17)
         return;
     QStringList numbers, times, details;
-    const QList<VersionInfo> versions = VersionStore(*m_context.account).history(call.field(3), call.field(4));
+    const QList<VersionInfo> versions
+        = VersionStore(*m_context.account).history(call.field(3), call.field(4));
     for (auto it = versions.crbegin(); it != versions.crend(); ++it) {
         numbers.append(QString::number(it->number));
         times.append(timestamp(it->when));
-        details.append(it->user.isEmpty() ? it->description : it->description + QStringLiteral(" (") + it->user + u')');
+        details.append(
+            it->user.isEmpty() ? it->description : it->description + QStringLiteral(" (") + it->user + u')');
     }
-    call.outData = versions.isEmpty()
-                       ? QString()
-                       : numbers.join(kValueMark) + kFieldMark + times.join(kValueMark) + kFieldMark
-                             + details.join(kValueMark);
+    call.outData = versions.isEmpty() ? QString()
+                                      : numbers.join(kValueMark) + kFieldMark + times.join(kValueMark)
+            + kFieldMark + details.join(kValueMark);
 }
 
 // Properties: one line per fact.
@@ -255,20 +261,21 @@ void InterfaceOperations::properties(InterfaceCall& call)
         return;
     }
     const QList<VersionInfo> versions = VersionStore(*m_context.account).history(fileName, item);
-    QStringList lines = {QStringLiteral("File: ") + fileName, QStringLiteral("Item: ") + item,
-                         QStringLiteral("Size: %1 bytes").arg(record.size()),
-                         QStringLiteral("Lines: %1").arg(record.count(kFieldMark) + 1),
-                         QStringLiteral("Versions: %1").arg(versions.size())};
+    QStringList lines = { QStringLiteral("File: ") + fileName, QStringLiteral("Item: ") + item,
+        QStringLiteral("Size: %1 bytes").arg(record.size()),
+        QStringLiteral("Lines: %1").arg(record.count(kFieldMark) + 1),
+        QStringLiteral("Versions: %1").arg(versions.size()) };
     if (!versions.isEmpty()) {
         const VersionInfo& last = versions.last();
         lines.append(QStringLiteral("Last change: %1 by %2").arg(timestamp(last.when), last.user));
     }
     int holder = 0;
-    const int state = m_context.locks ? m_context.locks->lockState(LockTable::fileKey(*file), item,
-                                                                   m_context.userNumber, &holder)
-                                      : 0;
+    const int state = m_context.locks
+        ? m_context.locks->lockState(LockTable::fileKey(*file), item, m_context.userNumber, &holder)
+        : 0;
     lines.append(state < 0 ? QStringLiteral("Locked by user %1").arg(holder)
-                 : state > 0 ? QStringLiteral("Locked by you") : QStringLiteral("Not locked"));
+            : state > 0    ? QStringLiteral("Locked by you")
+                           : QStringLiteral("Not locked"));
     call.outData = lines.join(kFieldMark);
 }
 

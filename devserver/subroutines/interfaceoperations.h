@@ -33,7 +33,10 @@ struct InterfaceCall {
 // The operations behind the action codes; each fills the call's strings.
 class InterfaceOperations {
 public:
-    explicit InterfaceOperations(CommandContext& context) : m_context(context) {}
+    explicit InterfaceOperations(CommandContext& context)
+        : m_context(context)
+    {
+    }
 
     void initialise(InterfaceCall& call);
     void read(InterfaceCall& call);

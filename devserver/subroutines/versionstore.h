@@ -25,13 +25,16 @@ struct VersionInfo {
 // one record per version. Safe to use from several connections at once.
 class VersionStore {
 public:
-    explicit VersionStore(const Account& account) : m_account(account) {}
+    explicit VersionStore(const Account& account)
+        : m_account(account)
+    {
+    }
 
     static inline const QString kFileName = QStringLiteral("$VERSIONS");
 
     // Keeps `record` as the next version; answers its number, 0 on failure.
     int add(const QString& file, const QString& item, const QString& record, const QString& user,
-            const QString& description, QString* error = nullptr) const;
+        const QString& description, QString* error = nullptr) const;
 
     // Oldest first; empty when the item has no stored versions.
     QList<VersionInfo> history(const QString& file, const QString& item) const;

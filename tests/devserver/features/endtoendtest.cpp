@@ -2,8 +2,8 @@
 // TQMSession bound to our client library, talking to the development server
 // (run in this process) on a copy of the demo account. Dialogs are recorded.
 #include "demoaccount.h"
-#include "devmanager.h"
 #include "developerserver.h"
+#include "devmanager.h"
 #include "devserver.h"
 #include "dynarray.h"
 #include "editorfilesearch.h"
@@ -39,7 +39,7 @@ public:
             std::unique_lock<std::mutex> lock(m_mutex);
             if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
                 std::fprintf(stderr, "end-to-end test still running after %lld s\n",
-                             static_cast<long long>(limit.count()));
+                    static_cast<long long>(limit.count()));
                 std::abort();
             }
         });
@@ -95,7 +95,7 @@ protected:
 
     void TearDown() override
     {
-        m_managers.clear();  // disconnect before the server stops
+        m_managers.clear(); // disconnect before the server stops
         if (m_server)
             m_server->stop();
     }
@@ -111,13 +111,14 @@ protected:
             EXPECT_TRUE(QFile::copy(library, copy));
             library = copy;
         }
-        auto session = std::make_unique<TQMSession>(QStringList{library});
+        auto session = std::make_unique<TQMSession>(QStringList { library });
         EXPECT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
         const QString host = QStringLiteral("127.0.0.1:") + QString::number(m_server->port());
         EXPECT_TRUE(session->OpenConnection(host, QStringLiteral("DEMO"), QString::fromLatin1(kUser),
-                                            QString::fromLatin1(kPassword), QString()))
+            QString::fromLatin1(kPassword), QString()))
             << session->GetLastError().toStdString();
-        auto manager = std::make_unique<TDevManager>(m_root.file(QStringLiteral("torvane%1.ini").arg(m_managers.size())));
+        auto manager = std::make_unique<TDevManager>(
+            m_root.file(QStringLiteral("torvane%1.ini").arg(m_managers.size())));
         manager->OnOutput = [this](const QString& text) { output.append(text); };
         EXPECT_TRUE(manager->Init(std::move(session), &ui));
         m_managers.push_back(std::move(manager));
@@ -139,10 +140,10 @@ protected:
 
     QString root() const { return m_root.path(); }
 
-    QStringList output;  // every OnOutput text of every manager
+    QStringList output; // every OnOutput text of every manager
 
 private:
-    Watchdog m_watchdog{std::chrono::seconds(120)};
+    Watchdog m_watchdog { std::chrono::seconds(120) };
     TempDir m_root;
     std::unique_ptr<devserver::DevServer> m_server;
     std::vector<std::unique_ptr<TDevManager>> m_managers;
@@ -160,7 +161,7 @@ TEST_F(EndToEnd, TheInterfaceIsFoundAtConnection)
 TEST_F(EndToEnd, AnAccountWithoutTheInterfaceWorksWithout)
 {
     ASSERT_EQ(devserver::Account::open(root(), QStringLiteral("DEMO"))->voc().remove("larkspan_interface"),
-              devserver::ItemStatus::Ok);
+        devserver::ItemStatus::Ok);
     RecordingInteraction ui;
     TDevManager& manager = connect(ui);
     EXPECT_FALSE(manager.Server()->usesInterface());
@@ -169,7 +170,7 @@ TEST_F(EndToEnd, AnAccountWithoutTheInterfaceWorksWithout)
     int fileNumber = -1;
     EXPECT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
     EXPECT_EQ(record, stored("BP", "HELLO"));
-    EXPECT_GE(fileNumber, 0);  // the plain route opened the file
+    EXPECT_GE(fileNumber, 0); // the plain route opened the file
     EXPECT_FALSE(manager.getHistory("BP", "HELLO", history));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }
@@ -210,8 +211,9 @@ TEST_F(EndToEnd, SearchFileWithAndWithoutCase)
         bool ignoreCase;
         const char* expected;
     };
-    for (const Row& row : {Row{"readu", true, "UPDATE.BALANCE"}, Row{"FOR I", false, "CHECK.DEMO^FORMAT.PHONES"},
-                           Row{"for i", false, ""}, Row{"for i", true, "CHECK.DEMO^FORMAT.PHONES"}}) {
+    for (const Row& row :
+        { Row { "readu", true, "UPDATE.BALANCE" }, Row { "FOR I", false, "CHECK.DEMO^FORMAT.PHONES" },
+            Row { "for i", false, "" }, Row { "for i", true, "CHECK.DEMO^FORMAT.PHONES" } }) {
         TEditorFileSearch search;
         search.FileName = QStringLiteral("BP");
         search.SearchWord = QString::fromLatin1(row.word);
@@ -227,10 +229,12 @@ TEST_F(EndToEnd, CompileDictChecksTheItems)
     RecordingInteraction ui;
     TDevManager& manager = connect(ui);
     QString text;
-    ASSERT_TRUE(manager.CompileDicts(QStringLiteral("CUSTOMERS"), QStringLiteral("UPPER.NAME COUNTRY"), text));
+    ASSERT_TRUE(
+        manager.CompileDicts(QStringLiteral("CUSTOMERS"), QStringLiteral("UPPER.NAME COUNTRY"), text));
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n|\xFE")));
-    EXPECT_EQ(lines, QStringList({"UPPER.NAME: expression checked, no errors",
-                                  "COUNTRY: expression checked, no errors"}));
+    EXPECT_EQ(lines,
+        QStringList(
+            { "UPPER.NAME: expression checked, no errors", "COUNTRY: expression checked, no errors" }));
 }
 
 TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
@@ -249,7 +253,8 @@ TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
     QString subroutine = stored("BP", "UPDATE.BALANCE");
     ASSERT_TRUE(manager.Publish("BP", "UPDATE.BALANCE", "CATALOG BP UPDATE.BALANCE", subroutine));
     ASSERT_EQ(output.size(), 2);
-    EXPECT_TRUE(output[0].startsWith("BP UPDATE.BALANCE Cataloged Successfully\r\n")) << output[0].toStdString();
+    EXPECT_TRUE(output[0].startsWith("BP UPDATE.BALANCE Cataloged Successfully\r\n"))
+        << output[0].toStdString();
     EXPECT_TRUE(timestamp.match(output[1]).hasMatch());
 
     output.clear();
@@ -271,7 +276,7 @@ TEST_F(EndToEnd, ReadSaveWithPromptsHistoryAndVersions)
     ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
     EXPECT_EQ(record, original);
 
-    ui.promptAnswers = {QStringList{QStringLiteral("Greets in two languages")}};
+    ui.promptAnswers = { QStringList { QStringLiteral("Greets in two languages") } };
     QString file = "BP", item = "HELLO";
     record += FieldMark + QStringLiteral("CRT \"Bonjour\"");
     ASSERT_TRUE(manager.saveItem(fileNumber, file, item, record));
@@ -304,7 +309,7 @@ TEST_F(EndToEnd, CancelledPromptSavesNothing)
     int fileNumber = -1;
     ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
     QString file = "BP", item = "HELLO", changed = "CRT 1";
-    ui.promptAnswers = {std::nullopt};
+    ui.promptAnswers = { std::nullopt };
     EXPECT_FALSE(manager.saveItem(fileNumber, file, item, changed));
     EXPECT_EQ(stored("BP", "HELLO"), original);
 }
@@ -319,7 +324,8 @@ TEST_F(EndToEnd, AnItemOpenInAnotherSessionOpensReadOnly)
     ASSERT_EQ(holder.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
     EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orReadOnly);
     ASSERT_EQ(second.messages.size(), 1);
-    EXPECT_TRUE(second.messages[0].startsWith("This record is locked by user ")) << second.messages[0].toStdString();
+    EXPECT_TRUE(second.messages[0].startsWith("This record is locked by user "))
+        << second.messages[0].toStdString();
 
     ASSERT_TRUE(holder.releaseItem(fileNumber, "BP", "HELLO", false));
     EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);

@@ -20,10 +20,11 @@ struct Reply {
     QString outData;
 };
 
-Reply call(DemoAccount& demo, int user, int action, const QString& readableInData, const QString& outData = {},
-           const QString& params = {})
+Reply call(DemoAccount& demo, int user, int action, const QString& readableInData,
+    const QString& outData = {}, const QString& params = {})
 {
-    QStringList args = {QString::number(action), params, MemorySource::rec(readableInData), outData, QString()};
+    QStringList args
+        = { QString::number(action), params, MemorySource::rec(readableInData), outData, QString() };
     const devserver::CallResult result = demo.registry().call(demo.user(user), "larkspan_interface", args);
     Reply reply;
     reply.called = result.ok;
@@ -95,7 +96,7 @@ TEST(Interface, ReadOfANewItemForUpdateIsEmpty)
     const Reply r = call(demo, 1, 6, "^^BP^NEW.PROG^0^0^0");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.outData.isEmpty());
-    EXPECT_EQ(call(demo, 1, 6, "^^BP^NEW.PROG^-1^0^0").status, 1);  // read-only: nothing to show
+    EXPECT_EQ(call(demo, 1, 6, "^^BP^NEW.PROG^-1^0^0").status, 1); // read-only: nothing to show
     EXPECT_EQ(call(demo, 1, 5, "^^NOFILE^X^0^0^0").status, 3);
 }
 
@@ -106,8 +107,9 @@ TEST(Interface, SaveAsksForADescriptionAndKeepsVersions)
     const Reply first = call(demo, 1, 7, "^^BP^HELLO^0");
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.params, "2");
-    EXPECT_EQ(first.outData, MemorySource::rec("DESCRIPTION^Describe this change^1^"
-                                               "Kept with this version in the item's history^0^"));
+    EXPECT_EQ(first.outData,
+        MemorySource::rec("DESCRIPTION^Describe this change^1^"
+                          "Kept with this version in the item's history^0^"));
 
     const QString changed = original + kFieldMark + "* one more line";
     const Reply second = call(demo, 1, 9, "DESCRIPTION^Added a comment^BP^HELLO^0", changed);
@@ -204,14 +206,14 @@ TEST(Interface, BadRequests)
     DemoAccount demo;
     EXPECT_EQ(call(demo, 1, 99, "").status, 3);
     EXPECT_EQ(call(demo, 1, 6, "^^BP^../VOC/BP^0^0^0").status, 3);
-    QStringList three = {"1", "", ""};
+    QStringList three = { "1", "", "" };
     EXPECT_FALSE(demo.registry().call(demo.user(1), "larkspan_interface", three).ok);
 }
 
 TEST(Interface, AnAccountWithoutItAnswersAsWithout)
 {
     DemoAccount demo;
-    QStringList probe = {"1", "", "", ""};
+    QStringList probe = { "1", "", "", "" };
     ASSERT_TRUE(demo.registry().call(demo.user(1), "trova.server", probe).ok);
     EXPECT_EQ(probe[2], "larkspan_interface");
 
@@ -219,7 +221,7 @@ TEST(Interface, AnAccountWithoutItAnswersAsWithout)
     const Reply r = call(demo, 1, 1, "");
     EXPECT_FALSE(r.called);
     EXPECT_TRUE(r.failure.contains("Cannot load")) << r.failure.toStdString();
-    QStringList again = {"1", "", "", ""};
+    QStringList again = { "1", "", "", "" };
     ASSERT_TRUE(demo.registry().call(demo.user(1), "trova.server", again).ok);
     EXPECT_TRUE(again[2].isEmpty());
 }

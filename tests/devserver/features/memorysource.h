@@ -28,7 +28,7 @@ public:
     void add(const QString& file, const QString& id, const QString& readable)
     {
         auto& records = m_files[file];
-        records.append({id, rec(readable)});
+        records.append({ id, rec(readable) });
     }
     void addFile(const QString& file) { m_files[file]; }
 

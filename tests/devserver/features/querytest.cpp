@@ -15,14 +15,29 @@ MemorySource makeFixture()
 {
     MemorySource s;
     const QList<QPair<QString, QString>> voc = {
-        {"SYSCOM", "F^SYSCOM^SYSCOM.DIC"}, {"$HOLD", "F^$HOLD^$HOLD.DIC"},  {"BP", "F Programs^BP^BP.DIC"},
-        {"MD", "Q^^VOC"},                  {"LIST", "V^LIST"},              {"$ACC", "F^$ACC"},
-        {"ERRMSG", "F^ERRMSG"},            {"BP.OUT", "F^BP.OUT"},          {"ITEMS", "F^ITEMS^ITEMS.DIC"},
-        {"SETUP", "F^SETUP"},              {"$MAP", "F^$MAP"},              {"QM.ACCOUNTS", "q^QMSYS^ACCOUNTS"},
-        {"NEWVOC", "F^NEWVOC"},            {"$FORMS", "F^$FORMS"},          {"DICT.DICT", "F^DICT.DICT"},
-        {"$SAVEDLISTS", "F^$SAVEDLISTS"},  {"QM.VOCLIB", "F^QM.VOCLIB"},    {"VOC", "F^VOC^VOC.DIC"},
-        {"$SCREENS", "F^$SCREENS"},        {"WITH", "K^WITH"},              {"LOGIN", "PA^DATE"},
-        {"FILE.STAT", "V^FILE.STAT"},      {"QUIT", "V^QUIT"},
+        { "SYSCOM", "F^SYSCOM^SYSCOM.DIC" },
+        { "$HOLD", "F^$HOLD^$HOLD.DIC" },
+        { "BP", "F Programs^BP^BP.DIC" },
+        { "MD", "Q^^VOC" },
+        { "LIST", "V^LIST" },
+        { "$ACC", "F^$ACC" },
+        { "ERRMSG", "F^ERRMSG" },
+        { "BP.OUT", "F^BP.OUT" },
+        { "ITEMS", "F^ITEMS^ITEMS.DIC" },
+        { "SETUP", "F^SETUP" },
+        { "$MAP", "F^$MAP" },
+        { "QM.ACCOUNTS", "q^QMSYS^ACCOUNTS" },
+        { "NEWVOC", "F^NEWVOC" },
+        { "$FORMS", "F^$FORMS" },
+        { "DICT.DICT", "F^DICT.DICT" },
+        { "$SAVEDLISTS", "F^$SAVEDLISTS" },
+        { "QM.VOCLIB", "F^QM.VOCLIB" },
+        { "VOC", "F^VOC^VOC.DIC" },
+        { "$SCREENS", "F^$SCREENS" },
+        { "WITH", "K^WITH" },
+        { "LOGIN", "PA^DATE" },
+        { "FILE.STAT", "V^FILE.STAT" },
+        { "QUIT", "V^QUIT" },
     };
     for (const auto& [id, record] : voc)
         s.add("VOC", id, record);
@@ -63,10 +78,10 @@ const MemorySource& fixture()
 struct SelectCase {
     const char* name;
     const char* command;
-    QStringList ids;  // the select list, in order
+    QStringList ids; // the select list, in order
 };
 
-class SelectTable : public ::testing::TestWithParam<SelectCase> {};
+class SelectTable : public ::testing::TestWithParam<SelectCase> { };
 
 TEST_P(SelectTable, SelectsWhatTheServerSelects)
 {
@@ -77,103 +92,115 @@ TEST_P(SelectTable, SelectsWhatTheServerSelects)
     EXPECT_EQ(*outcome.list, c.ids);
     EXPECT_EQ(outcome.status, c.ids.size());
     ASSERT_EQ(outcome.lines.size(), 1);
-    EXPECT_TRUE(outcome.lines.first().endsWith(QStringLiteral("%1 record(s) selected to list 0").arg(c.ids.size())))
+    EXPECT_TRUE(
+        outcome.lines.first().endsWith(QStringLiteral("%1 record(s) selected to list 0").arg(c.ids.size())))
         << outcome.lines.first().toStdString();
 }
 
 const char* const kAll = "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...)";
 
-INSTANTIATE_TEST_SUITE_P(
-    FileLists, SelectTable,
-    ::testing::Values(
-        SelectCase{"Regular", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"",
-                   {"BP", "BP.OUT", "DICT.DICT", "ERRMSG", "ITEMS", "NEWVOC", "QM.VOCLIB", "SETUP", "SYSCOM", "VOC"}},
-        SelectCase{"System", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\"",
-                   {"$ACC", "$FORMS", "$HOLD", "$MAP", "$SAVEDLISTS", "$SCREENS"}},
-        SelectCase{"Pointers", "SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)", {"MD", "QM.ACCOUNTS"}},
-        SelectCase{"Source",
-                   "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) AND WITH EVAL "
-                   "\"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"",
-                   {"BP"}},
-        SelectCase{"All", kAll,
-                   {"$ACC", "$FORMS", "$HOLD", "$MAP", "$SAVEDLISTS", "$SCREENS", "BP", "BP.OUT", "DICT.DICT", "ERRMSG",
-                    "ITEMS", "MD", "NEWVOC", "QM.ACCOUNTS", "QM.VOCLIB", "SETUP", "SYSCOM", "VOC"}}),
+INSTANTIATE_TEST_SUITE_P(FileLists, SelectTable,
+    ::testing::Values(SelectCase { "Regular",
+                          "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"",
+                          { "BP", "BP.OUT", "DICT.DICT", "ERRMSG", "ITEMS", "NEWVOC", "QM.VOCLIB", "SETUP",
+                              "SYSCOM", "VOC" } },
+        SelectCase { "System", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\"",
+            { "$ACC", "$FORMS", "$HOLD", "$MAP", "$SAVEDLISTS", "$SCREENS" } },
+        SelectCase { "Pointers", "SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)", { "MD", "QM.ACCOUNTS" } },
+        SelectCase { "Source",
+            "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) AND WITH EVAL "
+            "\"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"",
+            { "BP" } },
+        SelectCase { "All", kAll,
+            { "$ACC", "$FORMS", "$HOLD", "$MAP", "$SAVEDLISTS", "$SCREENS", "BP", "BP.OUT", "DICT.DICT",
+                "ERRMSG", "ITEMS", "MD", "NEWVOC", "QM.ACCOUNTS", "QM.VOCLIB", "SETUP", "SYSCOM", "VOC" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, SelectTable,
+INSTANTIATE_TEST_SUITE_P(Conditions, SelectTable,
     ::testing::Values(
-        SelectCase{"SselectSortsById", "SSELECT CUSTOMERS", {"007", "1", "10", "2", "3", "7"}},
-        SelectCase{"SelectKeepsFileOrder", "SELECT CUSTOMERS", {"10", "2", "1", "007", "7", "3"}},
-        SelectCase{"LikeIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\"", {"7"}},
-        SelectCase{"NoCaseAfterOperator", "SSELECT CUSTOMERS WITH NAME LIKE NO.CASE \"s...\"", {"1", "7"}},
-        SelectCase{"NoCaseElsewhereIsAnId", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\" NO.CASE", {}},
-        SelectCase{"LikeBothEnds", "SSELECT CUSTOMERS WITH NAME LIKE \"...th...\"", {"1", "7"}},
-        SelectCase{"UnlikeEnd", "SSELECT CUSTOMERS WITH NAME UNLIKE \"...s\"", {"1", "10", "3"}},
-        SelectCase{"EqualIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME = \"smith\"", {}},
-        SelectCase{"NumbersCompareAsNumbers", "SSELECT CUSTOMERS WITH CODE = \"100.00\"", {"2"}},
-        SelectCase{"LeadingZeroIsTheSameNumber", "SSELECT CUSTOMERS WITH CODE EQ \"900\"", {"007", "1"}},
-        SelectCase{"TextAgainstNumberComparesText", "SSELECT CUSTOMERS WITH CODE GT \"100\"", {"007", "1", "10"}},
-        SelectCase{"IdEqualIsExact", "SSELECT CUSTOMERS WITH @ID = \"7\"", {"7"}},
-        SelectCase{"IdGreaterIsNumeric", "SSELECT CUSTOMERS WITH @ID > \"5\"", {"007", "10", "7"}},
-        SelectCase{"AttachedOperator", "SSELECT CUSTOMERS WITH @ID>\"5\"", {"007", "10", "7"}},
-        SelectCase{"AndOrLeftToRight",
-                   "SSELECT CUSTOMERS WITH CITY = \"Paris\" OR CITY = \"Rome\" AND NAME LIKE \"s...\"", {"7"}},
-        SelectCase{"ParenthesesGroup",
-                   "SSELECT CUSTOMERS WITH CITY = \"Paris\" OR (CITY = \"Rome\" AND NAME LIKE \"s...\")", {"2", "7"}},
-        SelectCase{"RepeatedWithIsAnd", "SSELECT CUSTOMERS WITH CITY = \"Paris\" WITH NAME LIKE \"j...\"", {"2"}},
-        SelectCase{"OrWith", "SSELECT CUSTOMERS WITH CITY = \"Rome\" OR WITH CITY = \"london\"", {"007", "1"}},
-        SelectCase{"SeveralValuesAnyMatches", "SSELECT CUSTOMERS WITH CITY = \"Rome\" \"london\"", {"007", "1"}},
-        SelectCase{"NotEqualWords", "SSELECT CUSTOMERS WITH CITY NE \"Paris\" AND WITH CITY # \"\"", {"007", "1", "10"}},
-        SelectCase{"LessEqual", "SSELECT CUSTOMERS WITH @ID <= \"2\"", {"1", "2"}},
-        SelectCase{"MultiValueAnyValue", "SSELECT CUSTOMERS WITH PHONES = \"555-3333\"", {"2"}},
-        SelectCase{"MultiValueSubValue", "SSELECT CUSTOMERS WITH PHONES = \"555-5555\"", {"007"}},
-        SelectCase{"FieldNumberIsWholeField", "SSELECT CUSTOMERS WITH F3 = \"555-3333\"", {}},
-        SelectCase{"EveryValue", "SSELECT CUSTOMERS WITH EVERY PHONES LIKE \"555-...\"", {"007", "10", "2", "7"}},
-        SelectCase{"PresentAndAbsent", "SSELECT CUSTOMERS WITH NO CITY", {"3"}},
-        SelectCase{"LikeTestsDisplayedDate", "SSELECT CUSTOMERS WITH JOINED LIKE \"...17\"", {"10", "2"}},
-        SelectCase{"EqualConvertsTheLiteral", "SSELECT CUSTOMERS WITH JOINED = \"12/31/17\"", {"2"}},
-        SelectCase{"ScaledNumber", "SSELECT CUSTOMERS WITH BALANCE = \"1.00\"", {"1", "10"}},
-        SelectCase{"PickItemConversion", "SSELECT CUSTOMERS WITH PCITY LIKE \"LONDON\"", {"1", "10"}},
-        SelectCase{"ITypeItem", "SSELECT CUSTOMERS WITH UNAME = \"SMITH\"", {"1"}},
-        SelectCase{"VTypeItem", "SSELECT CUSTOMERS WITH LABEL LIKE \"...of Paris\"", {"2", "7"}},
-        SelectCase{"EvalRecordField", "SSELECT CUSTOMERS WITH EVAL \"UPCASE(@RECORD<1>)\" = \"SMITH\"", {"1"}},
-        SelectCase{"EvalConcatenation", "SSELECT CUSTOMERS WITH EVAL \"DOWNCASE(NAME):'/':CITY\" = \"jones/Paris\"",
-                   {"2"}},
-        SelectCase{"EvalConvert", "SSELECT CUSTOMERS WITH EVAL \"CONVERT('-','',@RECORD<3>)\" = \"5551111\"", {"10"}},
-        SelectCase{"EvalXlate", "SSELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,1,'X')\" = \"France\"",
-                   {"2", "7"}},
-        SelectCase{"ExplicitIds", "SELECT CUSTOMERS \"2\" \"1\" \"99\"", {"2", "1"}},
-        SelectCase{"BareWordsAreIds", "SSELECT CUSTOMERS 2 1", {"1", "2"}},
-        SelectCase{"DictionaryFile", "SSELECT DICT CUSTOMERS WITH F1 LIKE \"I...\"", {"BROKEN", "TOTAL", "UNAME"}}),
+        SelectCase { "SselectSortsById", "SSELECT CUSTOMERS", { "007", "1", "10", "2", "3", "7" } },
+        SelectCase { "SelectKeepsFileOrder", "SELECT CUSTOMERS", { "10", "2", "1", "007", "7", "3" } },
+        SelectCase { "LikeIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\"", { "7" } },
+        SelectCase {
+            "NoCaseAfterOperator", "SSELECT CUSTOMERS WITH NAME LIKE NO.CASE \"s...\"", { "1", "7" } },
+        SelectCase { "NoCaseElsewhereIsAnId", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\" NO.CASE", {} },
+        SelectCase { "LikeBothEnds", "SSELECT CUSTOMERS WITH NAME LIKE \"...th...\"", { "1", "7" } },
+        SelectCase { "UnlikeEnd", "SSELECT CUSTOMERS WITH NAME UNLIKE \"...s\"", { "1", "10", "3" } },
+        SelectCase { "EqualIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME = \"smith\"", {} },
+        SelectCase { "NumbersCompareAsNumbers", "SSELECT CUSTOMERS WITH CODE = \"100.00\"", { "2" } },
+        SelectCase { "LeadingZeroIsTheSameNumber", "SSELECT CUSTOMERS WITH CODE EQ \"900\"", { "007", "1" } },
+        SelectCase {
+            "TextAgainstNumberComparesText", "SSELECT CUSTOMERS WITH CODE GT \"100\"", { "007", "1", "10" } },
+        SelectCase { "IdEqualIsExact", "SSELECT CUSTOMERS WITH @ID = \"7\"", { "7" } },
+        SelectCase { "IdGreaterIsNumeric", "SSELECT CUSTOMERS WITH @ID > \"5\"", { "007", "10", "7" } },
+        SelectCase { "AttachedOperator", "SSELECT CUSTOMERS WITH @ID>\"5\"", { "007", "10", "7" } },
+        SelectCase { "AndOrLeftToRight",
+            "SSELECT CUSTOMERS WITH CITY = \"Paris\" OR CITY = \"Rome\" AND NAME LIKE \"s...\"", { "7" } },
+        SelectCase { "ParenthesesGroup",
+            "SSELECT CUSTOMERS WITH CITY = \"Paris\" OR (CITY = \"Rome\" AND NAME LIKE \"s...\")",
+            { "2", "7" } },
+        SelectCase {
+            "RepeatedWithIsAnd", "SSELECT CUSTOMERS WITH CITY = \"Paris\" WITH NAME LIKE \"j...\"", { "2" } },
+        SelectCase {
+            "OrWith", "SSELECT CUSTOMERS WITH CITY = \"Rome\" OR WITH CITY = \"london\"", { "007", "1" } },
+        SelectCase {
+            "SeveralValuesAnyMatches", "SSELECT CUSTOMERS WITH CITY = \"Rome\" \"london\"", { "007", "1" } },
+        SelectCase { "NotEqualWords", "SSELECT CUSTOMERS WITH CITY NE \"Paris\" AND WITH CITY # \"\"",
+            { "007", "1", "10" } },
+        SelectCase { "LessEqual", "SSELECT CUSTOMERS WITH @ID <= \"2\"", { "1", "2" } },
+        SelectCase { "MultiValueAnyValue", "SSELECT CUSTOMERS WITH PHONES = \"555-3333\"", { "2" } },
+        SelectCase { "MultiValueSubValue", "SSELECT CUSTOMERS WITH PHONES = \"555-5555\"", { "007" } },
+        SelectCase { "FieldNumberIsWholeField", "SSELECT CUSTOMERS WITH F3 = \"555-3333\"", {} },
+        SelectCase {
+            "EveryValue", "SSELECT CUSTOMERS WITH EVERY PHONES LIKE \"555-...\"", { "007", "10", "2", "7" } },
+        SelectCase { "PresentAndAbsent", "SSELECT CUSTOMERS WITH NO CITY", { "3" } },
+        SelectCase {
+            "LikeTestsDisplayedDate", "SSELECT CUSTOMERS WITH JOINED LIKE \"...17\"", { "10", "2" } },
+        SelectCase { "EqualConvertsTheLiteral", "SSELECT CUSTOMERS WITH JOINED = \"12/31/17\"", { "2" } },
+        SelectCase { "ScaledNumber", "SSELECT CUSTOMERS WITH BALANCE = \"1.00\"", { "1", "10" } },
+        SelectCase { "PickItemConversion", "SSELECT CUSTOMERS WITH PCITY LIKE \"LONDON\"", { "1", "10" } },
+        SelectCase { "ITypeItem", "SSELECT CUSTOMERS WITH UNAME = \"SMITH\"", { "1" } },
+        SelectCase { "VTypeItem", "SSELECT CUSTOMERS WITH LABEL LIKE \"...of Paris\"", { "2", "7" } },
+        SelectCase {
+            "EvalRecordField", "SSELECT CUSTOMERS WITH EVAL \"UPCASE(@RECORD<1>)\" = \"SMITH\"", { "1" } },
+        SelectCase { "EvalConcatenation",
+            "SSELECT CUSTOMERS WITH EVAL \"DOWNCASE(NAME):'/':CITY\" = \"jones/Paris\"", { "2" } },
+        SelectCase { "EvalConvert",
+            "SSELECT CUSTOMERS WITH EVAL \"CONVERT('-','',@RECORD<3>)\" = \"5551111\"", { "10" } },
+        SelectCase { "EvalXlate", "SSELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,1,'X')\" = \"France\"",
+            { "2", "7" } },
+        SelectCase { "ExplicitIds", "SELECT CUSTOMERS \"2\" \"1\" \"99\"", { "2", "1" } },
+        SelectCase { "BareWordsAreIds", "SSELECT CUSTOMERS 2 1", { "1", "2" } },
+        SelectCase { "DictionaryFile", "SSELECT DICT CUSTOMERS WITH F1 LIKE \"I...\"",
+            { "BROKEN", "TOTAL", "UNAME" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Sorting, SelectTable,
-    ::testing::Values(
-        SelectCase{"RightJustifiedSortsNumbers", "SSELECT CUSTOMERS WITH F4 # \"abc\" BY BALANCE",
-                   {"7", "007", "1", "10", "2"}},
-        SelectCase{"DescendingKeepsIdAscending", "SSELECT CUSTOMERS WITH F4 # \"abc\" BY.DSND BALANCE",
-                   {"2", "1", "10", "007", "7"}},
-        SelectCase{"LeftJustifiedSortsBytes", "SSELECT CUSTOMERS BY CODE", {"3", "1", "2", "7", "007", "10"}},
-        SelectCase{"TwoKeys", "SSELECT CUSTOMERS BY CITY BY.DSND NAME", {"3", "10", "7", "2", "007", "1"}},
-        SelectCase{"SelectWithBy", "SELECT CUSTOMERS BY NAME", {"007", "10", "1", "3", "2", "7"}},
-        SelectCase{"SampleTakesFileOrderThenSorts", "SSELECT CUSTOMERS SAMPLE 3", {"1", "10", "2"}},
-        SelectCase{"SampleOfMatches", "SELECT CUSTOMERS WITH CITY = \"Paris\" SAMPLE 1", {"2"}},
-        SelectCase{"SampleLargerThanFile", "SSELECT BP SAMPLE 16384", {}}),
+INSTANTIATE_TEST_SUITE_P(Sorting, SelectTable,
+    ::testing::Values(SelectCase { "RightJustifiedSortsNumbers",
+                          "SSELECT CUSTOMERS WITH F4 # \"abc\" BY BALANCE", { "7", "007", "1", "10", "2" } },
+        SelectCase { "DescendingKeepsIdAscending", "SSELECT CUSTOMERS WITH F4 # \"abc\" BY.DSND BALANCE",
+            { "2", "1", "10", "007", "7" } },
+        SelectCase {
+            "LeftJustifiedSortsBytes", "SSELECT CUSTOMERS BY CODE", { "3", "1", "2", "7", "007", "10" } },
+        SelectCase {
+            "TwoKeys", "SSELECT CUSTOMERS BY CITY BY.DSND NAME", { "3", "10", "7", "2", "007", "1" } },
+        SelectCase { "SelectWithBy", "SELECT CUSTOMERS BY NAME", { "007", "10", "1", "3", "2", "7" } },
+        SelectCase { "SampleTakesFileOrderThenSorts", "SSELECT CUSTOMERS SAMPLE 3", { "1", "10", "2" } },
+        SelectCase { "SampleOfMatches", "SELECT CUSTOMERS WITH CITY = \"Paris\" SAMPLE 1", { "2" } },
+        SelectCase { "SampleLargerThanFile", "SSELECT BP SAMPLE 16384", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryMessages, SampleSaysSo)
 {
     const QueryOutcome outcome = runQuery("SSELECT CUSTOMERS SAMPLE 2", fixture());
-    EXPECT_EQ(outcome.lines, QStringList{"Sample of 2 record(s) selected to list 0"});
+    EXPECT_EQ(outcome.lines, QStringList { "Sample of 2 record(s) selected to list 0" });
 }
 
 TEST(QueryMessages, ToNamesTheList)
 {
     const QueryOutcome outcome = runQuery("SELECT CUSTOMERS WITH CITY = \"Paris\" TO 3", fixture());
     EXPECT_EQ(outcome.listNumber, 3);
-    EXPECT_EQ(outcome.lines, QStringList{"2 record(s) selected to list 3"});
+    EXPECT_EQ(outcome.lines, QStringList { "2 record(s) selected to list 3" });
 }
 
 TEST(QueryMessages, CountMakesNoList)
@@ -181,7 +208,7 @@ TEST(QueryMessages, CountMakesNoList)
     const QueryOutcome outcome = runQuery("COUNT CUSTOMERS WITH CITY = \"Paris\"", fixture());
     EXPECT_EQ(outcome.status, 2);
     EXPECT_FALSE(outcome.list.has_value());
-    EXPECT_EQ(outcome.lines, QStringList{"2 record(s) counted"});
+    EXPECT_EQ(outcome.lines, QStringList { "2 record(s) counted" });
 }
 
 TEST(QueryList, ShowsConvertedColumnsAndCount)
@@ -209,7 +236,7 @@ struct ErrorCase {
     const char* messagePart;
 };
 
-class ErrorTable : public ::testing::TestWithParam<ErrorCase> {};
+class ErrorTable : public ::testing::TestWithParam<ErrorCase> { };
 
 TEST_P(ErrorTable, AnswersMinusOneAndOneLine)
 {
@@ -218,34 +245,35 @@ TEST_P(ErrorTable, AnswersMinusOneAndOneLine)
     EXPECT_EQ(outcome.status, -1);
     EXPECT_FALSE(outcome.list.has_value());
     ASSERT_EQ(outcome.lines.size(), 1);
-    EXPECT_TRUE(outcome.lines.first().contains(QLatin1String(c.messagePart))) << outcome.lines.first().toStdString();
+    EXPECT_TRUE(outcome.lines.first().contains(QLatin1String(c.messagePart)))
+        << outcome.lines.first().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, ErrorTable,
-    ::testing::Values(ErrorCase{"MissingFile", "SSELECT NOFILE", "NOFILE"},
-                      ErrorCase{"NoFileName", "SSELECT", "File name expected"},
-                      ErrorCase{"UnknownField", "SSELECT CUSTOMERS WITH NOSUCH = 1", "NOSUCH"},
-                      ErrorCase{"UnterminatedText", "SSELECT CUSTOMERS WITH NAME = \"abc", "Unterminated"},
-                      ErrorCase{"MissingValue", "SSELECT CUSTOMERS WITH NAME LIKE", "Value expected after LIKE"},
-                      ErrorCase{"OpenParenthesis", "SSELECT CUSTOMERS WITH (NAME = \"A\"", "parenthesis"},
-                      ErrorCase{"StrayParenthesis", "SSELECT CUSTOMERS WITH NAME = \"A\")", "Unexpected )"},
-                      ErrorCase{"DanglingAnd", "SSELECT CUSTOMERS WITH NAME = \"A\" AND", "after AND"},
-                      ErrorCase{"EmptyWith", "SSELECT CUSTOMERS WITH", "after WITH"},
-                      ErrorCase{"SampleNeedsNumber", "SSELECT CUSTOMERS SAMPLE x", "SAMPLE needs a whole number"},
-                      ErrorCase{"BadEval", "SSELECT CUSTOMERS WITH EVAL \"UPCASE(\" = \"X\"", "Bad EVAL"},
-                      ErrorCase{"EvalWithoutQuotes", "SSELECT CUSTOMERS WITH EVAL UPCASE", "EVAL needs"},
-                      ErrorCase{"BrokenDictionaryItem", "SSELECT CUSTOMERS WITH BROKEN = 1", "BROKEN"},
-                      ErrorCase{"PhraseIsNoField", "SSELECT CUSTOMERS WITH ADDRESS = 1", "ADDRESS"},
-                      ErrorCase{"ListTooHigh", "SELECT CUSTOMERS TO 11", "out of range"}),
+INSTANTIATE_TEST_SUITE_P(Malformed, ErrorTable,
+    ::testing::Values(ErrorCase { "MissingFile", "SSELECT NOFILE", "NOFILE" },
+        ErrorCase { "NoFileName", "SSELECT", "File name expected" },
+        ErrorCase { "UnknownField", "SSELECT CUSTOMERS WITH NOSUCH = 1", "NOSUCH" },
+        ErrorCase { "UnterminatedText", "SSELECT CUSTOMERS WITH NAME = \"abc", "Unterminated" },
+        ErrorCase { "MissingValue", "SSELECT CUSTOMERS WITH NAME LIKE", "Value expected after LIKE" },
+        ErrorCase { "OpenParenthesis", "SSELECT CUSTOMERS WITH (NAME = \"A\"", "parenthesis" },
+        ErrorCase { "StrayParenthesis", "SSELECT CUSTOMERS WITH NAME = \"A\")", "Unexpected )" },
+        ErrorCase { "DanglingAnd", "SSELECT CUSTOMERS WITH NAME = \"A\" AND", "after AND" },
+        ErrorCase { "EmptyWith", "SSELECT CUSTOMERS WITH", "after WITH" },
+        ErrorCase { "SampleNeedsNumber", "SSELECT CUSTOMERS SAMPLE x", "SAMPLE needs a whole number" },
+        ErrorCase { "BadEval", "SSELECT CUSTOMERS WITH EVAL \"UPCASE(\" = \"X\"", "Bad EVAL" },
+        ErrorCase { "EvalWithoutQuotes", "SSELECT CUSTOMERS WITH EVAL UPCASE", "EVAL needs" },
+        ErrorCase { "BrokenDictionaryItem", "SSELECT CUSTOMERS WITH BROKEN = 1", "BROKEN" },
+        ErrorCase { "PhraseIsNoField", "SSELECT CUSTOMERS WITH ADDRESS = 1", "ADDRESS" },
+        ErrorCase { "ListTooHigh", "SELECT CUSTOMERS TO 11", "out of range" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
 {
-    const QString line = "SSELECT CUSTOMERS WITH " + QString(5000, u'(') + "@ID = \"1\"" + QString(5000, u')');
+    const QString line
+        = "SSELECT CUSTOMERS WITH " + QString(5000, u'(') + "@ID = \"1\"" + QString(5000, u')');
     const QueryOutcome outcome = runQuery(line, fixture());
     EXPECT_EQ(outcome.status, -1);
-    EXPECT_EQ(outcome.lines, QStringList{"Query nested too deeply"});
+    EXPECT_EQ(outcome.lines, QStringList { "Query nested too deeply" });
 }
 
 } // namespace

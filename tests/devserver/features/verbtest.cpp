@@ -1,5 +1,5 @@
-#include "demoaccount.h"
 #include "commands/programcatalog.h"
+#include "demoaccount.h"
 #include "marks.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ struct ListCase {
     QStringList ids;
 };
 
-class DemoQueries : public ::testing::TestWithParam<ListCase> {};
+class DemoQueries : public ::testing::TestWithParam<ListCase> { };
 
 // The commands the OpenQM session and server object send, run on the demo account.
 TEST_P(DemoQueries, SelectIntoListZero)
@@ -32,36 +32,37 @@ TEST_P(DemoQueries, SelectIntoListZero)
     EXPECT_EQ(demo.user(1).lists->takeAll(0), c.ids);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OpenQmCommands, DemoQueries,
-    ::testing::Values(
-        ListCase{"RegularFiles", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"",
-                 {"BP", "BP.OUT", "CITIES", "CUSTOMERS", "INCLUDES", "VOC"}},
-        ListCase{"SystemFiles", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\"", {}},
-        ListCase{"PointerFiles", "SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)", {"CUST"}},
-        ListCase{"SourceFiles",
-                 "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) AND WITH EVAL "
-                 "\"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"",
-                 {"BP"}},
-        ListCase{"ItemListWithSample", "SSELECT CUSTOMERS SAMPLE 2", {"1001", "1002"}},
-        ListCase{"SearchIgnoringCase", "SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...READU...\"",
-                 {"UPDATE.BALANCE"}},
-        ListCase{"SearchExact", "SSELECT BP WITH EVAL \"@RECORD\" LIKE \"...FOR I...\"",
-                 {"CHECK.DEMO", "FORMAT.PHONES"}},
-        ListCase{"ITypeWithTranslate", "SSELECT CUSTOMERS WITH COUNTRY = \"UK\" BY.DSND BALANCE", {"1001", "1005", "1003"}},
-        ListCase{"QPointer", "SSELECT CUST WITH PHONES LIKE \"...105\"", {"1003"}},
-        ListCase{"SubValueMatch", "SSELECT CUSTOMERS WITH PHONES = \"105\"", {"1003"}},
-        ListCase{"DateConversion", "SSELECT CUSTOMERS WITH JOINED < \"01/01/2023\"", {"1001", "1003"}}),
+INSTANTIATE_TEST_SUITE_P(OpenQmCommands, DemoQueries,
+    ::testing::Values(ListCase { "RegularFiles",
+                          "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID UNLIKE \"$...\"",
+                          { "BP", "BP.OUT", "CITIES", "CUSTOMERS", "INCLUDES", "VOC" } },
+        ListCase {
+            "SystemFiles", "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f...) AND WITH @ID LIKE \"$...\"", {} },
+        ListCase { "PointerFiles", "SSELECT VOC WITH (F1 LIKE Q... OR F1 LIKE q...)", { "CUST" } },
+        ListCase { "SourceFiles",
+            "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) AND WITH EVAL "
+            "\"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"",
+            { "BP" } },
+        ListCase { "ItemListWithSample", "SSELECT CUSTOMERS SAMPLE 2", { "1001", "1002" } },
+        ListCase { "SearchIgnoringCase", "SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...READU...\"",
+            { "UPDATE.BALANCE" } },
+        ListCase { "SearchExact", "SSELECT BP WITH EVAL \"@RECORD\" LIKE \"...FOR I...\"",
+            { "CHECK.DEMO", "FORMAT.PHONES" } },
+        ListCase { "ITypeWithTranslate", "SSELECT CUSTOMERS WITH COUNTRY = \"UK\" BY.DSND BALANCE",
+            { "1001", "1005", "1003" } },
+        ListCase { "QPointer", "SSELECT CUST WITH PHONES LIKE \"...105\"", { "1003" } },
+        ListCase { "SubValueMatch", "SSELECT CUSTOMERS WITH PHONES = \"105\"", { "1003" } },
+        ListCase { "DateConversion", "SSELECT CUSTOMERS WITH JOINED < \"01/01/2023\"", { "1001", "1003" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryVerbs, ErrorLeavesNoList)
 {
     DemoAccount demo;
-    demo.user(1).lists->set(0, {"stale"});
+    demo.user(1).lists->set(0, { "stale" });
     const CommandResult r = demo.execute("SSELECT CUSTOMERS WITH NOSUCH = 1");
     EXPECT_EQ(r.status, -1);
     EXPECT_TRUE(r.output.contains("NOSUCH"));
-    EXPECT_EQ(demo.user(1).lists->takeAll(0), QStringList{"stale"});
+    EXPECT_EQ(demo.user(1).lists->takeAll(0), QStringList { "stale" });
 }
 
 TEST(QueryVerbs, CountAndList)
@@ -134,7 +135,7 @@ struct RefusedCatalog {
     const char* messagePart;
 };
 
-class CatalogRefusals : public ::testing::TestWithParam<RefusedCatalog> {};
+class CatalogRefusals : public ::testing::TestWithParam<RefusedCatalog> { };
 
 TEST_P(CatalogRefusals, ChangeNothing)
 {
@@ -151,13 +152,12 @@ TEST_P(CatalogRefusals, ChangeNothing)
     EXPECT_TRUE(devserver::ProgramCatalog(demo.account()).hasServerSubroutine("larkspan_interface"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, CatalogRefusals,
-    ::testing::Values(RefusedCatalog{"FailsTheCheck", "CATALOG BP CHECK.DEMO", "does not pass the check"},
-                      RefusedCatalog{"NameOfAFilePointer", "CATALOG BP HELLO BP", "another kind"},
-                      RefusedCatalog{"ServerSubroutine", "CATALOG BP HELLO larkspan_interface", "server subroutine"},
-                      RefusedCatalog{"MissingItem", "CATALOG BP NOSUCH", "not found"},
-                      RefusedCatalog{"NoItem", "CATALOG BP", "Usage"}),
+INSTANTIATE_TEST_SUITE_P(Refused, CatalogRefusals,
+    ::testing::Values(RefusedCatalog { "FailsTheCheck", "CATALOG BP CHECK.DEMO", "does not pass the check" },
+        RefusedCatalog { "NameOfAFilePointer", "CATALOG BP HELLO BP", "another kind" },
+        RefusedCatalog { "ServerSubroutine", "CATALOG BP HELLO larkspan_interface", "server subroutine" },
+        RefusedCatalog { "MissingItem", "CATALOG BP NOSUCH", "not found" },
+        RefusedCatalog { "NoItem", "CATALOG BP", "Usage" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompileDictVerb, ChecksEveryIType)
@@ -165,7 +165,7 @@ TEST(CompileDictVerb, ChecksEveryIType)
     DemoAccount demo;
     const CommandResult r = demo.execute("CD CUSTOMERS");
     EXPECT_EQ(r.status, 0) << r.output.toStdString();
-    for (const char* item : {"UPPER.NAME", "COUNTRY", "ORDER.COUNT", "LABEL"})
+    for (const char* item : { "UPPER.NAME", "COUNTRY", "ORDER.COUNT", "LABEL" })
         EXPECT_TRUE(lines(r).contains(QString::fromLatin1(item) + ": expression checked, no errors")) << item;
     EXPECT_EQ(lines(r).size(), 4);
 }
@@ -199,7 +199,7 @@ TEST(FileVerbs, CreateUseAndDeleteAFile)
     EXPECT_TRUE(demo.account().openFile("DICT WORK")->contains("@ID"));
     ASSERT_EQ(data->write("NOTE", "hello"), devserver::ItemStatus::Ok);
     EXPECT_EQ(demo.execute("SSELECT WORK").status, 1);
-    EXPECT_EQ(demo.execute("CREATE.FILE WORK").status, -1);  // exists already
+    EXPECT_EQ(demo.execute("CREATE.FILE WORK").status, -1); // exists already
 
     ASSERT_EQ(demo.execute("DELETE.FILE WORK").status, 0);
     EXPECT_FALSE(demo.account().openFile("WORK"));
@@ -212,7 +212,7 @@ struct FileRefusal {
     const char* command;
 };
 
-class FileRefusals : public ::testing::TestWithParam<FileRefusal> {};
+class FileRefusals : public ::testing::TestWithParam<FileRefusal> { };
 
 TEST_P(FileRefusals, AnswerMinusOneAndKeepTheAccount)
 {
@@ -226,13 +226,11 @@ TEST_P(FileRefusals, AnswerMinusOneAndKeepTheAccount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, FileRefusals,
-                         ::testing::Values(FileRefusal{"HashedType", "CREATE.FILE WORK DYNAMIC"},
-                                           FileRefusal{"PathInName", "CREATE.FILE ../WORK"},
-                                           FileRefusal{"NoName", "CREATE.FILE"},
-                                           FileRefusal{"DeleteVoc", "DELETE.FILE VOC"},
-                                           FileRefusal{"DeleteVerb", "DELETE.FILE BASIC"},
-                                           FileRefusal{"DeleteMissing", "DELETE.FILE NOSUCH"},
-                                           FileRefusal{"DeleteTwo", "DELETE.FILE BP CITIES"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FileRefusal { "HashedType", "CREATE.FILE WORK DYNAMIC" },
+        FileRefusal { "PathInName", "CREATE.FILE ../WORK" }, FileRefusal { "NoName", "CREATE.FILE" },
+        FileRefusal { "DeleteVoc", "DELETE.FILE VOC" }, FileRefusal { "DeleteVerb", "DELETE.FILE BASIC" },
+        FileRefusal { "DeleteMissing", "DELETE.FILE NOSUCH" },
+        FileRefusal { "DeleteTwo", "DELETE.FILE BP CITIES" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
