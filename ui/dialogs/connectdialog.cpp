@@ -56,6 +56,11 @@ TfConnect::TfConnect(IInteraction& interaction, QWidget* parent)
 
 TfConnect::~TfConnect() = default;
 
+std::unique_ptr<TCustomSession> TfConnect::takeSession()
+{
+    return std::move(fSess);
+}
+
 QWidget* TfConnect::detailsPage()
 {
     auto* page = new QWidget(this);
@@ -171,7 +176,7 @@ bool TfConnect::ShowConnect(std::unique_ptr<TCustomSession>& session)
     prepare();
     if (exec() != QDialog::Accepted)
         return false;
-    session = std::move(fSess);
+    session = takeSession();
     recordConnection();
     return true;
 }

@@ -49,6 +49,8 @@ public:
     void pickHistoryRow(int row);
     void deleteHistoryRow(int row);
     void loadHistory();
+    // The session opened by connectToServer (ownership passes to the caller).
+    std::unique_ptr<TCustomSession> takeSession();
 
     QLineEdit* txtHost = nullptr;
     QLineEdit* txtAccount = nullptr;

@@ -1,0 +1,125 @@
+// The shared dialogs and the account settings grids.
+#include "accountsettings.h"
+#include "accountsettingsdialog.h"
+#include "namegrid.h"
+#include "promptentry.h"
+#include "promptentrydialog.h"
+#include "recordinginteraction.h"
+#include "sequencedialog.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+QStringList rowsOf(const TNameGrid& grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        rows << (grid.item(r, 0) ? grid.item(r, 0)->text() : QString());
+    return rows;
+}
+
+}  // namespace
+
+TEST(AccountSettingsGrid, ListsNamesWithAnEmptyRowForANewEntry)
+{
+    const struct {
+        const char* stored;
+        QStringList rows;
+        const char* writtenBack;
+    } cases[] = {
+        {"BP PROGS", {"BP", "PROGS", ""}, "BP PROGS"},
+        {"", {""}, ""},
+        {"BP  X", {"BP", "", "X", ""}, "BP  X"},
+    };
+    for (const auto& c : cases) {
+        TNameGrid grid;
+        grid.setNames(c.stored);
+        EXPECT_EQ(rowsOf(grid), c.rows) << c.stored;
+        EXPECT_EQ(grid.names(), c.writtenBack) << c.stored;
+    }
+}
+
+TEST(AccountSettingsGrid, TypingInTheLastRowAddsAnother)
+{
+    TNameGrid grid;
+    grid.setNames("BP");
+    grid.item(1, 0)->setText("LIB");
+    EXPECT_EQ(rowsOf(grid), (QStringList{"BP", "LIB", ""}));
+    EXPECT_EQ(grid.names(), "BP LIB");
+    grid.item(0, 0)->setText("");
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.names(), " LIB");
+}
+
+TEST(AccountSettingsDialog, OkStoresEveryControlAndSavesTheSection)
+{
+    TempDir dir;
+    TAccountSettings settings(dir.file("torvane.ini"));
+    settings.Host = "srv1";
+    settings.Account = "DEV";
+    settings.Favourites = "BP PROGS";
+    settings.BuildCommand = "BASIC %f %i";
+    TfAccountSettings dialog(settings);
+    EXPECT_EQ(rowsOf(*dialog.gFavourites), (QStringList{"BP", "PROGS", ""}));
+    dialog.gSource->item(0, 0)->setText("LIB");
+    dialog.chkPing->setChecked(true);
+    dialog.txtReadHandler->setText("READ.H");
+    dialog.storeControls();
+
+    TAccountSettings reread(dir.file("torvane.ini"));
+    reread.Host = "srv1";
+    reread.Account = "DEV";
+    reread.Load();
+    EXPECT_EQ(reread.Favourites, "BP PROGS");
+    EXPECT_EQ(reread.Source, "LIB");
+    EXPECT_EQ(reread.BuildCommand, "BASIC %f %i");
+    EXPECT_EQ(reread.ReadHandler, "READ.H");
+    EXPECT_TRUE(reread.Ping);
+}
+
+TEST(SequenceDialog, OkChecksTextAndStartingNumber)
+{
+    const struct {
+        const char* text;
+        const char* start;
+        const char* message;
+    } cases[] = {
+        {"", "1", "Please specify the text to replace with the sequence numbers"},
+        {"##", "1a", "Please enter a valid starting number"},
+        {"##", "10", nullptr},
+    };
+    for (const auto& c : cases) {
+        RecordingInteraction ui;
+        TfSequence dialog(ui);
+        dialog.txtText->setText(c.text);
+        dialog.txtStart->setText(c.start);
+        EXPECT_EQ(dialog.checkInput(), c.message == nullptr) << c.start;
+        EXPECT_EQ(ui.messages, c.message ? QStringList{c.message} : QStringList{});
+    }
+}
+
+TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
+{
+    TPromptEntry name{"NAME", "Name", true, "", 0, ""};
+    TPromptEntry label{"NOTE", "Just a note", false, "", 6, ""};
+    TPromptEntry count{"COUNT", "How many", true, "", 1, ""};
+    TPromptEntry flag{"FLAG", "Flag", true, "", 5, ""};
+    RecordingInteraction ui;
+    TfPromptEntry dialog(ui);
+    dialog.buildControls({&name, &label, &count, &flag});
+    EXPECT_EQ(dialog.entryControl(1), nullptr);
+    static_cast<QLineEdit*>(dialog.entryControl(0))->setText("abc");
+    static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12a");
+    EXPECT_FALSE(dialog.validatePrompts());
+    EXPECT_EQ(ui.messages, QStringList{"COUNT should be a whole number"});
+    static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12");
+    static_cast<QCheckBox*>(dialog.entryControl(3))->setChecked(true);
+    EXPECT_TRUE(dialog.validatePrompts());
+    EXPECT_EQ(dialog.answers(), (QStringList{"abc", "", "12", "1"}));
+}

@@ -1,0 +1,200 @@
+// Opening document windows through the development manager, and the close
+// query over the open windows.
+#include "mainwindowfixture.h"
+
+#include "editwindow.h"
+#include "fakeeditwindow.h"
+#include "fmain.h"
+#include "scriptedsession.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTabWidget>
+
+#include "tabgroups.h"
+
+namespace {
+
+QChar fm()
+{
+    return QChar(0xFE);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, OpeningAnOpenItemOpensNothingNew)
+{
+    makeMain();
+    connectScripted();
+    session->records.insert("BP/PROG", "CRT 1");
+    main->openForEdit("BP", "PROG");
+    ASSERT_EQ(created.size(), 1);
+    session->log.clear();
+    main->openForEdit("BP", "PROG");
+    main->openReadOnly("BP", "PROG");
+    EXPECT_EQ(created.size(), 1);
+    EXPECT_EQ(main->editors().count(), 1);
+    EXPECT_TRUE(session->log.filter("Read").isEmpty());
+    EXPECT_EQ(created[0]->calls.count("setActive"), 2);
+    // Names compare exactly: another case is another item.
+    main->openForEdit("bp", "PROG");
+    EXPECT_EQ(main->editors().count(), 1);  // "bp" cannot be opened by this session
+    main->openForEdit("BP", "prog");
+    EXPECT_EQ(main->editors().count(), 2);
+}
+
+TEST_F(MainWindowTest, LockedItemOpensReadOnly)
+{
+    makeMain();
+    connectScripted();
+    session->records.insert("BP/PROG", "CRT 1");
+    session->lockedBy.insert("BP/PROG", "jane");
+    main->openForEdit("BP", "PROG");
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created[0]->windowTitle(), "PROG (Read only)");
+    EXPECT_EQ(ui.messages, QStringList{"This record is locked by user jane. Opening Read Only"});
+    EXPECT_EQ(main->tabGroups().tabMain()->tabText(0), "PROG (Read only)");
+    EXPECT_EQ(main->tabGroups().tabMain()->tabToolTip(0), "BP PROG");
+}
+
+TEST_F(MainWindowTest, ItemThatCannotBeOpenedOpensNoWindow)
+{
+    makeMain();
+    connectScripted();
+    main->openForEdit("NOFILE", "X");
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(ui.messages, QStringList{"Cannot open file NOFILE"});
+}
+
+TEST_F(MainWindowTest, RealEditorGetsTheRecordAsLinesAndSavesIt)
+{
+    makeMain(true);
+    connectScripted();
+    session->records.insert("BP/PROG", QString("CRT 1") + fm() + "END");
+    main->openForEdit("BP", "PROG");
+    ASSERT_EQ(main->editors().count(), 1);
+    IEditWindow* editor = main->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    QString file, item;
+    EXPECT_TRUE(editor->fetch(fcFileName, file));
+    EXPECT_TRUE(editor->fetch(fcItemName, item));
+    EXPECT_EQ(file + "/" + item, "BP/PROG");
+    main->router().doAction(acInsertText, QString("* changed\n"));
+    main->save();
+    EXPECT_TRUE(session->log.contains("Write BP PROG keep")) << session->log.join("|").toStdString();
+    EXPECT_TRUE(session->records.value("BP/PROG").endsWith(QString("CRT 1") + fm() + "END"));
+}
+
+// The close query: each window answers canClose in order; the first refusal
+// keeps every window open and asks no further window.
+TEST_F(MainWindowTest, CloseQueryStopsAtTheFirstRefusal)
+{
+    makeMain();
+    FakeEditWindow* first = addFake("BP", "ONE");
+    FakeEditWindow* second = addFake("BP", "TWO");
+    first->closeAnswer = false;
+    EXPECT_FALSE(main->closeQuery());
+    EXPECT_EQ(first->calls.count("canClose"), 1);
+    EXPECT_EQ(second->calls.count("canClose"), 0);
+    first->closeAnswer = true;
+    EXPECT_TRUE(main->closeQuery());
+    EXPECT_EQ(second->calls.count("canClose"), 1);
+    // Once answered yes, closing is allowed without asking again.
+    second->closeAnswer = false;
+    EXPECT_TRUE(main->closeQuery());
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowTellsEveryWindow)
+{
+    makeMain();
+    FakeEditWindow* first = addFake("BP", "ONE");
+    FakeEditWindow* second = addFake("BP", "TWO");
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_TRUE(first->calls.contains(QString("do %1").arg(acClosing)));
+    EXPECT_TRUE(second->calls.contains(QString("do %1").arg(acClosing)));
+}
+
+TEST_F(MainWindowTest, WindowThatRaisesOnCloseQueryRefuses)
+{
+    makeMain();
+    FakeEditWindow* window = addFake();
+    window->throwOnCanClose = true;
+    QCloseEvent event;
+    QCoreApplication::sendEvent(main.get(), &event);
+    EXPECT_FALSE(event.isAccepted());
+}
+
+namespace {
+
+struct CloseCase {
+    const char* name;
+    IInteraction::Answer answer;
+    bool mayClose;
+    bool written;
+};
+
+const CloseCase kCloseCases[] = {
+    {"YesSavesAndCloses", IInteraction::Answer::Yes, true, true},
+    {"NoClosesWithoutSaving", IInteraction::Answer::No, true, false},
+    {"CancelKeepsEverythingOpen", IInteraction::Answer::Cancel, false, false},
+};
+
+class CloseQuestion : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+}  // namespace
+
+// A modified source editor asks Yes/No/Cancel; the answer decides whether
+// the program may close, and the second window is asked only after a yes
+// or no.
+TEST_P(CloseQuestion, ModifiedEditorDecides)
+{
+    makeMain(true);
+    connectScripted();
+    session->records.insert("BP/ONE", "CRT 1");
+    main->openForEdit("BP", "ONE");
+    FakeEditWindow* other = addFake("BP", "TWO");
+    main->activateEditor(main->editors().items().first());
+    main->router().doAction(acInsertText, QString("* changed\n"));
+    session->log.clear();
+    ui.answers = {GetParam().answer};
+    EXPECT_EQ(main->closeQuery(), GetParam().mayClose);
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(session->log.filter("Write").size(), GetParam().written ? 1 : 0);
+    EXPECT_EQ(other->calls.count("canClose"), GetParam().mayClose ? 1 : 0);
+    EXPECT_EQ(main->editors().count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, HistoryFailureNamesTheItem)
+{
+    makeMain();
+    connectScripted();
+    main->openHistory("BP", "PROG");
+    EXPECT_EQ(ui.messages, QStringList{"Unable to get history for PROG"});
+}
+
+TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)
+{
+    makeMain();
+    addFake("BP", "ONE");
+    FakeEditWindow* two = addFake("BP", "TWO");
+    main->show();
+    TTabGroups& tabs = main->tabGroups();
+    main->toggleSecondTabGroup();
+    EXPECT_TRUE(tabs.tabSecond()->isVisible());
+    tabs.moveToOther(two);
+    EXPECT_EQ(tabs.tabSecond()->count(), 1);
+    EXPECT_EQ(tabs.tabMain()->count(), 1);
+    main->toggleSecondTabGroup();
+    EXPECT_FALSE(tabs.tabSecond()->isVisible());
+    EXPECT_EQ(tabs.tabMain()->count(), 2);
+    EXPECT_EQ(tabs.tabMain()->widget(1), two);
+    // New windows always open in the main group.
+    main->toggleSecondTabGroup();
+    FakeEditWindow* three = addFake("BP", "THREE");
+    EXPECT_EQ(tabs.tabMain()->indexOf(three), 2);
+}
