@@ -62,7 +62,8 @@ private:
     std::string m_data;
 };
 
-// Reads the fields of a payload; every read fails cleanly past the end.
+// Reads the fields of a payload; every read fails cleanly past the end. It
+// views the payload, which must outlive it.
 class PayloadReader {
 public:
     explicit PayloadReader(std::string_view payload) : m_data(payload) {}

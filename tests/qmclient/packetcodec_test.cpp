@@ -91,7 +91,8 @@ TEST(PayloadReader, ReadsFieldsAndFailsCleanlyPastTheEnd)
     const std::string tooLong = PayloadWriter().int16(5).bytes("ab").take();
     PayloadReader bad(tooLong);
     EXPECT_FALSE(bad.shortString(text, 10));
-    PayloadReader overLimit(PayloadWriter().shortString("abcdef").take());
+    const std::string sixBytes = PayloadWriter().shortString("abcdef").take();
+    PayloadReader overLimit(sixBytes);
     EXPECT_FALSE(overLimit.shortString(text, 3));
 }
 
