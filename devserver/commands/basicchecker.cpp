@@ -116,9 +116,9 @@ namespace {
                 QList<Statement> statements = splitLine(lines[n], n + 1, m_faults);
                 for (Statement& s : statements) {
                     if (s.first) {
-                        const QString label = takeLabel(s);
+                        const QString label = normalLabel(takeLabel(s));
                         if (!label.isEmpty())
-                            m_labels.insert(normalLabel(label), s.line);
+                            defineLabel(label, s.line);
                     }
                     if (!s.text.isEmpty())
                         statement(s);
@@ -132,6 +132,15 @@ namespace {
 
     private:
         void fault(int line, const QString& message) { m_faults.append({ line, message }); }
+
+        void defineLabel(const QString& label, int line)
+        {
+            if (const auto known = m_labels.constFind(label); known != m_labels.constEnd())
+                fault(
+                    line, QStringLiteral("Label %1 defined twice (first at line %2)").arg(label).arg(*known));
+            else
+                m_labels.insert(label, line);
+        }
 
         static QString unclosedMessage(const Block& block)
         {

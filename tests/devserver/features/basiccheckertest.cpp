@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, CheckTable,
         CheckCase {
             "ComputedGosub", "ON X GOSUB A1, A2, A3\nA1: RETURN\nA3: RETURN", { "1: Label A2 not found" } },
         CheckCase { "GoToTwoWords", "GO TO DONE\nDONE: STOP", {} },
+        CheckCase { "LabelDefinedTwice", "10 CRT 1\nGOTO 10\n10: CRT 2\nA.B: STOP\nA.B: STOP",
+            { "3: Label 10 defined twice (first at line 1)", "5: Label A.B defined twice" } },
         CheckCase { "IncludeMissing", "$INCLUDE NOSUCH\nINCLUDE BP EQUATES\n$INSERT OTHER EQUATES",
             { "1: Include item NOSUCH not found", "3: Include item EQUATES not found in file OTHER" } },
         CheckCase { "KeywordsInStringsIgnored", "CRT 'IF X THEN'\nCRT \"FOR I = 1\"\nCRT \\LOOP\\", {} },
