@@ -17,6 +17,7 @@
 #include "ribbon.h"
 #include "searchresults.h"
 #include "settings.h"
+#include "sidepanels.h"
 #include "systemtimer.h"
 #include "tabgroups.h"
 #include "uiinteraction.h"
@@ -73,8 +74,7 @@ TFMain::~TFMain()
     }
     for (IEditWindow* window : windows)
         delete dynamic_cast<QWidget*>(window);
-    for (const QPointer<TPinnedForm>& panel : fPanels)
-        delete panel.data();
+    delete fSidePanels.data();
     fRouter.setActiveEditor(nullptr);
     fManager.reset();
 }

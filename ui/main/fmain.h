@@ -31,6 +31,7 @@ class TTabGroups;
 class TUiInteraction;
 class TCustomSession;
 class TPinnedForm;
+class TSidePanels;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorSpec {
@@ -193,7 +194,7 @@ private:
     QComboBox* cbFontSize = nullptr;
     QLineEdit* txtQuickSearch = nullptr;
     QPointer<QWidget> fHelp;
-    QList<QPointer<TPinnedForm>> fPanels;
+    QPointer<TSidePanels> fSidePanels;
     int fAutoSaveInterval = 60;
     bool fClosing = false;
     bool fShown = false;

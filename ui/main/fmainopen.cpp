@@ -145,8 +145,8 @@ void TFMain::editorKey(int& key, Qt::KeyboardModifiers shift)
 
 void TFMain::createSidePanels()
 {
-    // Explorer, recent list, search, snippets and selection, in that order.
-    auto* panels = new TSidePanels(*this);
-    for (TPinnedForm* panel : panels->createAll())
-        fPanels << panel;
+    // Explorer, recent list, search, snippets and selection, in that order;
+    // the side-panel set owns them and fills the panel hooks.
+    fSidePanels = new TSidePanels(*this);
+    fSidePanels->createAll();
 }
