@@ -109,6 +109,19 @@ TEST(BasicVerb, EveryDemoProgramButTheBrokenOnePasses)
     EXPECT_TRUE(r.output.contains("FOR I without NEXT"));
 }
 
+TEST(BasicVerb, APassingCheckMakesTheFileASourceFile)
+{
+    DemoAccount demo;
+    const QString sourceList
+        = "SSELECT VOC WITH (F1 LIKE F... OR F1 LIKE f... OR F1 LIKE Q... OR F1 LIKE q...) "
+          "AND WITH EVAL \"XLATE('VOC',@ID:'.OUT',1,'X')\" <> \"\"";
+    EXPECT_EQ(demo.execute(sourceList).status, 1);
+    EXPECT_EQ(demo.execute("BASIC INCLUDES COMMON.EQU").status, 1);
+    EXPECT_TRUE(demo.account().openFile("INCLUDES.OUT").has_value());
+    EXPECT_EQ(demo.execute(sourceList).status, 2);
+    EXPECT_EQ(demo.user(1).lists->takeAll(0), QStringList({ "BP", "INCLUDES" }));
+}
+
 TEST(BasicVerb, MisuseAnswersMinusOne)
 {
     DemoAccount demo;
