@@ -1,0 +1,157 @@
+#include "sidepanels.h"
+
+#include "explorer.h"
+#include "findinfo.h"
+#include "fmain.h"
+#include "itempopup.h"
+#include "paneldock.h"
+#include "panelfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// A document window that only knows which record it shows.
+class RecordWindow : public QWidget, public IEditWindow {
+public:
+    RecordWindow(const QString& file, const QString& item) : fFile(file), fItem(item) {}
+    bool can(int) override { return false; }
+    bool canClose() override { return true; }
+    bool fetch(int, QString&) override { return false; }
+    bool setActive() override { return false; }
+    bool contains(const QString& f, const QString& i) override { return f == fFile && i == fItem; }
+    bool doAction(int) override { return false; }
+    bool doAction(int, int) override { return false; }
+    bool doAction(int, const QString&) override { return false; }
+    bool doAction(int, const TFindInfo&) override { return false; }
+
+private:
+    QString fFile, fItem;
+};
+
+QStringList tabTexts(const QTabWidget* group)
+{
+    QStringList texts;
+    for (int i = 0; i < group->count(); ++i)
+        texts << group->tabText(i);
+    return texts;
+}
+
+QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& caption)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+// The main window connected to a scripted account with the source file BP
+// holding MAIN; the panels come from its own start-up.
+class SidePanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panelTestApp();
+        oldDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
+        main = std::make_unique<TFMain>(&ui);
+        main->sourceEditorFactory = [this](const TSourceEditorSpec& spec) {
+            opened << spec.fileName + " " + spec.itemName;
+            return new RecordWindow(spec.fileName, spec.itemName);
+        };
+        auto owned = std::make_unique<PanelSession>(dbUniVerse);
+        session = owned.get();
+        session->openableFiles = {"BP"};
+        session->fileLists = {{flSource, "BP"}};
+        session->selectResults["SSELECT BP SAMPLE 16384"] = "MAIN";
+        session->records["BP/MAIN"] = marks("CRT 1^END");
+        ASSERT_TRUE(main->connectWith(std::move(owned)));
+        panels = main->findChild<TSidePanels*>();
+        ASSERT_NE(panels, nullptr);
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(oldDir);
+    }
+
+    // Double-clicks BP, then selects its item MAIN.
+    QTreeWidgetItem* selectMain()
+    {
+        QTreeWidget* tree = panels->explorer()->tree();
+        panels->explorer()->nodeDoubleClicked(findNode(tree, "BP"));
+        QTreeWidgetItem* item = findNode(tree, "MAIN");
+        tree->setCurrentItem(item);
+        return item;
+    }
+
+    TempDir dir;
+    QString oldDir;
+    RecordingInteraction ui;
+    std::unique_ptr<TFMain> main;
+    PanelSession* session = nullptr;
+    TSidePanels* panels = nullptr;
+    QStringList opened;
+};
+
+TEST_F(SidePanelsTest, StartUpDocksEveryPanelInItsGroup)
+{
+    EXPECT_EQ(tabTexts(main->panelDock().tabLeft()), QStringList({"Explorer", "Recent List", "Selection"}));
+    EXPECT_EQ(tabTexts(main->panelDock().tabRight()), QStringList({"Search", "Snippets"}));
+    EXPECT_EQ(main->panelDock().tabLeft()->currentWidget(), panels->explorer());
+    EXPECT_EQ(main->panelDock().tabRight()->currentWidget(), panels->search());
+    EXPECT_NE(findNode(panels->explorer()->tree(), "BP"), nullptr);
+}
+
+TEST_F(SidePanelsTest, ItemOpenedFromTheExplorerJoinsTheRecentListOnce)
+{
+    QTreeWidgetItem* item = selectMain();
+    panels->explorer()->nodeDoubleClicked(item);
+    panels->explorer()->nodeDoubleClicked(item);
+    EXPECT_EQ(opened, QStringList({"BP MAIN"}));
+    const QTreeWidgetItem* recentRoot = panels->recent()->tree()->topLevelItem(0);
+    ASSERT_NE(recentRoot, nullptr);
+    ASSERT_EQ(recentRoot->childCount(), 1);
+    EXPECT_EQ(recentRoot->child(0)->text(0), "BP");
+    EXPECT_EQ(recentRoot->child(0)->childCount(), 1);
+}
+
+TEST_F(SidePanelsTest, PreviewReadsTheRecordWithoutALock)
+{
+    selectMain();
+    session->log.clear();
+    ASSERT_TRUE(panels->explorer()->openItemPopup());
+    EXPECT_EQ(panels->explorer()->itemPopup()->previewBox()->toPlainText(), "CRT 1\nEND");
+    EXPECT_TRUE(session->log.contains("Read BP MAIN"));
+    EXPECT_FALSE(session->log.contains("Read BP MAIN lock"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SidePanelsTest, FindNextWithoutFindTextBringsBackAClosedSearchPanel)
+{
+    panels->search()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panels->search(), nullptr);
+    main->findNext();
+    ASSERT_NE(panels->search(), nullptr);
+    EXPECT_EQ(main->panelDock().tabRight()->currentWidget(), panels->search());
+}
+
+TEST_F(SidePanelsTest, ClosedExplorerIsForgottenAndAccountReloadIsHarmless)
+{
+    panels->explorer()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panels->explorer(), nullptr);
+    ASSERT_TRUE(main->onAccountSettingsChanged);
+    main->onAccountSettingsChanged();
+    EXPECT_EQ(tabTexts(main->panelDock().tabLeft()), QStringList({"Recent List", "Selection"}));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "newitemdialog.h"
+
+#include "panelfixture.h"
+#include "promptsdialog.h"
+#include "settings.h"
+#include "templatecatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+// A template folder with BASIC (two templates, one other file) and PROC
+// (one template), an empty folder and a ".txt" file at the top.
+class TemplatesTest : public ::testing::Test {
+protected:
+    TemplatesTest()
+    {
+        account.dir.write("Templates/BASIC/Main Program.txt", "PROGRAM\r\nEND\xE9");
+        account.dir.write("Templates/BASIC/Subroutine.txt", "SUBROUTINE X\r\nRETURN");
+        account.dir.write("Templates/BASIC/notes.md", "not a template");
+        account.dir.write("Templates/PROC/Menu.txt", "PQ");
+        account.dir.write("Templates/Top.txt", "not offered");
+        account.dir.write("Templates/Empty/readme", "");
+        account.manager().Settings().TemplatePath = account.dir.file("Templates");
+    }
+
+    // "# heading" or "name" per row.
+    QStringList rows(const TfNew& dialog) const
+    {
+        QStringList texts;
+        for (int row = 0; row < dialog.grid()->rowCount(); ++row)
+            texts << (dialog.isHeadingRow(row) ? "# " + dialog.grid()->item(row, 0)->text()
+                                               : dialog.grid()->item(row, 2)->text());
+        return texts;
+    }
+
+    ConnectedManager account;
+};
+
+TEST_F(TemplatesTest, GridGroupsTheTemplatesOfEachSubFolder)
+{
+    TfNew dialog(account.manager().Settings());
+    dialog.fillTemplates();
+    EXPECT_EQ(rows(dialog), QStringList({"# BASIC", "Main Program", "Subroutine", "# PROC", "Menu"}));
+}
+
+TEST_F(TemplatesTest, MissingFolderGivesAnEmptyGrid)
+{
+    account.manager().Settings().TemplatePath = account.dir.file("Nowhere");
+    TfNew dialog(account.manager().Settings());
+    dialog.fillTemplates();
+    EXPECT_EQ(dialog.grid()->rowCount(), 0);
+}
+
+TEST_F(TemplatesTest, ClickPreviewsATemplateAndNotAHeading)
+{
+    TfNew dialog(account.manager().Settings());
+    dialog.fillTemplates();
+    dialog.cellClicked(0, 0);
+    EXPECT_EQ(dialog.previewBox()->toPlainText(), "");
+    dialog.cellClicked(1, 2);
+    EXPECT_EQ(dialog.previewBox()->toPlainText(), QString::fromLatin1("PROGRAM\r\nEND\xE9").replace("\r\n", "\n"));
+}
+
+TEST_F(TemplatesTest, DoubleClickChoosesTemplateAndCategory)
+{
+    TfNew dialog(account.manager().Settings());
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.cellDoubleClicked(3, 2);   // the PROC heading: nothing
+        dialog.cellDoubleClicked(4, 2);
+    });
+    QString name, category;
+    ASSERT_TRUE(dialog.ShowNew(name, category));
+    EXPECT_EQ(name, "Menu");
+    EXPECT_EQ(category, "PROC");
+    QString text;
+    ASSERT_TRUE(readTemplateText(templateFilePath(account.manager().Settings().TemplatePath, category, name), text));
+    EXPECT_EQ(text, "PQ");
+}
+
+TEST_F(TemplatesTest, ClosingWithoutAChoiceAnswersFalse)
+{
+    TfNew dialog(account.manager().Settings());
+    QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    QString name = "kept", category = "kept";
+    EXPECT_FALSE(dialog.ShowNew(name, category));
+    EXPECT_EQ(name, "kept");
+}
+
+TEST(PromptsDialogTest, OneRowAndOneAnswerPerPrompt)
+{
+    panelTestApp();
+    TfPrompts dialog;
+    QStringList answers;
+    QTimer::singleShot(0, &dialog, [&] {
+        ASSERT_EQ(dialog.editBoxes().size(), 3);
+        dialog.editBoxes()[0]->setText("BP");
+        dialog.editBoxes()[2]->setText("X");
+        dialog.okButton()->click();
+    });
+    ASSERT_TRUE(dialog.GetPrompts("Enter Prompts", {"file", "item", "var"}, answers));
+    EXPECT_EQ(answers, QStringList({"BP", "", "X"}));
+    // Rows stand 10 pixels from the top and below one another; the dialog
+    // grows with them.
+    const QList<QLineEdit*> edits = dialog.editBoxes();
+    EXPECT_EQ(edits[0]->geometry().top(), 10);
+    EXPECT_EQ(edits[0]->geometry().left(), 150);
+    EXPECT_EQ(edits[1]->geometry().top(), edits[0]->geometry().bottom() + 1 + 5);
+    EXPECT_EQ(dialog.height(), edits[2]->geometry().bottom() + 1 + 5 + 70);
+    EXPECT_EQ(dialog.windowTitle(), "Prompts:");
+}
+
+TEST(PromptsDialogTest, CancelAnswersFalse)
+{
+    panelTestApp();
+    TfPrompts dialog;
+    QStringList answers;
+    QTimer::singleShot(0, &dialog, [&] { dialog.cancelButton()->click(); });
+    EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", {"x"}, answers));
+}
+
+}  // namespace
