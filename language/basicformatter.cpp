@@ -37,10 +37,10 @@ bool isSingleWord(char16_t c)
 }
 
 // Quotes are ordinary word characters: the splitter knows no strings.
-void splitWords(const QString& s, std::vector<Word>& words)
+void splitWords(QStringView s, std::vector<Word>& words)
 {
     words.clear();
-    const char16_t* text = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* text = s.utf16();
     qsizetype start = -1;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = text[i];
@@ -61,10 +61,10 @@ void splitWords(const QString& s, std::vector<Word>& words)
 
 class WordsOf {
 public:
-    WordsOf(const QString& s, const std::vector<Word>& words) : s(s), words(words) {}
+    WordsOf(QStringView s, const std::vector<Word>& words) : s(s), words(words) {}
 
     size_t size() const { return words.size(); }
-    QStringView at(size_t i) const { return QStringView(s).mid(words[i].start, words[i].end - words[i].start); }
+    QStringView at(size_t i) const { return s.mid(words[i].start, words[i].end - words[i].start); }
     bool is(size_t i, QLatin1String word) const
     {
         return i < words.size() && at(i).compare(word, Qt::CaseInsensitive) == 0;
@@ -76,7 +76,7 @@ public:
     const Word& operator[](size_t i) const { return words[i]; }
 
 private:
-    const QString& s;
+    QStringView s;
     const std::vector<Word>& words;
 };
 
@@ -94,9 +94,17 @@ public:
 
     void formatLine(QString& line)
     {
-        const QString s = linetext::trimLeftControls(line);
-        if (!s.isEmpty())
-            line = linetext::trimRightControls(layout(s));
+        qsizetype start = 0;
+        while (start < line.size() && linetext::isBlankOrControl(line[start]))
+            ++start;
+        if (start < line.size()) {
+            QString out = layout(QStringView(line).mid(start));
+            qsizetype n = out.size();
+            while (n > 0 && linetext::isBlankOrControl(out[n - 1]))
+                --n;
+            out.truncate(n);
+            line = std::move(out);
+        }
         level = std::max(level, 0);
     }
 
@@ -106,22 +114,22 @@ private:
     int level = 0;
     std::vector<Word> buffer;
 
-    QString layout(const QString& s)
+    QString layout(QStringView s)
     {
         splitWords(s, buffer);
         const WordsOf words(s, buffer);
         if (words.size() == 0)
-            return s;
+            return s.toString();
         if (words.is(0, L1("!")) || words.is(0, L1("*")))
-            return s;
+            return s.toString();
         if (s[words[0].start] == u'$') {
             changeLevel(words, 0, -1);
-            return s;
+            return s.toString();
         }
         return layoutCode(s, words);
     }
 
-    QString layoutCode(const QString& s, const WordsOf& words)
+    QString layoutCode(QStringView s, const WordsOf& words)
     {
         const size_t n = words.size();
         size_t statement = 0;
@@ -143,15 +151,16 @@ private:
                 ++scanStart;
             }
         }
+        const int indent = std::max(level, 0) * step;
         QString out;
-        out.reserve(s.size() + margin + 1 + std::max(level, 0) * step);
+        out.reserve(s.size() + margin + 2 + indent);
         if (statement > 0)
             appendLabelColumn(out, s.left(labelEnd));
         else
-            out.append(QString(margin, u' '));
-        out.append(QString(std::max(level, 0) * step, u' '));
+            out.resize(margin, u' ');
+        out.resize(out.size() + indent, u' ');
         if (statement > 0)
-            appendRestAfterLabel(out, QStringView(s).mid(labelEnd));
+            appendRestAfterLabel(out, s.mid(labelEnd));
         else
             out.append(s);
         changeLevel(words, scanStart, first);
@@ -160,13 +169,14 @@ private:
 
     // The label (blanks inside it dropped, so "MAIN :" prints as "MAIN:"),
     // one blank, and blanks up to the margin.
-    void appendLabelColumn(QString& out, QString label) const
+    void appendLabelColumn(QString& out, QStringView label) const
     {
-        label.remove(u' ');
-        label += u' ';
-        if (label.size() < margin + 1)
-            label += QString(margin + 1 - label.size(), u' ');
-        out.append(label);
+        for (QChar c : label)
+            if (c != u' ')
+                out.append(c);
+        out.append(u' ');
+        if (out.size() < margin + 1)
+            out.resize(margin + 1, u' ');
     }
 
     // The code after a label keeps exactly one blank in front of it, however

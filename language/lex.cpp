@@ -128,6 +128,37 @@ int TLex::matchLength(const TLexem& lexem, const char16_t* text, int start, int 
     return p - start;
 }
 
+// The common shapes inline: a set, a run of a set, a set then a run (names).
+int TLex::matchCandidate(const TLexIndex::Candidate& candidate, const char16_t* text, int start, int size,
+    bool atStatementStart) const
+{
+    auto setOf = [this](const TLexBit* bit) -> const TLexCharSet& { return FIgnoreCase ? bit->FoldedSet : bit->Set; };
+    auto runOf = [&](const TLexCharSet& set, int p) {
+        while (p < size && set.contains(text[p]))
+            ++p;
+        return p;
+    };
+    switch (candidate.shape) {
+    case TLexIndex::shapeSet:
+        return setOf(candidate.firstBit).contains(text[start]) ? 1 : -1;
+    case TLexIndex::shapeWhile: {
+        const TLexCharSet& set = setOf(candidate.firstBit);
+        return set.contains(text[start]) ? runOf(set, start + 1) - start : -1;
+    }
+    case TLexIndex::shapeSetWhile: {
+        if (!setOf(candidate.firstBit).contains(text[start]))
+            return -1;
+        const TLexCharSet& run = setOf(candidate.secondBit);
+        if (start + 1 >= size || !run.contains(text[start + 1]))
+            return -1;
+        return runOf(run, start + 2) - start;
+    }
+    case TLexIndex::shapeGeneral:
+        break;
+    }
+    return matchLength(*candidate.lexem, text, start, size, atStatementStart);
+}
+
 bool TLex::TryMatch(const TLexem& ALexem, QString& Value, TLexState& state) const
 {
     Value.clear();
@@ -158,7 +189,7 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
         if ((candidate->sol && !state.SOL) || (candidate->second >= 0 && candidate->second != next)
             || candidate->longest <= bestLength)
             continue;
-        const int length = matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL);
+        const int length = matchCandidate(*candidate, text, state.Ptr, state.Size, state.SOL);
         if (length > bestLength) {
             bestIndex = candidate->index;
             bestLength = length;

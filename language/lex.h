@@ -63,6 +63,8 @@ private:
 
     void SkipWhiteSpace(TLexState& state) const;
     void fileUnder(char16_t c, int index);
+    int matchCandidate(const TLexIndex::Candidate& candidate, const char16_t* text, int start, int size,
+        bool atStatementStart) const;
     // Length of the match of one pattern at `start`, or -1.
     int matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
                     bool atStatementStart) const;

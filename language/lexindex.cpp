@@ -58,7 +58,17 @@ void TLexIndex::buildCandidates(const std::vector<std::unique_ptr<TLexem>>& lexe
                 continue;
             const TLexBit& first = lexem.L.front();
             const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
-            candidates.push_back({&lexem, index, second, longestMatch(lexem), lexem.SOL});
+            Candidate candidate{&lexem, index, second, longestMatch(lexem), lexem.SOL, shapeGeneral, &first, nullptr};
+            const auto& bits = lexem.L;
+            if (bits.size() == 1 && first.T == TLexType::lexSet)
+                candidate.shape = shapeSet;
+            else if (bits.size() == 1 && first.T == TLexType::lexWhile)
+                candidate.shape = shapeWhile;
+            else if (bits.size() == 2 && first.T == TLexType::lexSet && bits[1].T == TLexType::lexWhile) {
+                candidate.shape = shapeSetWhile;
+                candidate.secondBit = &bits[1];
+            }
+            candidates.push_back(candidate);
         }
     }
     candidateStart[256] = int(candidates.size());

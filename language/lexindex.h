@@ -16,12 +16,18 @@
 //   text finds every literal that matches there.
 class TLexIndex {
 public:
+    // The common shapes are matched without walking the pattern's elements.
+    enum Shape { shapeGeneral, shapeSet, shapeWhile, shapeSetWhile };
+
     struct Candidate {
         const TLexem* lexem;
         int index;    // order of adding: ties go to the smaller
         int second;   // the character a literal start needs next, or -1
         int longest;  // the longest text it can match (INT_MAX: no limit)
         bool sol;     // only at the start of a statement
+        Shape shape;
+        const TLexBit* firstBit;   // the elements of the common shapes
+        const TLexBit* secondBit;
     };
 
     // `tree` lists, per first character, the indexes into `lexems` of the
