@@ -1,5 +1,6 @@
 #include "account.h"
 
+#include "bytetext.h"
 #include "marks.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@ const QString kVocName = QStringLiteral("VOC");
 const QString kDictPrefix = QStringLiteral("DICT ");
 const QString kDictSuffix = QStringLiteral(".DIC");
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 QString field(const QString& record, int n)
 {

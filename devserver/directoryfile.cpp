@@ -1,5 +1,6 @@
 #include "directoryfile.h"
 
+#include "bytetext.h"
 #include "marks.h"
 
 #include <QDir>
@@ -20,11 +21,6 @@ namespace {
 constexpr qsizetype kMaxIdBytes = 255;
 const QString kTempPrefix = QStringLiteral(".~");
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 // Temporary names are unique within the process (the counter) and across
 // processes (the process id).

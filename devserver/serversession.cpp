@@ -1,5 +1,6 @@
 #include "serversession.h"
 
+#include "bytetext.h"
 #include "marks.h"
 #include "servershared.h"
 
@@ -14,15 +15,6 @@ namespace {
 constexpr int kMaxFailedLogins = 3;
 constexpr std::size_t kMaxSubroutineName = 63;
 
-QString latin1(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string bytesOf(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // File, record, lock and select-list requests of ServerSession.
 #include "serversession.h"
 
+#include "bytetext.h"
 #include "marks.h"
 #include "servershared.h"
 
@@ -12,15 +13,6 @@ namespace {
 
 constexpr std::size_t kMaxOpenFiles = 1000;
 
-QString latin1(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string bytesOf(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
 
 // The record as the client sees it when mark mapping is off: line breaks
 // instead of field marks.
