@@ -132,7 +132,7 @@ ItemStatus DirectoryFile::read(const QString& id, QString& record, QString* erro
 {
     if (!isValidId(id, error))
         return ItemStatus::Refused;
-    const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int saved = errno;

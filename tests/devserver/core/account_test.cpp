@@ -151,6 +151,10 @@ TEST(DirectoryFile, IdsThatLeaveTheFolderAreRefused)
         EXPECT_EQ(file.read(QString::fromLatin1(id), record), ItemStatus::Refused) << id;
     EXPECT_EQ(file.remove(QStringLiteral("../SECRET")), ItemStatus::Refused);
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("SECRET"))));
+
+    // An item planted as a link to a file outside is not followed.
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("SECRET")), dir.file(QStringLiteral("F/LINK"))));
+    EXPECT_NE(file.read(QStringLiteral("LINK"), record), ItemStatus::Ok);
 }
 
 } // namespace
