@@ -1,8 +1,8 @@
 #include "commandregistry.h"
 
-#if __has_include("commands/registerfeatures.h")
+// CMake defines TORVANE_HAS_ACCOUNT_FEATURES when commands/ offers them.
+#ifdef TORVANE_HAS_ACCOUNT_FEATURES
 #include "commands/registerfeatures.h"
-#define TORVANE_HAS_ACCOUNT_FEATURES 1
 #endif
 
 namespace devserver {
