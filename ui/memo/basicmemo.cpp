@@ -529,7 +529,6 @@ bool TBasicMemo::PrintToCanvas(QPainter& painter, const QRect& pageRect, int pag
     QRect drawArea = pageRect;
     TMemoPrinter::drawPageFrame(painter, true, drawArea, pageNumber, options);
     SendScintilla(SCI_FORMATRANGE, 1UL, &painter, drawArea, position, length);
-    SendScintilla(SCI_FORMATRANGE, 0UL, static_cast<QPainter*>(nullptr), QRect(), 0L, 0L);
     return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <memory>
 
 namespace {
@@ -198,6 +201,21 @@ TEST_F(BasicMemoTest, BookmarksBelongToTheSharedText)
     EXPECT_TRUE(lower.isBookmarked(2));
     lower.clearBookmarks();
     EXPECT_FALSE(memo->isBookmarked(2));
+}
+
+TEST_F(BasicMemoTest, PrintToCanvasDrawsExistingPagesOnly)
+{
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines << QString("line %1 ").arg(i) + VM + Clef;
+    memo->setAllText(lines.join("\r\n"));
+    QImage page(600, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    TMemoPrintOptions options;
+    options.title = "BP MAIN";
+    EXPECT_TRUE(memo->PrintToCanvas(painter, page.rect(), 1, options));
+    EXPECT_FALSE(memo->PrintToCanvas(painter, page.rect(), 50, options));
 }
 
 }  // namespace

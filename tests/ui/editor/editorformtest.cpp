@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace {
@@ -256,6 +257,22 @@ TEST_F(EditorFormTest, ClosingReleasesTheItemAndTellsTheMainWindow)
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(server.calls, QStringList{"release BP MAIN closing"});
     EXPECT_EQ(closed, QStringList{"closed"});
+}
+
+TEST_F(EditorFormTest, FormKeysInsertMarksAndPassOtherKeysOn)
+{
+    QList<int> passed;
+    form->OnKey = [&](int& key, Qt::KeyboardModifiers) { passed << key; };
+    form->memo()->setCaret(0, 1);
+    const auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(form->memo(), &event);
+    };
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    press(Qt::Key_Backslash, Qt::ControlModifier);
+    press(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(form->memo()->lineText(0), QString("A") + VM + QChar(0xFC));
+    EXPECT_EQ(passed, (QList<int>{Qt::Key_BracketRight, Qt::Key_Backslash, Qt::Key_F5}));
 }
 
 TEST_F(EditorFormTest, LocalFileCaptionAndSaveLocal)
