@@ -10,7 +10,13 @@ build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTORVANE_FUZZ=ON -DTORVANE_BUILD_UI=ON \
   -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" > /dev/null
-targets=(fuzz_lexer fuzz_definition)
+# target name and where its binary lands
+declare -A binaries=(
+  [fuzz_lexer]=fuzz/fuzz_lexer
+  [fuzz_definition]=fuzz/fuzz_definition
+  [fuzz_packetdecoder]=qmclient/fuzz_packetdecoder
+)
+targets=(fuzz_lexer fuzz_definition fuzz_packetdecoder)
 cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0
@@ -18,6 +24,8 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   echo "== $t for ${seconds}s"
-  "$build/fuzz/$t" -max_total_time="$seconds" -max_len=4096 "$corpus" syntax
+  seeds=()
+  [ "$t" = fuzz_packetdecoder ] || seeds=(syntax)
+  "$build/${binaries[$t]}" -max_total_time="$seconds" -max_len=4096 "$corpus" "${seeds[@]}"
 done
 echo "Fuzzers found nothing."
