@@ -145,9 +145,19 @@ int TDevManager::openPlain(int fileNumber, const QString& itemName, QString& rec
     TSessionLock lock;
     lock.Lock = locking;
     record.clear();
-    // A missing item opens as an empty record for update: the read's own
-    // answer is not consulted.
-    Session()->Read(fileNumber, itemName, record, lock);
+    TCustomSession* session = Session();
+    if (!session->Read(fileNumber, itemName, record, lock)) {
+        // A missing item opens as an empty record for update: that is how a
+        // new item is made. A read that failed leaves a reason, and the item
+        // must not open, or saving the empty record would overwrite it.
+        const QString error = session->GetLastError();
+        if (!error.isEmpty()) {
+            message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
+            record.clear();
+            return orNotOpened;
+        }
+        record.clear();
+    }
     if (lock.Locked) {
         message(QStringLiteral("This record is locked by user ") + lock.LockedBy
             + QStringLiteral(". Opening Read Only"));

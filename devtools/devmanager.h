@@ -92,9 +92,11 @@ public:
 
     // Opens an item, with the record lock when `locking`. `record` receives
     // the item (an item that does not exist opens empty for update on the
-    // plain route); `fileNumber` receives the session's file handle (not set
-    // on the interface route). A record locked by another user opens
-    // read-only with "This record is locked by user <who>. Opening Read Only".
+    // plain route; a read that fails for any other reason shows
+    // "Cannot read <item>: <session error>" and does not open); `fileNumber`
+    // receives the session's file handle (not set on the interface route). A
+    // record locked by another user opens read-only with
+    // "This record is locked by user <who>. Opening Read Only".
     int OpenItem(
         const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking);
     // Opens an item for viewing, without a lock and without the read handler.

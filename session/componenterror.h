@@ -21,6 +21,18 @@ private:
     QString fMessage;
 };
 
+// Raised by a component bridge when the record (or field) asked for is not
+// on the file. It is no failure of the connection: a read answers false and
+// leaves the last error empty, so a caller can tell "no such record" from a
+// read that went wrong.
+class TRecordNotFound : public TComponentError {
+public:
+    TRecordNotFound()
+        : TComponentError(QStringLiteral("Record not found"))
+    {
+    }
+};
+
 // Runs one guarded step of a session operation: an error raised inside it
 // becomes `lastError` and the step answers false.
 template <typename Step> bool GuardComponentCall(QString& lastError, Step&& step)
@@ -33,4 +45,18 @@ template <typename Step> bool GuardComponentCall(QString& lastError, Step&& step
         lastError = QString::fromUtf8(e.what());
     }
     return false;
+}
+
+// Runs one guarded read: a record that is not on the file answers false with
+// `lastError` empty; any other error is kept as GuardComponentCall keeps it.
+template <typename Step> bool GuardRecordRead(QString& lastError, Step&& step)
+{
+    return GuardComponentCall(lastError, [&] {
+        try {
+            return step();
+        } catch (const TRecordNotFound&) {
+            lastError.clear();
+            return false;
+        }
+    });
 }

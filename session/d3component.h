@@ -7,8 +7,10 @@
 #include <memory>
 
 // The D3 class library, by the role of each operation the session calls
-// (arguments in the order passed). Failures raise TComponentError. A bridge
-// to the real library implements these interfaces; tests use scripted fakes.
+// (arguments in the order passed). Failures raise TComponentError; a read of
+// a record (or field) that is not on the file raises TRecordNotFound. A
+// bridge to the real library implements these interfaces; tests use scripted
+// fakes.
 
 class ID3DynamicArray {
 public:

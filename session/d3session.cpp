@@ -194,7 +194,7 @@ bool TD3Session::ReadRecord(int FL, const QString& RecId, bool Lock, QString& Re
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         ID3File& file = *FFileList[FL].FL;
         const auto record = Lock ? file.ReadLock(RecId) : file.Read(RecId, QVariant(0), QVariant(false));
         Rec = record->GetText();
@@ -218,7 +218,7 @@ bool TD3Session::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QSt
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         ID3File& file = *FFileList[FL].FL;
         const auto field
             = Lock ? file.ReadFieldLock(RecId, FieldNumber(FNo)) : file.ReadField(RecId, FieldNumber(FNo));
@@ -519,7 +519,7 @@ bool TD3Session::QuickRead(const QString& FileName, const QString& RecId, QStrin
     FLastError.clear();
     if (!IsReady())
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         const std::shared_ptr<ID3File> file = FSess->OpenFile(FileName, QVariant());
         if (!file)
             return false;

@@ -7,7 +7,8 @@
 
 // The jBASE remote connection component, by the role of each operation the
 // session calls (arguments in the order passed). Failures raise
-// TComponentError. A bridge to the real component implements these
+// TComponentError; a read of a record (or field) that is not on the file
+// raises TRecordNotFound. A bridge to the real component implements these
 // interfaces; tests use scripted fakes.
 
 class IjDynArray {

@@ -142,7 +142,7 @@ bool TJRCSSession::ReadRecord(int FL, const QString& RecId, bool Lock, QString& 
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         Rec = FFileList[FL].FL->Read(RecId, Lock, 0)->GetText();
         return true;
     });
@@ -164,7 +164,7 @@ bool TJRCSSession::ReadField(int FL, const QString& RecId, int FNo, bool Lock, Q
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         Rec = FFileList[FL].FL->ReadField(RecId, FNo, Lock, 0)->GetText();
         return true;
     });
@@ -412,7 +412,7 @@ bool TJRCSSession::QuickRead(const QString& FileName, const QString& RecId, QStr
     FLastError.clear();
     if (!IsReady())
         return false;
-    return GuardComponentCall(FLastError, [&] {
+    return GuardRecordRead(FLastError, [&] {
         const std::shared_ptr<IjFile> file = FSess->OpenFile(FileName);
         if (!file)
             return false;

@@ -9,6 +9,7 @@ namespace {
 
 const int kAnyPort = -1;
 const int kNoWait = 0;
+const int kNotOnFile = 2;
 const int kLockedByOther = 4;
 const int kWaitingForInput = 5;
 
@@ -27,11 +28,6 @@ QByteArray ToLibrary(const QString& text)
 }
 
 QString FromLibrary(const QByteArray& text) { return QString::fromLatin1(text); }
-
-// A read succeeds when the library reports no error; 4 (locked) also counts
-// where the record came back all the same.
-bool ReadSucceeded(int errNo) { return errNo <= 0; }
-bool LockedReadSucceeded(int errNo) { return errNo <= 0 || errNo == kLockedByOther; }
 
 } // namespace
 
@@ -193,6 +189,22 @@ bool TQMSession::Delete(int FL, const QString& RecId)
     return Delete(FL, RecId, noLock);
 }
 
+// A read answers 0 when it found the record and 2 when the record is not on
+// the file: no failure, so no error text. 4 (locked) counts as found where the
+// record came back all the same. Any other answer is a failure, told in the
+// library's error text.
+bool TQMSession::ReadSucceeded(int errNo, bool lockedCounts)
+{
+    if (errNo <= 0 || (lockedCounts && errNo == kLockedByOther))
+        return true;
+    if (errNo != kNotOnFile) {
+        FLastError = FromLibrary(QM->Error());
+        if (FLastError.isEmpty())
+            FLastError = QStringLiteral("The server could not read the record (status %1)").arg(errNo);
+    }
+    return false;
+}
+
 bool TQMSession::Read(int FL, const QString& RecId, QString& Rec)
 {
     FLastError.clear();
@@ -201,7 +213,7 @@ bool TQMSession::Read(int FL, const QString& RecId, QString& Rec)
     return GuardComponentCall(FLastError, [&] {
         int errNo = 0;
         const QByteArray record = QM->Read(FFileList[FL].FL, ToLibrary(RecId), errNo);
-        if (!ReadSucceeded(errNo))
+        if (!ReadSucceeded(errNo, false))
             return false;
         Rec = FromLibrary(record);
         return true;
@@ -226,7 +238,7 @@ bool TQMSession::ReadLocking(int FileNo, const QString& RecId, TSessionLock& Loc
         }
     }
     Rec = FromLibrary(record);
-    return LockedReadSucceeded(errNo);
+    return ReadSucceeded(errNo, true);
 }
 
 bool TQMSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& Lock)
@@ -495,8 +507,9 @@ bool TQMSession::QuickRead(const QString& FileName, const QString& RecId, QStrin
         }
         int errNo = 0;
         const QByteArray record = QM->Read(fileNo, ToLibrary(RecId), errNo);
+        const bool found = ReadSucceeded(errNo, false);
         QM->Close(fileNo);
-        if (!ReadSucceeded(errNo))
+        if (!found)
             return false;
         Rec = FromLibrary(record);
         return true;

@@ -78,6 +78,7 @@ private:
     bool IsReady();
     void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
+    bool ReadSucceeded(int errNo, bool lockedCounts);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
     bool CallPacked(const QString& Subr, QStringList& Values);

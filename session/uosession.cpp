@@ -9,6 +9,7 @@ namespace {
 
 const int kNotConnected = -1;
 const int kBadHandle = -2;
+const int kRecordNotFound = 30001;
 const int kReleaseStrategy = 4;
 const int kBlockingStrategy = 2;
 const int kLockMode = 1;
@@ -171,6 +172,18 @@ bool TUOSession::ReadRecord(IUOFile& File, QString& Rec)
     return true;
 }
 
+// Ends a read: the session's error, then the read's own. A record that is not
+// on the file is no failure and leaves no error; any other read error stays.
+bool TUOSession::FinishRead(int ReadError, bool Found)
+{
+    CheckError();
+    if (ReadError == kRecordNotFound)
+        FLastError = 0;
+    else if (ReadError > 0)
+        FLastError = ReadError;
+    return Found;
+}
+
 bool TUOSession::Read(int FL, const QString& RecId, QString& Rec)
 {
     Rec.clear();
@@ -180,8 +193,7 @@ bool TUOSession::Read(int FL, const QString& RecId, QString& Rec)
     file.SetRecordId(RecId);
     file.Read();
     const bool found = ReadRecord(file, Rec);
-    CheckError();
-    return found;
+    return FinishRead(file.Error(), found);
 }
 
 // The record is read before the lock is asked for, so a record that another
@@ -195,6 +207,7 @@ bool TUOSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& 
     file.SetRecordId(RecId);
     file.Read();
     const bool found = ReadRecord(file, Rec);
+    const int readError = file.Error();
     if (Lock.Lock) {
         file.SetBlockingStrategy(kBlockingStrategy);
         file.LockRecord(kLockMode);
@@ -206,8 +219,7 @@ bool TUOSession::Read(int FL, const QString& RecId, QString& Rec, TSessionLock& 
             Lock.Locked = true;
         }
     }
-    CheckError();
-    return found;
+    return FinishRead(readError, found);
 }
 
 bool TUOSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec, TSessionLock&)
@@ -224,8 +236,7 @@ bool TUOSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec)
     file.SetRecordId(RecId);
     file.ReadField(FNo);
     const bool found = ReadRecord(file, Rec);
-    CheckError();
-    return found;
+    return FinishRead(file.Error(), found);
 }
 
 bool TUOSession::Write(int FL, const QString& RecId, const QString& Rec, TSessionLock&)
@@ -473,7 +484,15 @@ QString TUOSession::IConv(const QString& Value, const QString& Code)
     return FSess ? FSess->IConv(Value, Code) : QString();
 }
 
-QString TUOSession::GetLastError() { return GetErrorText(FLastError); }
+// Error number 0 names a missing component only while there is no session;
+// once there is one it means the last operation went well, and there is no
+// text to show.
+QString TUOSession::GetLastError()
+{
+    if (FLastError == 0 && FHasSession)
+        return {};
+    return GetErrorText(FLastError);
+}
 QString TUOSession::GetErrorText(int Code) { return UOErrorText(Code); }
 
 bool TUOSession::CompileDict(const QString& FileName, const QString& Id)
@@ -522,15 +541,16 @@ bool TUOSession::QuickRead(const QString& FileName, const QString& RecId, QStrin
     if (!file)
         return false;
     bool found = false;
+    int readError = 0;
     try {
         file->SetRecordId(RecId);
         file->Read();
         found = ReadRecord(*file, Rec);
+        readError = file->Error();
     } catch (const std::exception&) {
         found = false;
     }
-    CheckError();
-    return found;
+    return FinishRead(readError, found);
 }
 
 bool TUOSession::QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec)

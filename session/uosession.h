@@ -11,7 +11,8 @@ using TUOFileEntry = TFileEntry<std::shared_ptr<IUOFile>>;
 
 // The session for the Rocket databases over UniObjects. The last error is the
 // component's error number (-1 not connected, -2 bad handle); GetLastError
-// turns it into text. Members that the component raises errors from are
+// turns it into text, and is empty after an operation that went well or a
+// read of a record that is not on the file. Members that the component raises errors from are
 // caught where the operation reports failures itself, and reach the caller
 // elsewhere (connect, reads, writes, release, close, conversions).
 class TUOSession : public TCustomSession {
@@ -81,6 +82,7 @@ private:
     bool IsReady();
     bool IsReadyWithFile(int FL);
     bool ReadRecord(IUOFile& File, QString& Rec);
+    bool FinishRead(int ReadError, bool Found);
     bool StartCommand(const std::shared_ptr<IUOCommand>& Command, const QString& Cmd);
     bool RunExecute(const QString& Cmd, const TPromptAnswers& Answers, QString& OutData);
     bool RunExecuteSelect(const QString& Cmd, const TPromptAnswers& Answers, QString& List, QString* OutData);

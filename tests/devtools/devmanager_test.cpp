@@ -123,6 +123,28 @@ TEST_F(DevManagerTest, PlainOpenOfMissingItemIsEmptyForUpdate)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A read that fails for a reason other than a missing item must not open an
+// empty record for update: saving it would overwrite the item on the server.
+// Save As onto such a target writes nothing either.
+TEST_F(DevManagerTest, PlainOpenOfUnreadableItemDoesNotOpen)
+{
+    connect();
+    session->records.insert("BP/PROG", "CODE");
+    session->readErrors.insert("BP/PROG", "Connection reset by peer");
+    QString record = "stale";
+    int fileNumber = -1;
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orNotOpened);
+    EXPECT_TRUE(record.isEmpty());
+    EXPECT_EQ(ui.messages, QStringList({ "Cannot read PROG: Connection reset by peer" }));
+
+    int saveNumber = 5;
+    QString file = "BP", item = "PROG", body = "EMPTY";
+    EXPECT_FALSE(manager->saveItemAs(saveNumber, "BP", "OLD", file, item, body));
+    EXPECT_EQ(saveNumber, 5);
+    EXPECT_EQ(session->records.value("BP/PROG"), "CODE");
+    EXPECT_FALSE(session->log.filter("Write").size() > 0);
+}
+
 TEST_F(DevManagerTest, PlainOpenOfLockedItemIsReadOnlyWithMessage)
 {
     connect();

@@ -37,6 +37,11 @@ bool ScriptedSession::Read(int FL, const QString& RecId, QString& Rec, TSessionL
 {
     log.append(QStringLiteral("Read %1 %2%3").arg(fileOf(FL), RecId, Lock.Lock ? " lock" : ""));
     const QString k = key(FL, RecId);
+    lastError = readErrors.value(k);
+    if (!lastError.isEmpty()) {
+        Rec.clear();
+        return false;
+    }
     if (Lock.Lock && lockedBy.contains(k)) {
         Lock.Locked = true;
         Lock.LockedBy = lockedBy.value(k);

@@ -65,6 +65,7 @@ public:
     QStringList openableFiles; // file names OpenFile accepts
     QMap<QString, QString> records; // "FILE/ID" -> record
     QMap<QString, QString> lockedBy; // "FILE/ID" -> holder (another user)
+    QMap<QString, QString> readErrors; // "FILE/ID" -> why a read of it fails (left in lastError)
     QMap<QString, QString> selectResults; // command -> id list for ExecuteSelect
     QMap<int, QString> fileLists; // TFileListFlags -> list
     QMap<QString, QString> executeResults; // command -> output for Execute

@@ -131,12 +131,27 @@ TEST_F(D3SessionTest, ReadsPassTheLockRequestOn)
     }
 }
 
-TEST_F(D3SessionTest, FailedReadReportsTheLibraryMessage)
+// A record that is not on the file is no failure: the last error stays empty,
+// so the caller can open it as a new item. A read that goes wrong says why.
+TEST_F(D3SessionTest, MissingRecordAndFailedReadAreTold)
 {
-    QString rec = QStringLiteral("old");
-    EXPECT_FALSE(session.Read(bp, QStringLiteral("NONE"), rec));
-    EXPECT_EQ(rec, QString());
-    EXPECT_EQ(session.GetLastError(), QStringLiteral("Item not on file"));
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* failing;
+        QString error;
+    };
+    const Case cases[] = {
+        { "missing record", "NONE", "", QString() },
+        { "library refuses the read", "MAIN", "Read", QStringLiteral("D3 refused Read") },
+    };
+    for (const Case& c : cases) {
+        world.failingOperation = QString::fromLatin1(c.failing);
+        QString rec = QStringLiteral("old");
+        EXPECT_FALSE(session.Read(bp, QLatin1String(c.id), rec)) << c.name;
+        EXPECT_EQ(rec, QString()) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.error) << c.name;
+    }
 }
 
 TEST_F(D3SessionTest, WritesKeepTheLockOnlyWhenAsked)

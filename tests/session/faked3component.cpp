@@ -132,7 +132,7 @@ private:
     std::shared_ptr<ID3DynamicArray> Record(const QString& Id)
     {
         if (!w.files[fName].contains(Id))
-            throw TComponentError(QStringLiteral("Item not on file"));
+            throw TRecordNotFound();
         return std::make_shared<FakeArray>(w.files[fName].value(Id));
     }
     std::shared_ptr<ID3DynamicArray> Field(const QString& Id, const QVariant& FieldNo)

@@ -43,8 +43,10 @@ public:
     std::shared_ptr<IjDynArray> Read(const QString& Id, bool Lock, int Flags) override
     {
         w.log << QStringLiteral("Read(%1,%2,%3)").arg(Id, Flag(Lock)).arg(Flags);
+        if (!w.readError.isEmpty())
+            throw TComponentError(w.readError);
         if (!w.files[fName].contains(Id))
-            throw TComponentError(QStringLiteral("Record not found"));
+            throw TRecordNotFound();
         return std::make_shared<FakeArray>(w.files[fName].value(Id));
     }
     std::shared_ptr<IjDynArray> ReadField(const QString& Id, int FieldNo, bool Lock, int Flags) override

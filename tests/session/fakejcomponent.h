@@ -14,6 +14,7 @@ struct FakeJWorld {
     bool available = true;
     bool refuseConnect = false;
     QMap<QString, QMap<QString, QString>> files; // file name -> id -> record
+    QString readError; // when set, every record read raises it
     QMap<QString, QString> outputs; // command -> captured output
     QMap<QString, QStringList> selects; // command -> ids of the returned list
     std::function<void(const QString& Name, QVariantList& Args)> subroutine;

@@ -28,6 +28,8 @@ struct Store {
     std::vector<std::string> fileNames; // file number - 1
     std::map<std::string, std::map<std::string, std::string>> files;
     std::map<std::string, int> lockHolders; // file + "|" + id
+    std::map<std::string, int> readErrors; // file + "|" + id -> the status a read answers
+    std::string errorText; // what QMError answers
     std::map<std::string, std::pair<std::string, std::string>> commands; // output, list 0
     std::string list0;
     std::set<std::string> promptCommands; // commands that stop to ask for input
@@ -65,9 +67,15 @@ const std::string& FileName(int fno)
     return fno >= 1 && size_t(fno) <= S().fileNames.size() ? S().fileNames[size_t(fno - 1)] : none;
 }
 
-// 0 found, 2 not found (the library's "else" path).
+// 0 found, 2 not found (the library's "else" path), or the status a test
+// scripted for that record.
 std::string ReadRecord(int fno, const std::string& id, int* err)
 {
+    auto failing = S().readErrors.find(FileName(fno) + "|" + id);
+    if (failing != S().readErrors.end()) {
+        *err = failing->second;
+        return {};
+    }
     auto& file = S().files[FileName(fno)];
     auto found = file.find(id);
     *err = found == file.end() ? 2 : 0;
@@ -219,7 +227,7 @@ EXPORT void ENTRY(QMEndCommand)() { Log("QMEndCommand()"); }
 
 EXPORT int ENTRY(QMStatus)() { return S().status; }
 
-EXPORT char* ENTRY(QMError)() { return Give(""); }
+EXPORT char* ENTRY(QMError)() { return Give(S().errorText); }
 
 // Field `fno` of a record, as the library's local helper gives it.
 EXPORT char* ENTRY(QMExtract)(char* src, int fno, int, int)
@@ -312,6 +320,11 @@ EXPORT void FakeQMReset() { S() = Store(); }
 EXPORT void FakeQMSetLock(const char* file, const char* id, int user)
 {
     S().lockHolders[std::string(file) + "|" + id] = user;
+}
+EXPORT void FakeQMSetReadError(const char* file, const char* id, int err, const char* text)
+{
+    S().readErrors[std::string(file) + "|" + id] = err;
+    S().errorText = text;
 }
 EXPORT void FakeQMSetCommand(const char* cmd, const char* output, const char* list0)
 {

@@ -88,9 +88,9 @@ public:
 private:
     void Load(const QString& text, bool found)
     {
-        fError = found ? 0 : kRecordNotFound;
+        fError = w.readErrors.value(fName + QLatin1Char('|') + fId, found ? 0 : kRecordNotFound);
         w.sessionError = fError;
-        fRecord = std::make_shared<FakeDynArray>(found ? text : QString());
+        fRecord = std::make_shared<FakeDynArray>(fError == 0 ? text : QString());
     }
 
     FakeUOWorld& w;

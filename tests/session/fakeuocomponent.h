@@ -23,6 +23,7 @@ struct FakeUOWorld {
     QString serverAccountPath = QStringLiteral("/u/accounts/demo");
     QMap<QString, QMap<QString, QString>> files; // file name -> id -> record
     QMap<QString, int> lockHolders; // "FILE|id" -> user number
+    QMap<QString, int> readErrors; // "FILE|id" -> the error number a read of it leaves
     QMap<QString, QList<Block>> commands; // command text -> its output blocks
     QString selectList; // what select list 0 holds
     std::function<void(const QString& Name, QStringList& Args)> subroutine;

@@ -73,6 +73,28 @@ TEST_F(JRCSSessionTest, NotConnectedAndBadHandle)
     EXPECT_TRUE(world.log.isEmpty());
 }
 
+// A record that is not on the file is no failure: the last error stays empty,
+// so the caller can open it as a new item. A read that goes wrong says why.
+TEST_F(JRCSSessionTest, MissingRecordAndFailedReadAreTold)
+{
+    struct Case {
+        const char* name;
+        const char* id;
+        QString raised;
+    };
+    const Case cases[] = {
+        { "missing record", "NONE", QString() },
+        { "connection dropped", "MAIN", QStringLiteral("Connection reset by peer") },
+    };
+    for (const Case& c : cases) {
+        world.readError = c.raised;
+        QString rec = QStringLiteral("old");
+        EXPECT_FALSE(session.Read(bp, QLatin1String(c.id), rec)) << c.name;
+        EXPECT_EQ(rec, QString()) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.raised) << c.name;
+    }
+}
+
 TEST_F(JRCSSessionTest, LockAndReleaseFlags)
 {
     TSessionLock lock;

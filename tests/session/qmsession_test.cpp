@@ -32,6 +32,8 @@ struct FakeQM {
             dlsym(handle, "FakeQMSetPromptingCommand"));
         getRecord = reinterpret_cast<int (*)(const char*, const char*, char*, int)>(
             dlsym(handle, "FakeQMGetRecord"));
+        setReadError = reinterpret_cast<void (*)(const char*, const char*, int, const char*)>(
+            dlsym(handle, "FakeQMSetReadError"));
     }
 
     QStringList Log() const
@@ -58,6 +60,7 @@ struct FakeQM {
     void (*setPrompting)(const char*, const char*);
     void (*putRecord)(const char*, const char*, const char*, int);
     int (*getRecord)(const char*, const char*, char*, int);
+    void (*setReadError)(const char*, const char*, int, const char*);
 };
 
 QStringList Filtered(const QStringList& log, const QString& prefix)
@@ -200,6 +203,38 @@ TEST_P(QMSessionTest, ReadsAndMissingRecords)
     EXPECT_EQ(rec,
         QStringLiteral("A") + FM + QStringLiteral("B1") + VM + QStringLiteral("B2") + FM
             + QStringLiteral("C"));
+}
+
+// A record that is not on the file is no failure: the last error stays empty,
+// so the caller can open it as a new item. A read the server refuses or
+// aborts says why, in the library's error text, on every read route.
+TEST_P(QMSessionTest, MissingRecordAndFailedReadAreTold)
+{
+    struct Case {
+        const char* name;
+        int status; // what the server answers the read of MAIN
+        const char* libraryText;
+        QString error;
+    };
+    const Case cases[] = {
+        { "not on file", 2, "", QString() },
+        { "server abort", 1, "Permission denied", QStringLiteral("Permission denied") },
+        { "request rejected", 3, "Bad file number", QStringLiteral("Bad file number") },
+        { "failure without text", 1, "",
+            QStringLiteral("The server could not read the record (status 1)") },
+    };
+    for (const Case& c : cases) {
+        fake.setReadError("BP", "MAIN", c.status, c.libraryText);
+        QString rec;
+        EXPECT_FALSE(session.Read(bp, QStringLiteral("MAIN"), rec)) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.error) << c.name;
+        TSessionLock lock;
+        lock.Lock = true;
+        EXPECT_FALSE(session.Read(bp, QStringLiteral("MAIN"), rec, lock)) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.error) << c.name;
+        EXPECT_FALSE(session.QuickRead(QStringLiteral("BP"), QStringLiteral("MAIN"), rec)) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.error) << c.name;
+    }
 }
 
 TEST_P(QMSessionTest, LockingReads)

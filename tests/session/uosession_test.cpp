@@ -203,6 +203,43 @@ TEST_F(UOSessionTest, LockingReads)
     }
 }
 
+// A record that is not on the file is no failure: the last error stays empty,
+// so the caller can open it as a new item. A read that goes wrong says why,
+// with or without a lock request.
+TEST_F(UOSessionTest, MissingRecordAndFailedReadAreTold)
+{
+    struct Case {
+        const char* name;
+        const char* id;
+        int readError;
+        bool lock;
+        QString error;
+    };
+    const Case cases[] = {
+        { "missing record", "NONE", 0, false, QString() },
+        { "missing record, locking", "NONE", 0, true, QString() },
+        { "permission denied", "MAIN", 14013, false, QStringLiteral("Permission denied") },
+        { "network down, locking", "MAIN", 14551, true, QStringLiteral("Network is unreachable") },
+    };
+    Connect();
+    const int fl = OpenBP();
+    for (const Case& c : cases) {
+        world.readErrors.clear();
+        if (c.readError)
+            world.readErrors[QStringLiteral("BP|") + QLatin1String(c.id)] = c.readError;
+        TSessionLock lock;
+        lock.Lock = c.lock;
+        QString rec = QStringLiteral("stale");
+        EXPECT_FALSE(session.Read(fl, QLatin1String(c.id), rec, lock)) << c.name;
+        EXPECT_EQ(rec, QString()) << c.name;
+        EXPECT_EQ(session.GetLastError(), c.error) << c.name;
+    }
+    world.readErrors.clear();
+    QString rec;
+    EXPECT_TRUE(session.Read(fl, QStringLiteral("MAIN"), rec));
+    EXPECT_EQ(session.GetLastError(), QString());
+}
+
 TEST_F(UOSessionTest, ReadWithoutLockRequestTakesNoLock)
 {
     Connect();
