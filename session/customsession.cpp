@@ -1,5 +1,7 @@
 #include "customsession.h"
 
+#include <algorithm>
+
 TCustomSession::TCustomSession()
     : FConnectionDescription(QStringLiteral("No Connection"))
 {
@@ -36,14 +38,51 @@ bool TCustomSession::ExecuteSelect(const QString&, QString&) { return false; }
 bool TCustomSession::Execute(const QString&, const QString&, QString&) { return false; }
 bool TCustomSession::ExecuteSelect(const QString&, const QString&, QString&, QString&) { return false; }
 bool TCustomSession::SelectFile(int, QString&) { return false; }
-bool TCustomSession::Call(const QString&, std::span<QString>) { return false; }
-bool TCustomSession::Call(const QString&, QStringList&) { return false; }
-bool TCustomSession::CallStd(const QString&, const QString&, QString&, QString&) { return false; }
-bool TCustomSession::CallStdEx(const QString&, int, const QString&, QString&, QString&) { return false; }
-bool TCustomSession::CallStdEx2(const QString&, int, const QString&, QString&, QString&, QString&)
+bool TCustomSession::Call(const QString& Subr, std::span<QString> Args)
 {
-    return false;
+    QStringList values(Args.begin(), Args.end());
+    if (!CallPacked(Subr, values))
+        return false;
+    std::copy(values.begin(), values.end(), Args.begin());
+    return true;
 }
+
+bool TCustomSession::Call(const QString& Subr, QStringList& Args)
+{
+    return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
+}
+
+bool TCustomSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+{
+    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
+    return CallAndReadBack(Subr, call);
+}
+
+bool TCustomSession::CallStdEx(
+    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
+{
+    TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
+    return CallAndReadBack(Subr, call);
+}
+
+bool TCustomSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
+    QString& OutData, QString& ErrText)
+{
+    TPackedCall call = TPackedCall::StdEx2(StdEx2Order(), Action, InData, Params, OutData, ErrText);
+    return CallAndReadBack(Subr, call);
+}
+
+bool TCustomSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
+{
+    if (!CallPacked(Subr, Call.Values))
+        return false;
+    Call.StoreReadBack();
+    return true;
+}
+
+bool TCustomSession::CallPacked(const QString&, QStringList&) { return false; }
+TCallStdEx2Order TCustomSession::StdEx2Order() const { return TCallStdEx2Order::ParamsBeforeInput; }
+
 QString TCustomSession::Oconv(const QString&, const QString&) { return {}; }
 QString TCustomSession::IConv(const QString&, const QString&) { return {}; }
 QString TCustomSession::GetLastError() { return {}; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "callpacking.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +81,9 @@ public:
     virtual bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData);
     virtual bool SelectFile(int FL, QString& List);
     // Arguments go by position and are read back in place after the call.
+    // The base class runs these through CallPacked, so a family whose
+    // component calls by position needs only that; a failed call leaves the
+    // caller's arguments as they were.
     virtual bool Call(const QString& Subr, std::span<QString> Args);
     virtual bool Call(const QString& Subr, QStringList& Args);
     virtual bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText);
@@ -99,6 +104,17 @@ public:
     virtual bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec);
 
 protected:
+    // Calls Subr with Values by position and leaves in Values what the
+    // subroutine left there; false (with the reason in the last error) when
+    // it could not be called. The base class answers false.
+    virtual bool CallPacked(const QString& Subr, QStringList& Values);
+    // Where CallStdEx2 puts its parameters: before the input unless the
+    // family says otherwise.
+    virtual TCallStdEx2Order StdEx2Order() const;
+    // Runs a packed call and, when it ran, hands the read-back positions to
+    // the caller's arguments.
+    bool CallAndReadBack(const QString& Subr, TPackedCall& Call);
+
     QString FConnectionDescription;
     QString FDBDescription;
     int FVOC = -1;

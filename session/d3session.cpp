@@ -1,6 +1,5 @@
 #include "d3session.h"
 
-#include "callpacking.h"
 #include "componenterror.h"
 #include "dynarray.h"
 #include "filelistcommands.h"
@@ -432,50 +431,6 @@ bool TD3Session::CallPacked(const QString& Subr, QStringList& Values)
             Values[i] = args.value(i).toString();
         return true;
     });
-}
-
-bool TD3Session::Call(const QString& Subr, std::span<QString> Args)
-{
-    QStringList values(Args.begin(), Args.end());
-    if (!CallPacked(Subr, values))
-        return false;
-    std::copy(values.begin(), values.end(), Args.begin());
-    return true;
-}
-
-bool TD3Session::Call(const QString& Subr, QStringList& Args)
-{
-    return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
-}
-
-bool TD3Session::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
-    if (!CallPacked(Subr, call.Values))
-        return false;
-    call.StoreReadBack();
-    return true;
-}
-
-bool TD3Session::CallStdEx(
-    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
-    if (!CallPacked(Subr, call.Values))
-        return false;
-    call.StoreReadBack();
-    return true;
-}
-
-bool TD3Session::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-    QString& OutData, QString& ErrText)
-{
-    TPackedCall call
-        = TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
-    if (!CallPacked(Subr, call.Values))
-        return false;
-    call.StoreReadBack();
-    return true;
 }
 
 QString TD3Session::Oconv(const QString& Value, const QString& Code)

@@ -49,13 +49,6 @@ public:
     bool Execute(const QString& Cmd, const QString& data, QString& outData) override;
     bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData) override;
     bool SelectFile(int FL, QString& List) override;
-    bool Call(const QString& Subr, std::span<QString> Args) override;
-    bool Call(const QString& Subr, QStringList& Args) override;
-    bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx(
-        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-        QString& ErrText) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;
@@ -85,7 +78,7 @@ private:
     bool IsReadyWithFile(int FL);
     std::shared_ptr<ID3DynamicArray> NewDynamicArray(const QString& Text);
     std::shared_ptr<ID3RuleModule> SubroutineModule(const QString& Subr);
-    bool CallPacked(const QString& Subr, QStringList& Values);
+    bool CallPacked(const QString& Subr, QStringList& Values) override;
     bool ReadRecord(int FL, const QString& RecId, bool Lock, QString& Rec);
     bool ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec);
     bool WriteRecord(int FL, const QString& RecId, const QString& Rec, bool KeepLock);

@@ -41,13 +41,6 @@ public:
     bool Execute(const QString& Cmd, QString& OutData) override;
     bool ExecuteSelect(const QString& Cmd, QString& List) override;
     bool SelectFile(int FL, QString& List) override;
-    bool Call(const QString& Subr, std::span<QString> Args) override;
-    bool Call(const QString& Subr, QStringList& Args) override;
-    bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx(
-        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-        QString& ErrText) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;
@@ -74,6 +67,6 @@ private:
     bool ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec);
     bool WriteRecord(int FL, const QString& RecId, const QString& Rec, bool Release);
     bool WriteField(int FL, const QString& RecId, int FNo, const QString& Rec, bool Release);
-    bool CallPacked(const QString& Subr, QStringList& Values);
+    bool CallPacked(const QString& Subr, QStringList& Values) override;
     bool ListAllFiles(QString& List);
 };

@@ -416,51 +416,42 @@ bool TQMSession::Call(const QString& Subr, QStringList& Args)
     return GuardComponentCall(FLastError, [&] { return QM->Call(ToLibrary(Subr)); });
 }
 
-bool TQMSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+// Only a call that ran hands back its arguments; a failed one leaves them as
+// they were and says why.
+bool TQMSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
 {
     FLastError.clear();
     if (!IsReady())
         return false;
     return GuardComponentCall(FLastError, [&] {
-        TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
-        CallPacked(Subr, call.Values);
-        call.StoreReadBack();
+        if (!CallPacked(Subr, Call.Values)) {
+            FLastError = FromLibrary(QM->FLastError);
+            return false;
+        }
+        Call.StoreReadBack();
         return true;
     });
+}
+
+bool TQMSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+{
+    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
+    return CallStdPacked(Subr, call);
 }
 
 bool TQMSession::CallStdEx(
     const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
-        TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
-        CallPacked(Subr, call.Values);
-        call.StoreReadBack();
-        return true;
-    });
+    TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
+    return CallStdPacked(Subr, call);
 }
 
-// Only a call that ran hands back its arguments; a failed one leaves them as
-// they were and says why.
 bool TQMSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
     QString& OutData, QString& ErrText)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
-        TPackedCall call = TPackedCall::StdEx2(
-            TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
-        if (!CallPacked(Subr, call.Values)) {
-            FLastError = FromLibrary(QM->FLastError);
-            return false;
-        }
-        call.StoreReadBack();
-        return true;
-    });
+    TPackedCall call
+        = TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
+    return CallStdPacked(Subr, call);
 }
 
 QString TQMSession::Oconv(const QString&, const QString&) { return {}; }

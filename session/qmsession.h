@@ -81,6 +81,7 @@ private:
     bool ReadSucceeded(int errNo, bool lockedCounts);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
-    bool CallPacked(const QString& Subr, QStringList& Values);
+    bool CallPacked(const QString& Subr, QStringList& Values) override;
+    bool CallStdPacked(const QString& Subr, TPackedCall& Call);
     QByteArray RunCommand(const QString& Cmd);
 };

@@ -436,43 +436,37 @@ bool TUOSession::Call(const QString& Subr, QStringList& Args)
     return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
 }
 
-bool TUOSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+// The packed calls: only a call that ran hands back its read-back positions.
+bool TUOSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
 {
     if (!IsReady())
         return false;
-    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
-    const bool ran = CallSubroutine(Subr, call.Values, call.ReadBackPositions());
+    const bool ran = CallSubroutine(Subr, Call.Values, Call.ReadBackPositions());
     CheckError();
     if (ran)
-        call.StoreReadBack();
+        Call.StoreReadBack();
     return ran;
+}
+
+bool TUOSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
+{
+    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
+    return CallStdPacked(Subr, call);
 }
 
 bool TUOSession::CallStdEx(
     const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
 {
-    if (!IsReady())
-        return false;
     TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
-    const bool ran = CallSubroutine(Subr, call.Values, call.ReadBackPositions());
-    CheckError();
-    if (ran)
-        call.StoreReadBack();
-    return ran;
+    return CallStdPacked(Subr, call);
 }
 
 bool TUOSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
     QString& OutData, QString& ErrText)
 {
-    if (!IsReady())
-        return false;
     TPackedCall call
         = TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, Action, InData, Params, OutData, ErrText);
-    const bool ran = CallSubroutine(Subr, call.Values, call.ReadBackPositions());
-    CheckError();
-    if (ran)
-        call.StoreReadBack();
-    return ran;
+    return CallStdPacked(Subr, call);
 }
 
 QString TUOSession::Oconv(const QString& Value, const QString& Code)

@@ -87,6 +87,7 @@ private:
     bool RunExecute(const QString& Cmd, const TPromptAnswers& Answers, QString& OutData);
     bool RunExecuteSelect(const QString& Cmd, const TPromptAnswers& Answers, QString& List, QString* OutData);
     bool CallSubroutine(const QString& Subr, QStringList& Values, const QList<int>& ReadBack);
+    bool CallStdPacked(const QString& Subr, TPackedCall& Call);
     TPromptAnswers AskUser() const;
     static TPromptAnswers AnswersFrom(const QString& data);
     std::shared_ptr<IUOFile> OpenUnlistedFile(const QString& FileName);
