@@ -210,6 +210,24 @@ TEST_F(DeveloperServerTest, PromptCancelEndsWithOneAfterFirstCall)
     EXPECT_EQ(actions(), QList<int>({ 11 }));
 }
 
+// A server that keeps answering 4 repeats the operation; cancelling the prompt
+// of a later round still ends it there.
+TEST_F(DeveloperServerTest, PromptCancelEndsRepeatingConversation)
+{
+    connectWithInterface();
+    session->replies = {
+        { 0, "2", marks("VER^Version") },
+        { 4, "", "", "busy" },
+        { 0, "2", marks("VER^Version") },
+        { 4, "", "", "busy" },
+    };
+    ui.promptAnswers = { QStringList({ "7" }), std::nullopt };
+    QString record, text;
+    EXPECT_EQ(server->apiBuild("BP", "X", record, text), 1);
+    EXPECT_EQ(actions(), QList<int>({ 11, 12, 11 }));
+    EXPECT_EQ(ui.promptRounds.size(), 2);
+}
+
 TEST_F(DeveloperServerTest, ReadMadeReadOnlyBySecondCall)
 {
     connectWithInterface();
