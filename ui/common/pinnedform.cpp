@@ -14,7 +14,7 @@ TPinnedForm::TPinnedForm(QWidget* parent)
     lblTitle = new QLabel("Explorer", bar);
     lblTitle->installEventFilter(this);
     btnPin = new QToolButton(bar);
-    btnPin->setText(QString::fromUtf8("\xF0\x9F\x93\x8C"));
+    btnPin->setText(QString(QChar(0x21E4)));
     btnPin->setToolTip("Auto Hide");
     btnPin->setAutoRaise(true);
     connect(btnPin, &QToolButton::clicked, this, [this] { PinClick(); });

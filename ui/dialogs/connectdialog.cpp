@@ -72,6 +72,8 @@ QWidget* TfConnect::detailsPage()
     txtPassword->setEchoMode(QLineEdit::Password);
     cbDBType = new QComboBox(page);
     cbDBType->addItems(kTypes);
+    for (QWidget* input : std::initializer_list<QWidget*>{txtHost, txtAccount, txtUser, txtPassword, cbDBType})
+        input->setMinimumWidth(240);
     form->addRow("Host Name or IP Address:", txtHost);
     form->addRow("Account Name or Path:", txtAccount);
     form->addRow("Login User Name :", txtUser);

@@ -172,10 +172,12 @@ void TFMain::buildRibbon()
     r.addButton("Home", "Build", "catalog", "catalogDrop");
     cbFontName = new QFontComboBox(this);
     cbFontName->setToolTip("Font");
+    cbFontName->setFixedWidth(110);
     connect(cbFontName, &QFontComboBox::textActivated, this,
             [this](const QString& name) { fRouter.doAction(acFontName, name); });
     cbFontSize = new QComboBox(this);
     cbFontSize->setToolTip("Font Size");
+    cbFontSize->setFixedWidth(50);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
         cbFontSize->addItem(QString::number(size));
     connect(cbFontSize, &QComboBox::textActivated, this,

@@ -6,6 +6,7 @@
 #include "editorguard.h"
 #include "editwindow.h"
 #include "interaction.h"
+#include "paneldock.h"
 #include "settings.h"
 #include "sidepanels.h"
 
@@ -149,4 +150,6 @@ void TFMain::createSidePanels()
     // the side-panel set owns them and fills the panel hooks.
     fSidePanels = new TSidePanels(*this);
     fSidePanels->createAll();
+    resizeDocks({fDock->dockOf(fDock->tabLeft()), fDock->dockOf(fDock->tabRight())}, {220, 220},
+                Qt::Horizontal);
 }

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QToolBar>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 TRibbon::TRibbon(const TCommandTable& commands, QWidget* parent)
@@ -23,11 +26,18 @@ TRibbon::TRibbon(const TCommandTable& commands, QWidget* parent)
     setCornerWidget(fAppButton, Qt::TopLeftCorner);
 }
 
-QToolBar* TRibbon::group(const QString& page, const QString& name)
+namespace {
+
+const int kGroupRows = 3;
+
+}  // namespace
+
+TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
 {
     const QString key = page + '/' + name;
-    if (QToolBar* bar = fGroups.value(key))
-        return bar;
+    auto found = fGroups.find(key);
+    if (found != fGroups.end())
+        return *found;
     QWidget* pageWidget = nullptr;
     for (int i = 0; i < count(); ++i) {
         if (tabText(i) == page)
@@ -37,28 +47,46 @@ QToolBar* TRibbon::group(const QString& page, const QString& name)
         pageWidget = new QWidget(this);
         auto* layout = new QHBoxLayout(pageWidget);
         layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(3);
         layout->addStretch();
         addTab(pageWidget, page);
     }
-    auto* bar = new QToolBar(name, pageWidget);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->setToolTip(name);
-    bar->setObjectName(name);
+    auto* box = new QFrame(pageWidget);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(2, 2, 2, 0);
+    column->setSpacing(0);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    column->addLayout(grid);
+    column->addStretch();
+    auto* caption = new QLabel(name, box);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setEnabled(false);
+    column->addWidget(caption);
     auto* layout = static_cast<QHBoxLayout*>(pageWidget->layout());
-    layout->insertWidget(layout->count() - 1, bar);
-    fGroups.insert(key, bar);
-    return bar;
+    layout->insertWidget(layout->count() - 1, box);
+    return *fGroups.insert(key, Group{grid, 0});
+}
+
+void TRibbon::place(Group& g, QWidget* control)
+{
+    g.grid->addWidget(control, g.count % kGroupRows, g.count / kGroupRows);
+    ++g.count;
 }
 
 QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, const QString& id,
                                 const QString& dropId, const QStringList& menuIds)
 {
-    QToolBar* bar = group(page, groupName);
-    auto* button = new QToolButton(bar);
+    Group& g = group(page, groupName);
+    QWidget* box = g.grid->parentWidget();
+    auto* button = new QToolButton(box);
     button->setDefaultAction(fCommands.action(id));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
     button->setObjectName("tb" + id);
-    bar->addWidget(button);
+    QWidget* control = button;
     if (!menuIds.isEmpty()) {
         auto* menu = new QMenu(button);
         for (const QString& sub : menuIds)
@@ -67,21 +95,31 @@ QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, c
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
     if (!dropId.isEmpty()) {
-        auto* arrow = new QToolButton(bar);
+        control = new QWidget(box);
+        auto* row = new QHBoxLayout(control);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        button->setParent(control);
+        auto* arrow = new QToolButton(control);
         arrow->setDefaultAction(fCommands.action(dropId));
         arrow->setArrowType(Qt::DownArrow);
         arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        arrow->setAutoRaise(true);
         arrow->setObjectName("tb" + dropId);
-        bar->addWidget(arrow);
+        row->addWidget(button);
+        row->addWidget(arrow);
         fButtons.insert(dropId, arrow);
     }
+    place(g, control);
     fButtons.insert(id, button);
     return button;
 }
 
 void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* widget)
 {
-    group(page, groupName)->addWidget(widget);
+    Group& g = group(page, groupName);
+    widget->setParent(g.grid->parentWidget());
+    place(g, widget);
 }
 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)

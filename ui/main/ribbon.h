@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+class QGridLayout;
 class QMenu;
-class QToolBar;
 class QToolButton;
 class TCommandTable;
 
@@ -40,10 +40,16 @@ public:
     void popupUnder(const QString& id, QWidget* panel) const;
 
 private:
-    QToolBar* group(const QString& page, const QString& group);
+    // A group: a caption under a grid of controls filled column by column.
+    struct Group {
+        QGridLayout* grid = nullptr;
+        int count = 0;
+    };
+    Group& group(const QString& page, const QString& group);
+    void place(Group& group, QWidget* control);
 
     const TCommandTable& fCommands;
-    QHash<QString, QToolBar*> fGroups;
+    QHash<QString, Group> fGroups;
     QHash<QString, QToolButton*> fButtons;
     QToolButton* fAppButton = nullptr;
     QMenu* fAppMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "commandtable.h"
 #include "connectdialog.h"
 #include "devmanager.h"
+#include "devserverprocess.h"
 #include "editwindow.h"
 #include "fmain.h"
 #include "outputpane.h"
@@ -17,75 +18,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 
 namespace {
-
-const char* const kUser = "e2e";
-const char* const kPassword = "e2e-secret";
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
-// The development server as a child process, on a copy of the demo account.
-class ServerProcess {
-public:
-    bool start(const QString& root)
-    {
-        const QString source = qEnvironmentVariable("TORVANE_SOURCE_DIR");
-        if (!copyTree(source + "/demo/accounts/DEMO", root + "/accounts/DEMO"))
-            return false;
-        QProcess setPassword;
-        setPassword.start(TORVANE_DEVSERVER, {"--root", root, "--set-password", kUser});
-        setPassword.write(QByteArray(kPassword) + "\n");
-        setPassword.closeWriteChannel();
-        if (!setPassword.waitForFinished(30000) || setPassword.exitCode() != 0)
-            return false;
-        fServer.start(TORVANE_DEVSERVER, {"--root", root, "--port", "0"});
-        static const QRegularExpression listening("listening on [^:]*:(\\d+)");
-        QElapsedTimer clock;
-        clock.start();
-        QByteArray said;
-        while (clock.elapsed() < 20000 && fServer.state() != QProcess::NotRunning) {
-            fServer.waitForReadyRead(200);
-            said += fServer.readAllStandardError();
-            const auto match = listening.match(QString::fromLocal8Bit(said));
-            if (match.hasMatch()) {
-                fPort = match.captured(1).toInt();
-                return true;
-            }
-        }
-        return false;
-    }
-    ~ServerProcess()
-    {
-        if (fServer.state() != QProcess::NotRunning) {
-            fServer.terminate();
-            if (!fServer.waitForFinished(5000))
-                fServer.kill();
-        }
-    }
-    int port() const { return fPort; }
-
-private:
-    QProcess fServer;
-    int fPort = 0;
-};
 
 QString serverItem(const QString& root, const QString& file, const QString& item)
 {
@@ -107,7 +45,7 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
 {
     TempDir dir;
     const QString root = dir.file("server");
-    ServerProcess server;
+    DevServerProcess server;
     ASSERT_TRUE(server.start(root));
     const QString program = "* a program written by the end-to-end test\n"
                             "      CRT 'hello'\n"
@@ -143,10 +81,10 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
             return true;
         });
         connect.prepare();
-        connect.txtHost->setText("127.0.0.1:" + QString::number(server.port()));
+        connect.txtHost->setText(server.host());
         connect.txtAccount->setText("DEMO");
-        connect.txtUser->setText(kUser);
-        connect.txtPassword->setText(kPassword);
+        connect.txtUser->setText(DevServerProcess::kUser);
+        connect.txtPassword->setText(DevServerProcess::kPassword);
         connect.cbDBType->setCurrentIndex(connect.cbDBType->findText("Ladybridge OpenQM"));
         ASSERT_TRUE(connect.connectToServer()) << ui.messages.join("|").toStdString();
         ASSERT_TRUE(main.connectWith(connect.takeSession())) << ui.messages.join("|").toStdString();

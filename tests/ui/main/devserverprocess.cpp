@@ -1,0 +1,62 @@
+#include "devserverprocess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DevServerProcess::~DevServerProcess()
+{
+    if (fServer.state() == QProcess::NotRunning)
+        return;
+    fServer.terminate();
+    if (!fServer.waitForFinished(5000))
+        fServer.kill();
+}
+
+bool DevServerProcess::start(const QString& root)
+{
+    const QString source = qEnvironmentVariable("TORVANE_SOURCE_DIR");
+    if (!copyTree(source + "/demo/accounts/DEMO", root + "/accounts/DEMO"))
+        return false;
+    QProcess setPassword;
+    setPassword.start(TORVANE_DEVSERVER, {"--root", root, "--set-password", kUser});
+    setPassword.write(QByteArray(kPassword) + "\n");
+    setPassword.closeWriteChannel();
+    if (!setPassword.waitForFinished(30000) || setPassword.exitCode() != 0)
+        return false;
+    fServer.start(TORVANE_DEVSERVER, {"--root", root, "--port", "0"});
+    static const QRegularExpression listening("listening on [^:]*:(\\d+)");
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray said;
+    while (clock.elapsed() < 20000 && fServer.state() != QProcess::NotRunning) {
+        fServer.waitForReadyRead(200);
+        said += fServer.readAllStandardError();
+        const auto match = listening.match(QString::fromLocal8Bit(said));
+        if (match.hasMatch()) {
+            fPort = match.captured(1).toInt();
+            return true;
+        }
+    }
+    return false;
+}
