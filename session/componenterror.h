@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 
 // An error raised by a vendor client component (or by the bridge to it). The
 // sessions catch it where an operation reports failures through its last
@@ -45,6 +46,17 @@ template <typename Step> bool GuardComponentCall(QString& lastError, Step&& step
         lastError = QString::fromUtf8(e.what());
     }
     return false;
+}
+
+// Runs one session operation: clears `lastError`, asks `ready` whether the
+// session can go on (it leaves its own reason when not) and runs the step
+// guarded.
+template <typename Ready, typename Step> bool RunSessionStep(QString& lastError, Ready&& ready, Step&& step)
+{
+    lastError.clear();
+    if (!ready())
+        return false;
+    return GuardComponentCall(lastError, std::forward<Step>(step));
 }
 
 // Runs one guarded read: a record that is not on the file answers false with

@@ -148,10 +148,7 @@ bool TD3Session::OpenDict(const QString& FileName, int& FL)
 
 bool TD3Session::OpenFile(const QString& FileName, int& FL)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         std::shared_ptr<ID3File> file = FSess->OpenFile(FileName, QVariant());
         if (!file)
             return false;
@@ -164,10 +161,7 @@ bool TD3Session::OpenVOC() { return OpenFile(QStringLiteral("MD"), FVOC); }
 
 bool TD3Session::CloseFile(int FL)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         FSess->CloseFile(*FFileList[FL].FL);
         FFileList[FL].InUse = false;
         return true;
@@ -178,10 +172,7 @@ bool TD3Session::Delete(int FL, const QString& RecId, TSessionLock&) { return De
 
 bool TD3Session::Delete(int FL, const QString& RecId)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         FFileList[FL].FL->Delete(RecId);
         return true;
     });
@@ -247,10 +238,7 @@ std::shared_ptr<ID3DynamicArray> TD3Session::NewDynamicArray(const QString& Text
 
 bool TD3Session::WriteRecord(int FL, const QString& RecId, const QString& Rec, bool KeepLock)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         const auto record = NewDynamicArray(Rec);
         ID3File& file = *FFileList[FL].FL;
         if (KeepLock)
@@ -273,10 +261,7 @@ bool TD3Session::Write(int FL, const QString& RecId, const QString& Rec)
 
 bool TD3Session::WriteField(int FL, const QString& RecId, int FNo, const QString& Rec, bool KeepLock)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         const auto field = NewDynamicArray(Rec);
         ID3File& file = *FFileList[FL].FL;
         if (KeepLock)
@@ -299,10 +284,7 @@ bool TD3Session::WriteV(int FL, const QString& RecId, int FNo, const QString& Re
 
 bool TD3Session::Release(int FL, const QString& RecId)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         FFileList[FL].FL->Release(RecId);
         return true;
     });
@@ -310,10 +292,7 @@ bool TD3Session::Release(int FL, const QString& RecId)
 
 bool TD3Session::Perform(const QString& Cmd)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         FSess->Execute(Cmd, QVariant(kNoCapture));
         return true;
     });
@@ -322,10 +301,7 @@ bool TD3Session::Perform(const QString& Cmd)
 bool TD3Session::Execute(const QString& Cmd, QString& OutData)
 {
     OutData.clear();
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         FSess->Execute(Cmd, QVariant(kCapture));
         OutData = FSess->CapturedOutput()->GetText();
         return true;
@@ -336,10 +312,7 @@ bool TD3Session::Execute(const QString& Cmd, QString& OutData)
 bool TD3Session::Execute(const QString& Cmd, const QString& data, QString& outData)
 {
     outData.clear();
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         FSess->SetStackedInput(data);
         FSess->Execute(Cmd, QVariant(kCapture));
         outData = FSess->CapturedOutput()->GetText();
@@ -362,10 +335,7 @@ QString TD3Session::ReadIds(ID3SelectList& List)
 bool TD3Session::ExecuteSelect(const QString& Cmd, QString& List)
 {
     List.clear();
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         List = ReadIds(*FSess->Select(Cmd));
         return true;
     });
@@ -375,10 +345,7 @@ bool TD3Session::ExecuteSelect(const QString& Cmd, const QString& data, QString&
 {
     List.clear();
     outData.clear();
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         FSess->SetStackedInput(data);
         const std::shared_ptr<ID3SelectList> list = FSess->Select(Cmd);
         outData = FSess->CapturedOutput()->GetText();
@@ -486,10 +453,7 @@ bool TD3Session::QuickRead(const QString& FileName, const QString& RecId, QStrin
 
 bool TD3Session::QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         const std::shared_ptr<ID3File> file = FSess->OpenFile(FileName, QVariant());
         if (!file)
             return false;

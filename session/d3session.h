@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componenterror.h"
 #include "customsession.h"
 #include "d3component.h"
 #include "filetable.h"
@@ -76,6 +77,19 @@ private:
 
     bool IsReady();
     bool IsReadyWithFile(int FL);
+
+    // Runs one operation: the last error cleared, the connection (and the
+    // file handle) checked, the step guarded.
+    template <typename Step> bool WhenReady(Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
+    }
+    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
+    }
     std::shared_ptr<ID3DynamicArray> NewDynamicArray(const QString& Text);
     std::shared_ptr<ID3RuleModule> SubroutineModule(const QString& Subr);
     bool CallPacked(const QString& Subr, QStringList& Values) override;

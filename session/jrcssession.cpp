@@ -96,10 +96,7 @@ bool TJRCSSession::OpenDict(const QString& FileName, int& FL)
 
 bool TJRCSSession::OpenFile(const QString& FileName, int& FL)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         std::shared_ptr<IjFile> file = FSess->OpenFile(FileName);
         if (!file)
             return false;
@@ -112,10 +109,7 @@ bool TJRCSSession::OpenVOC() { return OpenFile(QStringLiteral("MD"), FVOC); }
 
 bool TJRCSSession::CloseFile(int FL)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         FFileList[FL].FL->Close();
         FFileList[FL].InUse = false;
         return true;
@@ -126,10 +120,7 @@ bool TJRCSSession::Delete(int FL, const QString& RecId, TSessionLock&) { return 
 
 bool TJRCSSession::Delete(int FL, const QString& RecId)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         FFileList[FL].FL->Delete(RecId);
         return true;
     });
@@ -245,11 +236,8 @@ bool TJRCSSession::Perform(const QString& Cmd)
 
 bool TJRCSSession::Execute(const QString& Cmd, QString& OutData)
 {
-    FLastError.clear();
     OutData.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         OutData = FSess->Execute(Cmd, 0).Output;
         return true;
     });
@@ -258,11 +246,8 @@ bool TJRCSSession::Execute(const QString& Cmd, QString& OutData)
 // Ids read before an error stay in List.
 bool TJRCSSession::ExecuteSelect(const QString& Cmd, QString& List)
 {
-    FLastError.clear();
     List.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         const std::shared_ptr<IjSelectList> list = FSess->Execute(Cmd, 0).List;
         for (bool first = true; list && !list->AtEnd(); first = false) {
             const QString id = list->ReadNext();
@@ -284,10 +269,7 @@ bool TJRCSSession::SelectFile(int FL, QString& List)
 
 bool TJRCSSession::CallPacked(const QString& Subr, QStringList& Values)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         QVariantList args;
         for (const QString& value : std::as_const(Values))
             args.append(value);

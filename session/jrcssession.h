@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componenterror.h"
 #include "customsession.h"
 #include "filetable.h"
 #include "jrcscomponent.h"
@@ -62,6 +63,19 @@ private:
 
     bool IsReady();
     bool IsReadyWithFile(int FL);
+
+    // Runs one operation: the last error cleared, the connection (and the
+    // file handle) checked, the step guarded.
+    template <typename Step> bool WhenReady(Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
+    }
+    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
+    }
     std::shared_ptr<IjDynArray> NewDynArray(const QString& Text);
     bool ReadRecord(int FL, const QString& RecId, bool Lock, QString& Rec);
     bool ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec);

@@ -141,10 +141,7 @@ bool TQMSession::OpenDict(const QString& FileName, int& FL)
 
 bool TQMSession::OpenFile(const QString& FileName, int& FL)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         const int fileNo = QM->Open(ToLibrary(FileName));
         if (fileNo == 0) {
             FLastError = QStringLiteral("Cannot open ") + FileName;
@@ -159,10 +156,7 @@ bool TQMSession::OpenVOC() { return OpenFile(QStringLiteral("VOC"), FVOC); }
 
 bool TQMSession::CloseFile(int FL)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         QM->Close(FFileList[FL].FL);
         FFileList[FL].InUse = false;
         return true;
@@ -171,10 +165,7 @@ bool TQMSession::CloseFile(int FL)
 
 bool TQMSession::Delete(int FL, const QString& RecId, TSessionLock& Lock)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         if (Lock.Lock)
             QM->DeleteU(FFileList[FL].FL, ToLibrary(RecId));
         else
@@ -207,10 +198,7 @@ bool TQMSession::ReadSucceeded(int errNo, bool lockedCounts)
 
 bool TQMSession::Read(int FL, const QString& RecId, QString& Rec)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         int errNo = 0;
         const QByteArray record = QM->Read(FFileList[FL].FL, ToLibrary(RecId), errNo);
         if (!ReadSucceeded(errNo, false))
@@ -278,10 +266,7 @@ bool TQMSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec)
 
 bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec, TSessionLock& Lock)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         if (Lock.Lock)
             QM->WriteU(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
         else
@@ -310,10 +295,7 @@ bool TQMSession::WriteV(int, const QString&, int, const QString&)
 
 bool TQMSession::Release(int FL, const QString& RecId)
 {
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReadyWithFile(FL, [&] {
         QM->Release(FFileList[FL].FL, ToLibrary(RecId));
         return true;
     });
@@ -342,10 +324,7 @@ QByteArray TQMSession::RunCommand(const QString& Cmd)
 // Output lines come back separated by field marks; callers get CR LF.
 bool TQMSession::Execute(const QString& Cmd, QString& OutData)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         OutData = FromLibrary(RunCommand(Cmd)).replace(FieldMark, QStringLiteral("\r\n"));
         return true;
     });
@@ -353,10 +332,7 @@ bool TQMSession::Execute(const QString& Cmd, QString& OutData)
 
 bool TQMSession::ExecuteSelect(const QString& Cmd, QString& List)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         RunCommand(Cmd);
         List = FromLibrary(QM->ReadList(0));
         return true;
@@ -410,20 +386,14 @@ bool TQMSession::Call(const QString& Subr, QStringList& Args)
 {
     if (!Args.isEmpty())
         return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] { return QM->Call(ToLibrary(Subr)); });
+    return WhenReady([&] { return QM->Call(ToLibrary(Subr)); });
 }
 
 // Only a call that ran hands back its arguments; a failed one leaves them as
 // they were and says why.
 bool TQMSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         if (!CallPacked(Subr, Call.Values)) {
             FLastError = FromLibrary(QM->FLastError);
             return false;
@@ -487,10 +457,7 @@ bool TQMSession::Ping()
 // file table.
 bool TQMSession::QuickRead(const QString& FileName, const QString& RecId, QString& Rec)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         const int fileNo = QM->Open(ToLibrary(FileName));
         if (fileNo == 0) {
             FLastError = QStringLiteral("Cannot open ") + FileName;
@@ -509,10 +476,7 @@ bool TQMSession::QuickRead(const QString& FileName, const QString& RecId, QStrin
 
 bool TQMSession::QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec)
 {
-    FLastError.clear();
-    if (!IsReady())
-        return false;
-    return GuardComponentCall(FLastError, [&] {
+    return WhenReady([&] {
         const QByteArray id = ToLibrary(RecId);
         const QByteArray record = ToLibrary(Rec);
         const int fileNo = QM->Open(ToLibrary(FileName));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componenterror.h"
 #include "customsession.h"
 #include "filetable.h"
 #include "qmclientwrapper.h"
@@ -78,6 +79,19 @@ private:
     bool IsReady();
     void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
+
+    // Runs one operation: the last error cleared, the connection (and the
+    // file handle) checked, the step guarded.
+    template <typename Step> bool WhenReady(Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
+    }
+    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
+    {
+        return RunSessionStep(
+            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
+    }
     bool ReadSucceeded(int errNo, bool lockedCounts);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
