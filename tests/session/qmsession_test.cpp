@@ -220,8 +220,7 @@ TEST_P(QMSessionTest, MissingRecordAndFailedReadAreTold)
         { "not on file", 2, "", QString() },
         { "server abort", 1, "Permission denied", QStringLiteral("Permission denied") },
         { "request rejected", 3, "Bad file number", QStringLiteral("Bad file number") },
-        { "failure without text", 1, "",
-            QStringLiteral("The server could not read the record (status 1)") },
+        { "failure without text", 1, "", QStringLiteral("The server could not read the record (status 1)") },
     };
     for (const Case& c : cases) {
         fake.setReadError("BP", "MAIN", c.status, c.libraryText);
