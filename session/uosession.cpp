@@ -186,14 +186,8 @@ bool TUOSession::FinishRead(int ReadError, bool Found)
 
 bool TUOSession::Read(int FL, const QString& RecId, QString& Rec)
 {
-    Rec.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    IUOFile& file = *FFileList[FL].FL;
-    file.SetRecordId(RecId);
-    file.Read();
-    const bool found = ReadRecord(file, Rec);
-    return FinishRead(file.Error(), found);
+    TSessionLock noLock;
+    return Read(FL, RecId, Rec, noLock);
 }
 
 // The record is read before the lock is asked for, so a record that another
