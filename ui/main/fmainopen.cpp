@@ -88,12 +88,10 @@ void TFMain::openHistory(const QString& fileName, const QString& itemName)
 
 void TFMain::showKeyHelp(const QString& context, const QString& keyword)
 {
-    QString text;
-    if (!fManager->getHelp(context, keyword, text))
-        return;
-    // The help viewer comes with its own window; until then the help text
-    // goes to the output pane.
-    appendOutput(context + " " + keyword + "\n" + text);
+    Q_UNUSED(context);
+    Q_UNUSED(keyword);
+    // Keyword help is shown by the help viewer, which comes with its own
+    // window; until then the command does nothing.
 }
 
 QWidget* TFMain::makeSourceEditor(const TSourceEditorSpec& given)

@@ -1,5 +1,6 @@
 #include "tabgroups.h"
 
+#include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,8 +34,18 @@ void TTabGroups::wire(QTabWidget* tabs)
         if (QWidget* page = tabs->widget(index))
             emit pageShown(page);
     });
-    // Keep the tab text in step with the window's caption (" *" while modified).
     tabs->tabBar()->setElideMode(Qt::ElideRight);
+    // Pages move between the two groups from the tab's context menu.
+    tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabs->tabBar(), &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint& at) {
+        QWidget* page = tabs->widget(tabs->tabBar()->tabAt(at));
+        if (!page || !fTabSecond->isVisible())
+            return;
+        QMenu menu;
+        menu.addAction(tabs == fTabMain ? "Move to Second Tabgroup" : "Move to First Tabgroup",
+                       [this, page] { moveToOther(page); });
+        menu.exec(tabs->tabBar()->mapToGlobal(at));
+    });
 }
 
 void TTabGroups::addDocument(QWidget* window, const QString& caption, const QString& hint)

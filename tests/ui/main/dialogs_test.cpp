@@ -2,6 +2,7 @@
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
 #include "namegrid.h"
+#include "pinnedform.h"
 #include "promptentry.h"
 #include "promptentrydialog.h"
 #include "recordinginteraction.h"
@@ -122,4 +123,36 @@ TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
     static_cast<QCheckBox*>(dialog.entryControl(3))->setChecked(true);
     EXPECT_TRUE(dialog.validatePrompts());
     EXPECT_EQ(dialog.answers(), (QStringList{"abc", "", "12", "1"}));
+}
+
+TEST(PinnedForm, TitleDragFloatsThePanelOnlyBeyondTenPixels)
+{
+    const struct {
+        QPoint move;
+        bool floats;
+    } cases[] = {{{10, 0}, false}, {{0, -10}, false}, {{11, 0}, true}, {{0, 11}, true}, {{-11, 3}, true}};
+    for (const auto& c : cases) {
+        QWidget host;
+        auto* panel = new TPinnedForm(&host);
+        panel->titleMouseDown(QPoint(100, 100));
+        panel->titleMouseMove(QPoint(100, 100) + c.move);
+        EXPECT_EQ(panel->PinFormState() == TPinnedForm::psFloating, c.floats) << c.move.x() << "," << c.move.y();
+        EXPECT_EQ(panel->parent() == nullptr, c.floats);
+        if (c.floats)
+            delete panel;
+    }
+}
+
+TEST(PinnedForm, PinRemembersTheSizeBeforeItsHostCollapses)
+{
+    TPinnedForm panel;
+    panel.resize(230, 400);
+    QSize seen;
+    panel.OnPinClose = [&](QObject*) { seen = QSize(panel.PinFormWidth(), panel.PinFormHeight()); };
+    panel.PinClick();
+    EXPECT_EQ(seen, QSize(230, 400));
+    int opened = 0;
+    panel.OnPinOpen = [&](QObject*) { ++opened; };
+    panel.PinRestore();
+    EXPECT_EQ(opened, 1);
 }

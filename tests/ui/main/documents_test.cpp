@@ -12,6 +12,10 @@
 #include <QTabWidget>
 
 #include "tabgroups.h"
+#include "paneldock.h"
+#include "pinnedform.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -197,4 +201,18 @@ TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)
     main->toggleSecondTabGroup();
     FakeEditWindow* three = addFake("BP", "THREE");
     EXPECT_EQ(tabs.tabMain()->indexOf(three), 2);
+}
+
+TEST_F(MainWindowTest, PinButtonShowsOnlyInTheSideGroups)
+{
+    makeMain();
+    auto* panel = new TPinnedForm;
+    main->panelDock().dockPanel(panel, main->panelDock().tabLeft());
+    panel->endDock(main->panelDock().tabLeft());
+    EXPECT_TRUE(panel->ShowPin());
+    panel->endDock(main->tabGroups().tabMain());
+    EXPECT_FALSE(panel->ShowPin());
+    EXPECT_FALSE(panel->pinButton()->isVisibleTo(panel));
+    panel->endDock(main->panelDock().tabRight());
+    EXPECT_TRUE(panel->ShowPin());
 }
