@@ -241,9 +241,13 @@ void TQMClient::DisconnectAll() { EntryPoint<VoidFn>(epDisconnectAll)(); }
 int TQMClient::Open(const QByteArray& FileName) { return EntryPoint<TextToIntFn>(epOpen)(CText(FileName)); }
 void TQMClient::Close(int FileNo) { EntryPoint<FileFn>(epClose)(FileNo); }
 
+// A library that fails inside a read without setting ErrNo must not look
+// as if it had found an empty record: the answer starts as a failure.
+const int kReadNotAnswered = 1;
+
 QByteArray TQMClient::Read(int FileNo, const QByteArray& ItemID, int& ErrNo)
 {
-    ErrNo = 0;
+    ErrNo = kReadNotAnswered;
     if (fLengthAware) {
         int length = 0;
         char* buffer = LengthAwareEntryPoint<ReadNFn>(lnRead)(FileNo, CText(ItemID), &length, &ErrNo);
@@ -254,7 +258,7 @@ QByteArray TQMClient::Read(int FileNo, const QByteArray& ItemID, int& ErrNo)
 
 QByteArray TQMClient::ReadL(int FileNo, const QByteArray& ItemID, int Wait, int& ErrNo)
 {
-    ErrNo = 0;
+    ErrNo = kReadNotAnswered;
     if (fLengthAware) {
         int length = 0;
         char* buffer
@@ -266,7 +270,7 @@ QByteArray TQMClient::ReadL(int FileNo, const QByteArray& ItemID, int Wait, int&
 
 QByteArray TQMClient::ReadU(int FileNo, const QByteArray& ItemID, int Wait, int& ErrNo)
 {
-    ErrNo = 0;
+    ErrNo = kReadNotAnswered;
     if (fLengthAware) {
         int length = 0;
         char* buffer

@@ -68,12 +68,13 @@ const std::string& FileName(int fno)
 }
 
 // 0 found, 2 not found (the library's "else" path), or the status a test
-// scripted for that record.
+// scripted for that record (negative: the read fails without setting err).
 std::string ReadRecord(int fno, const std::string& id, int* err)
 {
     auto failing = S().readErrors.find(FileName(fno) + "|" + id);
     if (failing != S().readErrors.end()) {
-        *err = failing->second;
+        if (failing->second >= 0) // a negative status leaves err as it was
+            *err = failing->second;
         return {};
     }
     auto& file = S().files[FileName(fno)];

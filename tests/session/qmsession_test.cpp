@@ -221,6 +221,8 @@ TEST_P(QMSessionTest, MissingRecordAndFailedReadAreTold)
         { "server abort", 1, "Permission denied", QStringLiteral("Permission denied") },
         { "request rejected", 3, "Bad file number", QStringLiteral("Bad file number") },
         { "failure without text", 1, "", QStringLiteral("The server could not read the record (status 1)") },
+        { "library fails without an answer", -1, "Internal error: socket closed",
+            QStringLiteral("Internal error: socket closed") },
     };
     for (const Case& c : cases) {
         fake.setReadError("BP", "MAIN", c.status, c.libraryText);
