@@ -4,6 +4,51 @@
 
 #include <algorithm>
 
+namespace {
+
+int runEnd(const TLexCharSet& set, const char16_t* text, int p, int size)
+{
+    while (p < size && set.contains(text[p]))
+        ++p;
+    return p;
+}
+
+// Length of the match of a candidate of one of the common shapes (a set, a
+// run of a set, a set then a run: names) at `start`, or -1.
+int matchShape(const TLexIndex::Candidate& candidate, const char16_t* text, int start, int size)
+{
+    if (!candidate.firstSet->contains(text[start]))
+        return -1;
+    switch (candidate.shape) {
+    case TLexIndex::shapeSet:
+        return 1;
+    case TLexIndex::shapeWhile:
+        return runEnd(*candidate.firstSet, text, start + 1, size) - start;
+    case TLexIndex::shapeSetWhile:
+        if (start + 1 >= size || !candidate.secondSet->contains(text[start + 1]))
+            return -1;
+        return runEnd(*candidate.secondSet, text, start + 2, size) - start;
+    case TLexIndex::shapeGeneral:
+        break;
+    }
+    return -1;
+}
+
+// Copies the token into the caller's buffer, reusing it: growing it by more
+// than needed spares reallocations on the next, longer tokens of the line.
+void copyToken(QString& value, const char16_t* token, int length)
+{
+    if (value.capacity() < length)
+        value.reserve(std::max(length, 32));
+    if (value.size() != length)
+        value.resize(length);
+    char16_t* out = reinterpret_cast<char16_t*>(value.data());
+    for (int k = 0; k < length; ++k)
+        out[k] = token[k];
+}
+
+}  // namespace
+
 TLex::TLex() = default;
 TLex::~TLex() = default;
 
@@ -41,13 +86,10 @@ void TLex::FreeTree()
     fIndexStale = true;
 }
 
-const TLexIndex& TLex::index() const
+void TLex::rebuildIndex() const
 {
-    if (fIndexStale) {
-        fIndex.build(FAllLexems, FTree);
-        fIndexStale = false;
-    }
-    return fIndex;
+    fIndex.build(FAllLexems, FTree, FIgnoreCase);
+    fIndexStale = false;
 }
 
 void TLex::SkipWhiteSpace(TLexState& state) const
@@ -128,37 +170,6 @@ int TLex::matchLength(const TLexem& lexem, const char16_t* text, int start, int 
     return p - start;
 }
 
-// The common shapes inline: a set, a run of a set, a set then a run (names).
-int TLex::matchCandidate(const TLexIndex::Candidate& candidate, const char16_t* text, int start, int size,
-    bool atStatementStart) const
-{
-    auto setOf = [this](const TLexBit* bit) -> const TLexCharSet& { return FIgnoreCase ? bit->FoldedSet : bit->Set; };
-    auto runOf = [&](const TLexCharSet& set, int p) {
-        while (p < size && set.contains(text[p]))
-            ++p;
-        return p;
-    };
-    switch (candidate.shape) {
-    case TLexIndex::shapeSet:
-        return setOf(candidate.firstBit).contains(text[start]) ? 1 : -1;
-    case TLexIndex::shapeWhile: {
-        const TLexCharSet& set = setOf(candidate.firstBit);
-        return set.contains(text[start]) ? runOf(set, start + 1) - start : -1;
-    }
-    case TLexIndex::shapeSetWhile: {
-        if (!setOf(candidate.firstBit).contains(text[start]))
-            return -1;
-        const TLexCharSet& run = setOf(candidate.secondBit);
-        if (start + 1 >= size || !run.contains(text[start + 1]))
-            return -1;
-        return runOf(run, start + 2) - start;
-    }
-    case TLexIndex::shapeGeneral:
-        break;
-    }
-    return matchLength(*candidate.lexem, text, start, size, atStatementStart);
-}
-
 bool TLex::TryMatch(const TLexem& ALexem, QString& Value, TLexState& state) const
 {
     Value.clear();
@@ -185,11 +196,13 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     const TLexIndex& lookup = index();
     int bestIndex = -1;
     int bestLength = 0;
-    for (const TLexIndex::Candidate* candidate = lookup.begin(first); candidate != lookup.end(first); ++candidate) {
-        if ((candidate->sol && !state.SOL) || (candidate->second >= 0 && candidate->second != next)
-            || candidate->longest <= bestLength)
+    const TLexIndex::Candidate* end = lookup.end(first, state.SOL);
+    for (const TLexIndex::Candidate* candidate = lookup.begin(first, state.SOL); candidate != end; ++candidate) {
+        if ((candidate->second >= 0 && candidate->second != next) || candidate->longest <= bestLength)
             continue;
-        const int length = matchCandidate(*candidate, text, state.Ptr, state.Size, state.SOL);
+        const int length = candidate->shape == TLexIndex::shapeGeneral
+            ? matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL)
+            : matchShape(*candidate, text, state.Ptr, state.Size);
         if (length > bestLength) {
             bestIndex = candidate->index;
             bestLength = length;
@@ -201,8 +214,7 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     const TLexem* best = FAllLexems[bestIndex].get();
     Token = best->V;
     TokClass = best->C;
-    Value.resize(bestLength);  // reuses the caller's buffer: no allocation per token
-    std::copy_n(text + state.Ptr, bestLength, reinterpret_cast<char16_t*>(Value.data()));
+    copyToken(Value, text + state.Ptr, bestLength);
     state.Ptr += bestLength;
     return true;
 }

@@ -43,7 +43,11 @@ public:
     void FreeTree();
 
     bool IgnoreCase() const { return FIgnoreCase; }
-    void setIgnoreCase(bool value) { FIgnoreCase = value; }
+    void setIgnoreCase(bool value)
+    {
+        FIgnoreCase = value;
+        fIndexStale = true;  // the index holds the sets of one case mode
+    }
     bool IgnoreWhiteSpace() const { return FIgnoreWhiteSpace; }
     void setIgnoreWhiteSpace(bool value) { FIgnoreWhiteSpace = value; }
 
@@ -59,12 +63,16 @@ private:
     // Compiled from FTree and FAllLexems when first needed after a change.
     mutable TLexIndex fIndex;
     mutable bool fIndexStale = true;
-    const TLexIndex& index() const;
+    const TLexIndex& index() const
+    {
+        if (fIndexStale)
+            rebuildIndex();
+        return fIndex;
+    }
+    void rebuildIndex() const;
 
     void SkipWhiteSpace(TLexState& state) const;
     void fileUnder(char16_t c, int index);
-    int matchCandidate(const TLexIndex::Candidate& candidate, const char16_t* text, int start, int size,
-        bool atStatementStart) const;
     // Length of the match of one pattern at `start`, or -1.
     int matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
                     bool atStatementStart) const;

@@ -40,38 +40,48 @@ bool TLexIndex::isPlainLiteral(const TLexem& lexem)
     return true;
 }
 
-void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree)
+void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree,
+    bool ignoreCase)
 {
-    buildCandidates(lexems, tree);
+    buildCandidates(anywhere, lexems, tree, ignoreCase, false);
+    buildCandidates(statementStart, lexems, tree, ignoreCase, true);
     buildTrie(lexems);
 }
 
-void TLexIndex::buildCandidates(const std::vector<std::unique_ptr<TLexem>>& lexems,
-    const std::array<std::vector<int>, 256>& tree)
+TLexIndex::Candidate TLexIndex::candidateOf(const TLexem& lexem, int index, bool ignoreCase)
 {
-    candidates.clear();
+    const TLexBit& first = lexem.L.front();
+    const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
+    auto setOf = [ignoreCase](const TLexBit& bit) { return ignoreCase ? &bit.FoldedSet : &bit.Set; };
+    Candidate candidate{&lexem, index, second, longestMatch(lexem), shapeGeneral, nullptr, nullptr};
+    const auto& bits = lexem.L;
+    if (bits.size() == 1 && first.T == TLexType::lexSet) {
+        candidate.shape = shapeSet;
+    } else if (bits.size() == 1 && first.T == TLexType::lexWhile) {
+        candidate.shape = shapeWhile;
+    } else if (bits.size() == 2 && first.T == TLexType::lexSet && bits[1].T == TLexType::lexWhile) {
+        candidate.shape = shapeSetWhile;
+        candidate.secondSet = setOf(bits[1]);
+    }
+    if (candidate.shape != shapeGeneral)
+        candidate.firstSet = setOf(first);
+    return candidate;
+}
+
+void TLexIndex::buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
+    const std::array<std::vector<int>, 256>& tree, bool ignoreCase, bool withStatementStart)
+{
+    table.list.clear();
     for (size_t c = 0; c < tree.size(); ++c) {
-        candidateStart[c] = int(candidates.size());
+        table.start[c] = int(table.list.size());
         for (int index : tree[c]) {
             const TLexem& lexem = *lexems[index];
-            if (isPlainLiteral(lexem))
+            if (isPlainLiteral(lexem) || (lexem.SOL && !withStatementStart))
                 continue;
-            const TLexBit& first = lexem.L.front();
-            const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
-            Candidate candidate{&lexem, index, second, longestMatch(lexem), lexem.SOL, shapeGeneral, &first, nullptr};
-            const auto& bits = lexem.L;
-            if (bits.size() == 1 && first.T == TLexType::lexSet)
-                candidate.shape = shapeSet;
-            else if (bits.size() == 1 && first.T == TLexType::lexWhile)
-                candidate.shape = shapeWhile;
-            else if (bits.size() == 2 && first.T == TLexType::lexSet && bits[1].T == TLexType::lexWhile) {
-                candidate.shape = shapeSetWhile;
-                candidate.secondBit = &bits[1];
-            }
-            candidates.push_back(candidate);
+            table.list.push_back(candidateOf(lexem, index, ignoreCase));
         }
     }
-    candidateStart[256] = int(candidates.size());
+    table.start[256] = int(table.list.size());
 }
 
 void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)

@@ -11,7 +11,8 @@
 // compact arrays so that finding the candidates for a position touches little
 // memory:
 // - per first character, the patterns that are not one plain literal, in the
-//   order added, each with what rules it out at once;
+//   order added, each with what rules it out at once; once for the start of
+//   a statement (all of them) and once for elsewhere (those without "^");
 // - a trie of the plain literals (keywords, operators): one walk along the
 //   text finds every literal that matches there.
 class TLexIndex {
@@ -24,18 +25,26 @@ public:
         int index;    // order of adding: ties go to the smaller
         int second;   // the character a literal start needs next, or -1
         int longest;  // the longest text it can match (INT_MAX: no limit)
-        bool sol;     // only at the start of a statement
         Shape shape;
-        const TLexBit* firstBit;   // the elements of the common shapes
-        const TLexBit* secondBit;
+        // The sets of the common shapes, folded or not as the lexer compares.
+        const TLexCharSet* firstSet;
+        const TLexCharSet* secondSet;
     };
 
     // `tree` lists, per first character, the indexes into `lexems` of the
-    // patterns filed under it.
-    void build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree);
+    // patterns filed under it; `ignoreCase` picks the folded sets.
+    void build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree,
+        bool ignoreCase);
 
-    const Candidate* begin(char16_t first) const { return candidates.data() + candidateStart[first]; }
-    const Candidate* end(char16_t first) const { return candidates.data() + candidateStart[first + 1]; }
+    // The candidates for a position starting with `first`, in the order added.
+    const Candidate* begin(char16_t first, bool atStatementStart) const
+    {
+        return table(atStatementStart).list.data() + table(atStatementStart).start[first];
+    }
+    const Candidate* end(char16_t first, bool atStatementStart) const
+    {
+        return table(atStatementStart).list.data() + table(atStatementStart).start[first + 1];
+    }
 
     // Improves bestLength / bestIndex with the longest literal matching at
     // `start` (ties: the first added). `fold` folds a-z of the text.
@@ -50,14 +59,20 @@ private:
         int childCount = 0;
     };
 
-    std::vector<Candidate> candidates;
-    std::array<int, 257> candidateStart{};
+    struct CandidateTable {
+        std::vector<Candidate> list;
+        std::array<int, 257> start{};
+    };
+    CandidateTable anywhere;        // patterns that may match at any position
+    CandidateTable statementStart;  // and those that need the start of a statement
     std::vector<Node> nodes;
     std::vector<char16_t> childChar;
     std::vector<int> childNode;
     std::array<int, 256> root{};
 
-    void buildCandidates(const std::vector<std::unique_ptr<TLexem>>& lexems,
-        const std::array<std::vector<int>, 256>& tree);
+    const CandidateTable& table(bool atStatementStart) const { return atStatementStart ? statementStart : anywhere; }
+    static Candidate candidateOf(const TLexem& lexem, int index, bool ignoreCase);
+    static void buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
+        const std::array<std::vector<int>, 256>& tree, bool ignoreCase, bool withStatementStart);
     void buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems);
 };

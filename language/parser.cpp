@@ -201,7 +201,7 @@ bool TParser::NextToken(int& TokType, QString& Value, const TParserStyle*& Style
     int tokClass = 0;
     const bool found = Next(TokType, tokClass, Value, state);
     if (FLogEvent)
-        FLogEvent(QStringLiteral("Type ") + QString::number(TokType) + QStringLiteral(" [") + Value + u']');
+        logToken(TokType, Value);
     if (!found)
         return false;
     if (TokType != -1)
@@ -210,4 +210,9 @@ bool TParser::NextToken(int& TokType, QString& Value, const TParserStyle*& Style
     if (Style->Action == TParserStyle::actStart || Style->Action == TParserStyle::actBlock)
         state.SOL = true;
     return true;
+}
+
+void TParser::logToken(int TokType, const QString& Value) const
+{
+    FLogEvent(QStringLiteral("Type ") + QString::number(TokType) + QStringLiteral(" [") + Value + u']');
 }

@@ -83,4 +83,6 @@ private:
     void applyKey(const QString& key, const QString& value);
     void storeInfo(const QString& key, const QString& value);
     void ensureStyle(int index);
+    // Kept out of NextToken so that the call without a log stays light.
+    void logToken(int TokType, const QString& Value) const;
 };
