@@ -1,9 +1,9 @@
 #pragma once
 
-#include "componenterror.h"
 #include "customsession.h"
 #include "d3component.h"
 #include "filetable.h"
+#include "guardedoperations.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +19,9 @@ struct TD3SubrEntry {
 // The session for D3 servers over the D3 class library. Subroutines are rule
 // modules loaded by name from a fixed rule file and rule base, cached by name
 // for the life of the connection.
-class TD3Session : public TCustomSession {
+class TD3Session : public TCustomSession, private TGuardedOperations<TD3Session> {
+    friend class TGuardedOperations<TD3Session>;
+
 public:
     explicit TD3Session(std::shared_ptr<ID3ClassLibrary> Library = PlatformD3ClassLibrary());
     ~TD3Session() override;
@@ -77,19 +79,6 @@ private:
 
     bool IsReady();
     bool IsReadyWithFile(int FL);
-
-    // Runs one operation: the last error cleared, the connection (and the
-    // file handle) checked, the step guarded.
-    template <typename Step> bool WhenReady(Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
-    }
-    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
-    }
     std::shared_ptr<ID3DynamicArray> NewDynamicArray(const QString& Text);
     std::shared_ptr<ID3RuleModule> SubroutineModule(const QString& Subr);
     bool CallPacked(const QString& Subr, QStringList& Values) override;

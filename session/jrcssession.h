@@ -1,8 +1,8 @@
 #pragma once
 
-#include "componenterror.h"
 #include "customsession.h"
 #include "filetable.h"
+#include "guardedoperations.h"
 #include "jrcscomponent.h"
 
 #include <memory>
@@ -11,7 +11,9 @@ using TJRCSFileEntry = TFileEntry<std::shared_ptr<IjFile>>;
 
 // The session for jBASE servers over the jBASE remote connection component.
 // Its command dictionary is MD; dictionaries compile with ICOMP.
-class TJRCSSession : public TCustomSession {
+class TJRCSSession : public TCustomSession, private TGuardedOperations<TJRCSSession> {
+    friend class TGuardedOperations<TJRCSSession>;
+
 public:
     explicit TJRCSSession(std::shared_ptr<IjComponent> Component = PlatformjComponent());
     ~TJRCSSession() override;
@@ -63,19 +65,6 @@ private:
 
     bool IsReady();
     bool IsReadyWithFile(int FL);
-
-    // Runs one operation: the last error cleared, the connection (and the
-    // file handle) checked, the step guarded.
-    template <typename Step> bool WhenReady(Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
-    }
-    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
-    }
     std::shared_ptr<IjDynArray> NewDynArray(const QString& Text);
     bool ReadRecord(int FL, const QString& RecId, bool Lock, QString& Rec);
     bool ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec);

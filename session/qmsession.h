@@ -1,8 +1,8 @@
 #pragma once
 
-#include "componenterror.h"
 #include "customsession.h"
 #include "filetable.h"
+#include "guardedoperations.h"
 #include "qmclientwrapper.h"
 
 #include <memory>
@@ -12,7 +12,9 @@ using TQMFileEntry = TFileEntry<int>;
 // The session for OpenQM servers over the OpenQM client library. Texts cross
 // the library as ISO-8859-1; a text with a character outside it is refused
 // with an error rather than sent changed.
-class TQMSession : public TCustomSession {
+class TQMSession : public TCustomSession, private TGuardedOperations<TQMSession> {
+    friend class TGuardedOperations<TQMSession>;
+
 public:
     // `LibraryNames`: the library files to try, in order; empty for the usual
     // search (see TQMClient::DefaultLibraryNames).
@@ -79,19 +81,6 @@ private:
     bool IsReady();
     void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
-
-    // Runs one operation: the last error cleared, the connection (and the
-    // file handle) checked, the step guarded.
-    template <typename Step> bool WhenReady(Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this] { return IsReady(); }, std::forward<Step>(step));
-    }
-    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
-    {
-        return RunSessionStep(
-            FLastError, [this, FL] { return IsReadyWithFile(FL); }, std::forward<Step>(step));
-    }
     bool ReadSucceeded(int errNo, bool lockedCounts);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "componenterror.h"
+
+#include <utility>
+
+// Gives a session WhenReady and WhenReadyWithFile: one operation with the
+// last error cleared, the connection (and the file handle) checked, and the
+// component call guarded. The session keeps its reason in a QString
+// FLastError, has IsReady() and IsReadyWithFile(int), and befriends this
+// class.
+template <typename Session> class TGuardedOperations {
+protected:
+    template <typename Step> bool WhenReady(Step&& step)
+    {
+        Session& s = self();
+        return RunSessionStep(
+            s.FLastError, [&s] { return s.IsReady(); }, std::forward<Step>(step));
+    }
+
+    template <typename Step> bool WhenReadyWithFile(int FL, Step&& step)
+    {
+        Session& s = self();
+        return RunSessionStep(
+            s.FLastError, [&s, FL] { return s.IsReadyWithFile(FL); }, std::forward<Step>(step));
+    }
+
+private:
+    Session& self() { return static_cast<Session&>(*this); }
+};
