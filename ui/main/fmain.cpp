@@ -237,8 +237,3 @@ void TFMain::closeEvent(QCloseEvent* event)
     FEditors.sendToAll(acClosing);
     event->accept();
 }
-
-bool TFMain::eventFilter(QObject* watched, QEvent* event)
-{
-    return QMainWindow::eventFilter(watched, event);
-}

@@ -244,3 +244,26 @@ TEST_F(MainWindowTest, SearchResultLineGoesToThatLine)
     emit main->searchResults().cellClicked(0, 1);
     EXPECT_EQ(window->calls, QStringList{"do 31 12"});
 }
+
+TEST_F(MainWindowTest, CharacterInsertsTheCodeTyped)
+{
+    makeMain();
+    FakeEditWindow* window = addFake();
+    const struct {
+        const char* typed;
+        QString inserted;  // empty: "Please enter a valid number"
+    } cases[] = {{"65", "A"}, {"253", QString(QChar(0xFD))}, {"0", {}}, {"abc", {}}};
+    for (const auto& c : cases) {
+        window->calls.clear();
+        ui.messages.clear();
+        ui.inputAnswers = {QString(c.typed)};
+        main->commands().run("character");
+        if (c.inserted.isEmpty()) {
+            EXPECT_EQ(ui.messages, QStringList{"Please enter a valid number"}) << c.typed;
+            EXPECT_TRUE(window->calls.isEmpty());
+        } else {
+            EXPECT_EQ(window->calls, QStringList{"do 7 " + c.inserted}) << c.typed;
+        }
+    }
+    EXPECT_EQ(ui.inputs.last(), "Torvane|Decimal Value of Character");
+}
