@@ -3,27 +3,22 @@
 #include "basicmemo.h"
 #include "editorform.h"
 
-TEditorCommandLine::TEditorCommandLine(TfEditorForm& form) : fForm(form)
+TEditorCommandLine::TEditorCommandLine(TfEditorForm& form)
+    : fForm(form)
 {
     connectLines();
     connectTexts();
     fLineEditor.OnAction = [this](const QString& name) { action(name); };
 }
 
-void TEditorCommandLine::run(const QString& command)
-{
-    fLineEditor.Parse(command);
-}
+void TEditorCommandLine::run(const QString& command) { fLineEditor.Parse(command); }
 
 bool TEditorCommandLine::lineExists(int line) const
 {
     return line >= 1 && line <= fForm.activeMemo()->lineCount();
 }
 
-bool TEditorCommandLine::canChange() const
-{
-    return !fForm.IsReadOnly();
-}
+bool TEditorCommandLine::canChange() const { return !fForm.IsReadOnly(); }
 
 void TEditorCommandLine::connectLines()
 {
@@ -80,9 +75,10 @@ void TEditorCommandLine::action(const QString& name)
     if (name == QLatin1String("OOPS")) {
         fForm.activeMemo()->undo();
     } else if (name == QLatin1String("EX") || name == QLatin1String("EXIT") || name == QLatin1String("Q")
-               || name == QLatin1String("QUIT")) {
+        || name == QLatin1String("QUIT")) {
         fForm.closeWithoutQuery();
-    } else if (name == QLatin1String("FI") || name == QLatin1String("FILE") || name == QLatin1String("SAVE")) {
+    } else if (name == QLatin1String("FI") || name == QLatin1String("FILE")
+        || name == QLatin1String("SAVE")) {
         fForm.Save();
     }
 }

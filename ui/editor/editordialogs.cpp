@@ -22,7 +22,7 @@ bool TStandardEditorDialogs::askSequence(bool resequence, QString& text, int& nu
 bool TStandardEditorDialogs::askLocalPath(QString& path)
 {
     const QString chosen = QFileDialog::getSaveFileName(fParent, QStringLiteral("Save Local Copy"), path,
-                                                        QStringLiteral("Text Files (*.txt);;All files (*)"));
+        QStringLiteral("Text Files (*.txt);;All files (*)"));
     if (chosen.isEmpty())
         return false;
     path = chosen;

@@ -26,7 +26,11 @@ public:
 // The standard dialogs of the workbench.
 class TStandardEditorDialogs : public IEditorDialogs {
 public:
-    TStandardEditorDialogs(QWidget* parent, IInteraction& interaction) : fParent(parent), fInteraction(interaction) {}
+    TStandardEditorDialogs(QWidget* parent, IInteraction& interaction)
+        : fParent(parent)
+        , fInteraction(interaction)
+    {
+    }
 
     bool askItemName(bool save, QString& fileName, QString& itemName) override;
     bool askSequence(bool resequence, QString& text, int& number) override;

@@ -29,10 +29,10 @@ const QColor ActiveLineColour(0xFF, 0xE4, 0xCA);
 }
 
 TfEditorForm::TfEditorForm(QWidget* parent)
-    : QWidget(parent),
-      fHost(std::make_unique<TLanguageHost>()),
-      fHost2(std::make_unique<TLanguageHost>()),
-      fFindOptions(std::make_unique<TMemoFindOptions>())
+    : QWidget(parent)
+    , fHost(std::make_unique<TLanguageHost>())
+    , fHost2(std::make_unique<TLanguageHost>())
+    , fFindOptions(std::make_unique<TMemoFindOptions>())
 {
     setObjectName(QStringLiteral("Editor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,43 +118,43 @@ void TfEditorForm::setUpMemo(TBasicMemo* memo, int number)
     });
     connect(memo, &QsciScintilla::textChanged, this, [this, memo] { memoChanged(memo); });
     connect(memo, &QWidget::customContextMenuRequested, this,
-            [this, memo](const QPoint& at) { fPopupMenu->popup(memo->mapToGlobal(at)); });
+        [this, memo](const QPoint& at) { fPopupMenu->popup(memo->mapToGlobal(at)); });
 }
 
 void TfEditorForm::buildPopupMenu()
 {
     struct Entry {
-        const char* menu;  // sub-menu, or nullptr
+        const char* menu; // sub-menu, or nullptr
         const char* caption;
         std::function<void()> run;
     };
     const Entry entries[] = {
-        {"Bookmarks", "Add", [this] { doAction(acAddBookmark); }},
-        {"Bookmarks", "Delete", [this] { doAction(acDeleteBookmark); }},
-        {"Bookmarks", "Next", [this] { doAction(acNextBookmark); }},
-        {"Bookmarks", "Previous", [this] { doAction(acPreviousBookmark); }},
-        {"Bookmarks", "Clear", [this] { doAction(acClearBookmarks); }},
-        {"Open", "Word at Cursor", [this] { doAction(acLoadWord); }},
-        {"Open", "Include at Cursor", [this] { doAction(acLoadItem); }},
-        {"Open", "All Includes", [this] { doAction(acLoadAll); }},
-        {"View", "Word at Cursor", [this] { doAction(acViewWord); }},
-        {"View", "Include at Cursor", [this] { doAction(acViewItem); }},
-        {"View", "All Includes", [this] { doAction(acViewAll); }},
-        {nullptr, "Copy", [this] { doAction(acCopy); }},
-        {nullptr, "Paste", [this] { doAction(acPaste); }},
-        {nullptr, "Select All", [this] { activeMemo()->SelectAll(); }},
-        {nullptr, "Comment In", [this] { doAction(acCommentIn); }},
-        {nullptr, "Comment Out", [this] { doAction(acCommentOut); }},
-        {nullptr, "Next Label", [this] { doAction(acNextLabel); }},
-        {nullptr, "Prev Label", [this] { doAction(acPrevLabel); }},
-        {nullptr, "GoTo Label", [this] { doAction(acGoToLabel); }},
-        {nullptr, "GoTo Line", [this] { doAction(acGoToLine); }},
-        {nullptr, "Sequence", [this] { doAction(acSequence); }},
-        {nullptr, "Resequence", [this] { doAction(acReSequence); }},
-        {nullptr, "Format", [this] { doAction(acFormat); }},
-        {nullptr, "Expand", [this] { doAction(acExpand); }},
-        {"Trim", "Front", [this] { doAction(acTrimF); }},
-        {"Trim", "Back", [this] { doAction(acTrimB); }},
+        { "Bookmarks", "Add", [this] { doAction(acAddBookmark); } },
+        { "Bookmarks", "Delete", [this] { doAction(acDeleteBookmark); } },
+        { "Bookmarks", "Next", [this] { doAction(acNextBookmark); } },
+        { "Bookmarks", "Previous", [this] { doAction(acPreviousBookmark); } },
+        { "Bookmarks", "Clear", [this] { doAction(acClearBookmarks); } },
+        { "Open", "Word at Cursor", [this] { doAction(acLoadWord); } },
+        { "Open", "Include at Cursor", [this] { doAction(acLoadItem); } },
+        { "Open", "All Includes", [this] { doAction(acLoadAll); } },
+        { "View", "Word at Cursor", [this] { doAction(acViewWord); } },
+        { "View", "Include at Cursor", [this] { doAction(acViewItem); } },
+        { "View", "All Includes", [this] { doAction(acViewAll); } },
+        { nullptr, "Copy", [this] { doAction(acCopy); } },
+        { nullptr, "Paste", [this] { doAction(acPaste); } },
+        { nullptr, "Select All", [this] { activeMemo()->SelectAll(); } },
+        { nullptr, "Comment In", [this] { doAction(acCommentIn); } },
+        { nullptr, "Comment Out", [this] { doAction(acCommentOut); } },
+        { nullptr, "Next Label", [this] { doAction(acNextLabel); } },
+        { nullptr, "Prev Label", [this] { doAction(acPrevLabel); } },
+        { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
+        { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
+        { nullptr, "Sequence", [this] { doAction(acSequence); } },
+        { nullptr, "Resequence", [this] { doAction(acReSequence); } },
+        { nullptr, "Format", [this] { doAction(acFormat); } },
+        { nullptr, "Expand", [this] { doAction(acExpand); } },
+        { "Trim", "Front", [this] { doAction(acTrimF); } },
+        { "Trim", "Back", [this] { doAction(acTrimB); } },
     };
     fPopupMenu = new QMenu(this);
     QMap<QString, QMenu*> subMenus;
@@ -190,10 +190,7 @@ void TfEditorForm::setLocalFileName(const QString& value)
     refreshCaptionLabel();
 }
 
-QString TfEditorForm::Rec() const
-{
-    return EditorTextToRecord(Text());
-}
+QString TfEditorForm::Rec() const { return EditorTextToRecord(Text()); }
 
 void TfEditorForm::setRec(const QString& record)
 {
@@ -201,10 +198,7 @@ void TfEditorForm::setRec(const QString& record)
     fMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
-QString TfEditorForm::Text() const
-{
-    return fMemo->allText();
-}
+QString TfEditorForm::Text() const { return fMemo->allText(); }
 
 void TfEditorForm::setText(const QString& text)
 {
@@ -212,10 +206,7 @@ void TfEditorForm::setText(const QString& text)
     setModified(true);
 }
 
-QString TfEditorForm::SelText() const
-{
-    return activeMemo()->GetSelection();
-}
+QString TfEditorForm::SelText() const { return activeMemo()->GetSelection(); }
 
 void TfEditorForm::setSelText(const QString& text)
 {
@@ -263,45 +254,24 @@ void TfEditorForm::setWordWrap(bool value)
     fMemo2->setMemoWordWrap(value);
 }
 
-QString TfEditorForm::LineAtCursor() const
-{
-    return activeHost()->getLineAtCursor();
-}
+QString TfEditorForm::LineAtCursor() const { return activeHost()->getLineAtCursor(); }
 
-QString TfEditorForm::TokenAtCursor() const
-{
-    return activeHost()->GetTokenAtCursor();
-}
+QString TfEditorForm::TokenAtCursor() const { return activeHost()->GetTokenAtCursor(); }
 
-QString TfEditorForm::WordAtCursor() const
-{
-    return activeHost()->GetWordAtCursor();
-}
+QString TfEditorForm::WordAtCursor() const { return activeHost()->GetWordAtCursor(); }
 
-QString TfEditorForm::FullWordAtCursor() const
-{
-    return activeMemo()->FullWordAtCursor();
-}
+QString TfEditorForm::FullWordAtCursor() const { return activeMemo()->FullWordAtCursor(); }
 
-bool TfEditorForm::CanUndo() const
-{
-    return activeMemo()->isUndoAvailable();
-}
+bool TfEditorForm::CanUndo() const { return activeMemo()->isUndoAvailable(); }
 
-bool TfEditorForm::CanRedo() const
-{
-    return activeMemo()->isRedoAvailable();
-}
+bool TfEditorForm::CanRedo() const { return activeMemo()->isRedoAvailable(); }
 
-QString TfEditorForm::captionLabelText() const
-{
-    return fCaptionLabel->text();
-}
+QString TfEditorForm::captionLabelText() const { return fCaptionLabel->text(); }
 
 void TfEditorForm::refreshCaptionLabel()
 {
-    fCaptionLabel->setText(EditorTexts::CaptionLabel(fLocalPath, fFileName, fItemName,
-                                                     fLanguage ? fLanguage->LanguageName() : QString()));
+    fCaptionLabel->setText(EditorTexts::CaptionLabel(
+        fLocalPath, fFileName, fItemName, fLanguage ? fLanguage->LanguageName() : QString()));
 }
 
 QStringList TfEditorForm::lines() const
@@ -351,10 +321,7 @@ void TfEditorForm::setSplit(bool on)
         fCommandPanel->hide();
 }
 
-bool TfEditorForm::isCommandLineShown() const
-{
-    return !fCommandPanel->isHidden();
-}
+bool TfEditorForm::isCommandLineShown() const { return !fCommandPanel->isHidden(); }
 
 void TfEditorForm::setCommandLineShown(bool on)
 {
@@ -420,10 +387,11 @@ bool TfEditorForm::canClose()
 {
     if (FReadOnly || !fModified)
         return true;
-    const QString what = fItemName.isEmpty() ? QStringLiteral("New item has not been saved")
-                                             : fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" has been modified");
-    switch (interaction().askQuestion(what + QStringLiteral(" Do you wish to save changes?"),
-                                      IInteraction::Buttons::YesNoCancel)) {
+    const QString what = fItemName.isEmpty()
+        ? QStringLiteral("New item has not been saved")
+        : fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" has been modified");
+    switch (interaction().askQuestion(
+        what + QStringLiteral(" Do you wish to save changes?"), IInteraction::Buttons::YesNoCancel)) {
     case IInteraction::Answer::Yes:
         return Save();
     case IInteraction::Answer::No:

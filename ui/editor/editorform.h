@@ -57,9 +57,9 @@ public:
     bool doAction(int action, const TFindInfo& findInfo) override;
 
     // --- Events besides those of IEditWindow (each raised only when set)
-    TKeyEvent OnKey;          // every form key not handled here
-    THelpEvent OnKeyHelp;     // keyword help: context "BASIC" and the token
-    TNotifyEvent OnChange;    // the text changed in the active control
+    TKeyEvent OnKey; // every form key not handled here
+    THelpEvent OnKeyHelp; // keyword help: context "BASIC" and the token
+    TNotifyEvent OnChange; // the text changed in the active control
 
     // --- Properties
     QString FileName() const { return fFileName; }
@@ -124,7 +124,7 @@ public:
     void InsertText(const QString& text);
     void AutoSave();
     void Print();
-    void GoToLine(int line);   // from 1
+    void GoToLine(int line); // from 1
     void GoToValue(int value); // from 1
     // Runs one command-line command (the "Run" button).
     void RunCommandLine(const QString& command);

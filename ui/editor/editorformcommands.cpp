@@ -25,26 +25,43 @@
 
 bool TfEditorForm::doAction(int action)
 {
-    return doPlainAction(action) || doLanguageAction(action) || doBookmarkAction(action) || doOpenAction(action);
+    return doPlainAction(action) || doLanguageAction(action) || doBookmarkAction(action)
+        || doOpenAction(action);
 }
 
 bool TfEditorForm::doPlainAction(int action)
 {
     TBasicMemo* memo = activeMemo();
     switch (action) {
-    case acSave: Save(); return true;
-    case acSaveAs: SaveAs(); return true;
+    case acSave:
+        Save();
+        return true;
+    case acSaveAs:
+        SaveAs();
+        return true;
     case acClose:
         if (!canClose())
             return false;
         closeWithoutQuery();
         return true;
-    case acSaveLocal: SaveLocal(); return true;
-    case acAutoSave: AutoSave(); return true;
-    case acBuild: Build(); return true;
-    case acPublish: Publish(); return true;
-    case acPrint: Print(); return true;
-    case acCopy: memo->copy(); return true;
+    case acSaveLocal:
+        SaveLocal();
+        return true;
+    case acAutoSave:
+        AutoSave();
+        return true;
+    case acBuild:
+        Build();
+        return true;
+    case acPublish:
+        Publish();
+        return true;
+    case acPrint:
+        Print();
+        return true;
+    case acCopy:
+        memo->copy();
+        return true;
     case acCut:
         FReadOnly ? memo->copy() : memo->cut();
         return true;
@@ -52,12 +69,24 @@ bool TfEditorForm::doPlainAction(int action)
         if (!FReadOnly)
             memo->paste();
         return true;
-    case acUndo: memo->undo(); return true;
-    case acRedo: memo->redo(); return true;
-    case acGoToLine: askLine(false); return true;
-    case acGoToCol: askLine(true); return true;
-    case acKeyHelp: keyHelp(); return true;
-    case acFocus: memo->setFocus(); return true;
+    case acUndo:
+        memo->undo();
+        return true;
+    case acRedo:
+        memo->redo();
+        return true;
+    case acGoToLine:
+        askLine(false);
+        return true;
+    case acGoToCol:
+        askLine(true);
+        return true;
+    case acKeyHelp:
+        keyHelp();
+        return true;
+    case acFocus:
+        memo->setFocus();
+        return true;
     case acClosing:
         fClosing = true;
         closeWithoutQuery();
@@ -80,7 +109,9 @@ bool TfEditorForm::doLanguageAction(int action)
         if (changes && fLanguage)
             fLanguage->TrimB(host);
         return true;
-    case acGoToLabel: askLabel(); return true;
+    case acGoToLabel:
+        askLabel();
+        return true;
     case acNextLabel:
         if (fLanguage)
             fLanguage->NextLabel(host);
@@ -89,9 +120,15 @@ bool TfEditorForm::doLanguageAction(int action)
         if (fLanguage)
             fLanguage->PrevLabel(host);
         return true;
-    case acExpand: askExpand(); return true;
-    case acSequence: askSequence(false); return true;
-    case acReSequence: askSequence(true); return true;
+    case acExpand:
+        askExpand();
+        return true;
+    case acSequence:
+        askSequence(false);
+        return true;
+    case acReSequence:
+        askSequence(true);
+        return true;
     case acFormat:
         if (fLanguage) {
             fLanguage->Format(host);
@@ -114,10 +151,18 @@ bool TfEditorForm::doBookmarkAction(int action)
 {
     TBasicMemo* memo = activeMemo();
     switch (action) {
-    case acAddBookmark: memo->setBookmark(memo->CurY(), true); return true;
-    case acDeleteBookmark: memo->setBookmark(memo->CurY(), false); return true;
-    case acNextBookmark: nextBookmark(); return true;
-    case acPreviousBookmark: previousBookmark(); return true;
+    case acAddBookmark:
+        memo->setBookmark(memo->CurY(), true);
+        return true;
+    case acDeleteBookmark:
+        memo->setBookmark(memo->CurY(), false);
+        return true;
+    case acNextBookmark:
+        nextBookmark();
+        return true;
+    case acPreviousBookmark:
+        previousBookmark();
+        return true;
     case acClearBookmarks:
         fMemo->clearBookmarks();
         fMemo2->clearBookmarks();
@@ -130,12 +175,24 @@ bool TfEditorForm::doBookmarkAction(int action)
 bool TfEditorForm::doOpenAction(int action)
 {
     switch (action) {
-    case acLoadWord: openWordAtCursor(false); return true;
-    case acViewWord: openWordAtCursor(true); return true;
-    case acLoadItem: openIncludeAtCursor(false); return true;
-    case acViewItem: openIncludeAtCursor(true); return true;
-    case acLoadAll: openAllIncludes(false); return true;
-    case acViewAll: openAllIncludes(true); return true;
+    case acLoadWord:
+        openWordAtCursor(false);
+        return true;
+    case acViewWord:
+        openWordAtCursor(true);
+        return true;
+    case acLoadItem:
+        openIncludeAtCursor(false);
+        return true;
+    case acViewItem:
+        openIncludeAtCursor(true);
+        return true;
+    case acLoadAll:
+        openAllIncludes(false);
+        return true;
+    case acViewAll:
+        openAllIncludes(true);
+        return true;
     default:
         return false;
     }
@@ -152,12 +209,17 @@ bool TfEditorForm::doAction(int action, int params)
             fMemo2->setFontSize(params);
         }
         return true;
-    case acGoToLine: GoToLine(params); return true;
-    case acGoToValue: GoToValue(params); return true;
+    case acGoToLine:
+        GoToLine(params);
+        return true;
+    case acGoToValue:
+        GoToValue(params);
+        return true;
     case acIndent:
     case acOutdent:
         if (fLanguage && (action == acIndent || !FReadOnly)) {
-            action == acIndent ? fLanguage->Indent(*activeHost(), params) : fLanguage->OutDent(*activeHost(), params);
+            action == acIndent ? fLanguage->Indent(*activeHost(), params)
+                               : fLanguage->OutDent(*activeHost(), params);
             activeMemo()->RefreshMemo();
         }
         return true;
@@ -176,13 +238,27 @@ bool TfEditorForm::doAction(int action, const QString& params)
         SaveAs(params.left(mark < 0 ? params.size() : mark), mark < 0 ? QString() : params.mid(mark + 1));
         return true;
     }
-    case acSaveLocal: SaveLocal(params); return true;
-    case acSetLanguage: setLanguage(params); return true;
-    case acInsertText: InsertText(params); return true;
-    case acSequence: sequenceFromText(false, params); return true;
-    case acReSequence: sequenceFromText(true, params); return true;
-    case acBuild: Build(params); return true;
-    case acPublish: Publish(params); return true;
+    case acSaveLocal:
+        SaveLocal(params);
+        return true;
+    case acSetLanguage:
+        setLanguage(params);
+        return true;
+    case acInsertText:
+        InsertText(params);
+        return true;
+    case acSequence:
+        sequenceFromText(false, params);
+        return true;
+    case acReSequence:
+        sequenceFromText(true, params);
+        return true;
+    case acBuild:
+        Build(params);
+        return true;
+    case acPublish:
+        Publish(params);
+        return true;
     case acFontName:
         if (!params.isEmpty()) {
             fMemo->setFontName(params);
@@ -203,11 +279,21 @@ bool TfEditorForm::doAction(int action, const QString& params)
 bool TfEditorForm::doAction(int action, const TFindInfo& findInfo)
 {
     switch (action) {
-    case acFind: Find(findInfo); return true;
-    case acFindUse: FindUse(findInfo); return true;
-    case acReplace: replace(findInfo, false); return true;
-    case acReplaceAll: replace(findInfo, true); return true;
-    case acFindAgain: FindAgain(findInfo); return true;
+    case acFind:
+        Find(findInfo);
+        return true;
+    case acFindUse:
+        FindUse(findInfo);
+        return true;
+    case acReplace:
+        replace(findInfo, false);
+        return true;
+    case acReplaceAll:
+        replace(findInfo, true);
+        return true;
+    case acFindAgain:
+        FindAgain(findInfo);
+        return true;
     default:
         return false;
     }
@@ -215,10 +301,7 @@ bool TfEditorForm::doAction(int action, const TFindInfo& findInfo)
 
 // --- Save
 
-void TfEditorForm::loadRecord(const QString& record)
-{
-    setRec(record);
-}
+void TfEditorForm::loadRecord(const QString& record) { setRec(record); }
 
 bool TfEditorForm::Save()
 {
@@ -285,14 +368,15 @@ bool TfEditorForm::SaveLocal(const QString& path)
 void TfEditorForm::AutoSave()
 {
     IEditorServices& server = services();
-    const QString name = EditorTexts::AutoSaveFileName(server.sessionHost(), server.sessionConnectionDescription(),
-                                                       fFileName, fItemName);
+    const QString name = EditorTexts::AutoSaveFileName(
+        server.sessionHost(), server.sessionConnectionDescription(), fFileName, fItemName);
     WriteFileBytes(JoinPath(server.autoSavePath(), name), EditorTexts::LocalFileBytes(Text()));
 }
 
 // --- Build and catalog
 
-QString TfEditorForm::commandFor(const QString& given, const QString& account, const QString& languageDefault) const
+QString TfEditorForm::commandFor(
+    const QString& given, const QString& account, const QString& languageDefault) const
 {
     const QString command = !given.isEmpty() ? given : !account.isEmpty() ? account : languageDefault;
     return EditorTexts::ExpandCommand(command, fFileName, fItemName);
@@ -305,9 +389,9 @@ void TfEditorForm::Build(const QString& command)
     const QString record = Rec();
     QString built = record;
     services().build(fFileName, fItemName,
-                     commandFor(command, services().accountBuildCommand(),
-                                fLanguage ? fLanguage->DefaultBuild() : QString()),
-                     built);
+        commandFor(
+            command, services().accountBuildCommand(), fLanguage ? fLanguage->DefaultBuild() : QString()),
+        built);
     if (built != record)
         loadRecord(built);
 }
@@ -319,9 +403,9 @@ void TfEditorForm::Publish(const QString& command)
     const QString record = Rec();
     QString published = record;
     services().publish(fFileName, fItemName,
-                       commandFor(command, services().accountCatalogCommand(),
-                                  fLanguage ? fLanguage->DefaultCatalog() : QString()),
-                       published);
+        commandFor(
+            command, services().accountCatalogCommand(), fLanguage ? fLanguage->DefaultCatalog() : QString()),
+        published);
     if (published != record)
         loadRecord(published);
 }
@@ -339,7 +423,7 @@ TMemoFindOptions memoOptions(const TFindInfo& info)
     return options;
 }
 
-}  // namespace
+} // namespace
 
 bool TfEditorForm::findWithQuestion(const QString& text, const TMemoFindOptions& options)
 {
@@ -350,8 +434,8 @@ bool TfEditorForm::findWithQuestion(const QString& text, const TMemoFindOptions&
         return false;
     // Once the search from the top has failed the text is nowhere in the
     // window, and asking again would only repeat the same answer.
-    const auto answer = interaction().askQuestion(QStringLiteral("Search text not found. Start again from the top?"),
-                                                  IInteraction::Buttons::YesNo);
+    const auto answer = interaction().askQuestion(
+        QStringLiteral("Search text not found. Start again from the top?"), IInteraction::Buttons::YesNo);
     if (answer != IInteraction::Answer::Yes)
         return false;
     memo->setCaret(0, 0);
@@ -399,10 +483,7 @@ void TfEditorForm::InsertText(const QString& text)
 
 // --- Go to
 
-void TfEditorForm::GoToLine(int line)
-{
-    activeMemo()->setCurY(line - 1);
-}
+void TfEditorForm::GoToLine(int line) { activeMemo()->setCurY(line - 1); }
 
 void TfEditorForm::GoToValue(int value)
 {
@@ -416,7 +497,7 @@ void TfEditorForm::askLine(bool column)
 {
     QString answer;
     if (!interaction().inputQuery(QStringLiteral("Torvane"),
-                                  column ? QStringLiteral("Column Number") : QStringLiteral("Line Number"), answer))
+            column ? QStringLiteral("Column Number") : QStringLiteral("Line Number"), answer))
         return;
     const int number = IntOf(answer);
     if (number == 0) {
@@ -435,7 +516,8 @@ void TfEditorForm::askLabel()
     if (!fLanguage)
         return;
     QString label = activeHost()->GetTokenAtCursor();
-    if (interaction().inputQuery(QStringLiteral("Torvane"), QStringLiteral("Label Name"), label) && !label.isEmpty())
+    if (interaction().inputQuery(QStringLiteral("Torvane"), QStringLiteral("Label Name"), label)
+        && !label.isEmpty())
         fLanguage->GoToLabel(*activeHost(), label);
 }
 
@@ -444,7 +526,8 @@ void TfEditorForm::askExpand()
     if (!fLanguage)
         return;
     QString mask = QStringLiteral("$0");
-    if (interaction().inputQuery(QStringLiteral("Expand"), QStringLiteral("Mask to apply"), mask) && !mask.isEmpty()) {
+    if (interaction().inputQuery(QStringLiteral("Expand"), QStringLiteral("Mask to apply"), mask)
+        && !mask.isEmpty()) {
         fLanguage->Expand(*activeHost(), mask);
         activeMemo()->RefreshMemo();
     }
@@ -482,8 +565,8 @@ void TfEditorForm::sequenceFromText(bool resequence, const QString& params)
 void TfEditorForm::nextBookmark()
 {
     TBasicMemo* memo = activeMemo();
-    const int line = EditorTexts::NextBookmarkLine(memo->CurY(), memo->lineCount(),
-                                                   [memo](int l) { return memo->isBookmarked(l); });
+    const int line = EditorTexts::NextBookmarkLine(
+        memo->CurY(), memo->lineCount(), [memo](int l) { return memo->isBookmarked(l); });
     if (line >= 0)
         memo->setCaret(line, 0);
 }
@@ -491,7 +574,8 @@ void TfEditorForm::nextBookmark()
 void TfEditorForm::previousBookmark()
 {
     TBasicMemo* memo = activeMemo();
-    const int line = EditorTexts::PreviousBookmarkLine(memo->CurY(), [memo](int l) { return memo->isBookmarked(l); });
+    const int line
+        = EditorTexts::PreviousBookmarkLine(memo->CurY(), [memo](int l) { return memo->isBookmarked(l); });
     if (line >= 0)
         memo->setCaret(line, 0);
 }
@@ -548,11 +632,13 @@ void TfEditorForm::Print()
     try {
         fMemo->Print(printer);
     } catch (const std::exception& error) {
-        interaction().showMessage(QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
+        interaction().showMessage(
+            QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
         return;
     }
     if (printer.printerState() == QPrinter::Error) {
-        interaction().showMessage(QStringLiteral("Error printing document ") + QStringLiteral("the printer failed"));
+        interaction().showMessage(
+            QStringLiteral("Error printing document ") + QStringLiteral("the printer failed"));
         return;
     }
     interaction().showMessage(QStringLiteral("Document has been sent to the printer"));

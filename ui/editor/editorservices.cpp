@@ -11,25 +11,27 @@ bool TManagerServices::saveItem(int fileNo, QString& fileName, QString& itemName
 }
 
 bool TManagerServices::saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
-                                  QString& newFileName, QString& newItemName, QString& record)
+    QString& newFileName, QString& newItemName, QString& record)
 {
-    return fManager && fManager->saveItemAs(fileNo, oldFileName, oldItemName, newFileName, newItemName, record);
+    return fManager
+        && fManager->saveItemAs(fileNo, oldFileName, oldItemName, newFileName, newItemName, record);
 }
 
-bool TManagerServices::releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing)
+bool TManagerServices::releaseItem(
+    int fileNo, const QString& fileName, const QString& itemName, bool clientClosing)
 {
     return fManager && fManager->releaseItem(fileNo, fileName, itemName, clientClosing);
 }
 
-void TManagerServices::build(const QString& fileName, const QString& itemName, const QString& command,
-                             QString& record)
+void TManagerServices::build(
+    const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
     if (fManager)
         fManager->Build(fileName, itemName, command, record);
 }
 
-void TManagerServices::publish(const QString& fileName, const QString& itemName, const QString& command,
-                               QString& record)
+void TManagerServices::publish(
+    const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
     if (fManager)
         fManager->Publish(fileName, itemName, command, record);

@@ -16,12 +16,16 @@ public:
 
     virtual bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) = 0;
     virtual bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
-                            QString& newFileName, QString& newItemName, QString& record) = 0;
-    virtual bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) = 0;
-    virtual void build(const QString& fileName, const QString& itemName, const QString& command,
-                       QString& record) = 0;
-    virtual void publish(const QString& fileName, const QString& itemName, const QString& command,
-                         QString& record) = 0;
+        QString& newFileName, QString& newItemName, QString& record)
+        = 0;
+    virtual bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing)
+        = 0;
+    virtual void build(
+        const QString& fileName, const QString& itemName, const QString& command, QString& record)
+        = 0;
+    virtual void publish(
+        const QString& fileName, const QString& itemName, const QString& command, QString& record)
+        = 0;
 
     virtual QString accountBuildCommand() const = 0;
     virtual QString accountCatalogCommand() const = 0;
@@ -38,16 +42,21 @@ public:
 // fails quietly and every setting is empty.
 class TManagerServices : public IEditorServices {
 public:
-    explicit TManagerServices(TDevManager* manager) : fManager(manager) {}
+    explicit TManagerServices(TDevManager* manager)
+        : fManager(manager)
+    {
+    }
     TDevManager* manager() const { return fManager; }
 
     bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) override;
     bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
-                    QString& newItemName, QString& record) override;
-    bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) override;
-    void build(const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
-    void publish(const QString& fileName, const QString& itemName, const QString& command,
-                 QString& record) override;
+        QString& newItemName, QString& record) override;
+    bool releaseItem(
+        int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) override;
+    void build(
+        const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
+    void publish(
+        const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
     QString accountBuildCommand() const override;
     QString accountCatalogCommand() const override;
     QString autoSavePath() const override;

@@ -8,17 +8,18 @@ namespace EditorTexts {
 
 namespace {
 
-QString withoutPathSeparators(QString text)
-{
-    return text.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
-}
+    QString withoutPathSeparators(QString text)
+    {
+        return text.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+    }
 
-}  // namespace
+} // namespace
 
-QString CaptionLabel(const QString& localPath, const QString& fileName, const QString& itemName,
-                     const QString& languageName)
+QString CaptionLabel(
+    const QString& localPath, const QString& fileName, const QString& itemName, const QString& languageName)
 {
-    QString caption = localPath.isEmpty() ? fileName + QLatin1Char(' ') + itemName : QFileInfo(localPath).fileName();
+    QString caption
+        = localPath.isEmpty() ? fileName + QLatin1Char(' ') + itemName : QFileInfo(localPath).fileName();
     if (!languageName.isEmpty())
         caption += QStringLiteral(" (") + languageName + QLatin1Char(')');
     return caption;
@@ -50,12 +51,13 @@ QString ExpandCommand(const QString& command, const QString& fileName, const QSt
 }
 
 QString AutoSaveFileName(const QString& host, const QString& connectionDescription, const QString& fileName,
-                         const QString& itemName)
+    const QString& itemName)
 {
     QString description = connectionDescription;
     description.replace(QLatin1Char(':'), QLatin1Char('_'));
-    return withoutPathSeparators(host) + QLatin1Char(' ') + withoutPathSeparators(description) + QLatin1Char(' ')
-        + withoutPathSeparators(fileName) + QLatin1Char(' ') + withoutPathSeparators(itemName);
+    return withoutPathSeparators(host) + QLatin1Char(' ') + withoutPathSeparators(description)
+        + QLatin1Char(' ') + withoutPathSeparators(fileName) + QLatin1Char(' ')
+        + withoutPathSeparators(itemName);
 }
 
 QStringList FindAllLines(const QStringList& lines, const QString& text, bool matchCase)
@@ -113,4 +115,4 @@ QByteArray LocalFileBytes(const QString& text)
     return content.toLatin1();
 }
 
-}  // namespace EditorTexts
+} // namespace EditorTexts

@@ -12,8 +12,8 @@ namespace EditorTexts {
 // The caption label: the local file's name when there is a local path, else
 // the file name and the item name; " (language)" follows when a language is
 // set.
-QString CaptionLabel(const QString& localPath, const QString& fileName, const QString& itemName,
-                     const QString& languageName);
+QString CaptionLabel(
+    const QString& localPath, const QString& fileName, const QString& itemName, const QString& languageName);
 
 // The tab text: the item name (the local file's name when there is no item
 // name), with " *" while modified.
@@ -28,7 +28,7 @@ QString ExpandCommand(const QString& command, const QString& fileName, const QSt
 // "_", and so do path separators in the file and item names, so that a name
 // can never leave the autosave folder.
 QString AutoSaveFileName(const QString& host, const QString& connectionDescription, const QString& fileName,
-                         const QString& itemName);
+    const QString& itemName);
 
 // Find-all: "n: line" for every line (numbered from 1) that contains the
 // text, compared in upper case unless matchCase.
@@ -50,4 +50,4 @@ int PreviousBookmarkLine(int caretLine, const std::function<bool(int)>& isBookma
 // code page.
 QByteArray LocalFileBytes(const QString& text);
 
-}  // namespace EditorTexts
+} // namespace EditorTexts

@@ -13,16 +13,17 @@ enum MemoMargin { LineNumberMargin = 0, SymbolMargin = 1, ModifiedMargin = 2 };
 enum MemoMarker { BookmarkMarker = 0, ModifiedLineMarker = 1, ActiveLineMarker = 2 };
 
 constexpr int ModifiedBarWidth = 4;
-const QColor ChangedLineColour(0xFF, 0xFF, 0x00);  // yellow: changed since the last save
-const QColor SavedLineColour(0x00, 0xFF, 0x00);    // green: the others
-const QColor BookmarkColour(0x80, 0x80, 0x00);     // olive
-const QColor ActiveArrowColour(0x32, 0xCD, 0x32);  // lime green
+const QColor ChangedLineColour(0xFF, 0xFF, 0x00); // yellow: changed since the last save
+const QColor SavedLineColour(0x00, 0xFF, 0x00); // green: the others
+const QColor BookmarkColour(0x80, 0x80, 0x00); // olive
+const QColor ActiveArrowColour(0x32, 0xCD, 0x32); // lime green
 const QColor ActiveArrowOutline(Qt::gray);
 
-}  // namespace
+} // namespace
 
 TBasicMemo::TBasicMemo(QWidget* parent)
-    : QsciScintilla(parent), fOwnStyleTable(new TMemoStyleTable(this))
+    : QsciScintilla(parent)
+    , fOwnStyleTable(new TMemoStyleTable(this))
 {
     resize(250, 350);
     setUtf8(true);
@@ -37,12 +38,13 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setMemoFont(defaultMemoFont());
 
     connect(this, &QsciScintilla::marginClicked, this,
-            [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });
+        [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
-                markModifiedLines(position, type, linesAdded);
-            });
-    connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { moveActiveLineIndicator(); });
+        [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+            markModifiedLines(position, type, linesAdded);
+        });
+    connect(
+        this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { moveActiveLineIndicator(); });
 }
 
 TBasicMemo::~TBasicMemo()
@@ -130,10 +132,7 @@ QString TBasicMemo::textBetween(int startByte, int endByte) const
 
 // --- Lines
 
-int TBasicMemo::lineCount() const
-{
-    return int(SendScintilla(SCI_GETLINECOUNT));
-}
+int TBasicMemo::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
 
 QString TBasicMemo::lineText(int line) const
 {
@@ -184,22 +183,13 @@ void TBasicMemo::setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent next
     recolor();
 }
 
-QString TBasicMemo::allText() const
-{
-    return QsciScintilla::text();
-}
+QString TBasicMemo::allText() const { return QsciScintilla::text(); }
 
-void TBasicMemo::setAllText(const QString& text)
-{
-    QsciScintilla::setText(text);
-}
+void TBasicMemo::setAllText(const QString& text) { QsciScintilla::setText(text); }
 
 // --- Caret
 
-int TBasicMemo::CurY() const
-{
-    return lineOfBytePosition(int(SendScintilla(SCI_GETCURRENTPOS)));
-}
+int TBasicMemo::CurY() const { return lineOfBytePosition(int(SendScintilla(SCI_GETCURRENTPOS))); }
 
 int TBasicMemo::CurX() const
 {
@@ -208,15 +198,9 @@ int TBasicMemo::CurX() const
     return column;
 }
 
-void TBasicMemo::setCurX(int column)
-{
-    setCaret(CurY(), column);
-}
+void TBasicMemo::setCurX(int column) { setCaret(CurY(), column); }
 
-void TBasicMemo::setCurY(int line)
-{
-    setCaret(line, CurX());
-}
+void TBasicMemo::setCurY(int line) { setCaret(line, CurX()); }
 
 void TBasicMemo::setCaret(int line, int column)
 {
@@ -225,10 +209,7 @@ void TBasicMemo::setCaret(int line, int column)
 
 // --- Selection
 
-int TBasicMemo::selStartLine() const
-{
-    return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONSTART)));
-}
+int TBasicMemo::selStartLine() const { return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONSTART))); }
 
 int TBasicMemo::selStartCol() const
 {
@@ -237,10 +218,7 @@ int TBasicMemo::selStartCol() const
     return column;
 }
 
-int TBasicMemo::selEndLine() const
-{
-    return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONEND)));
-}
+int TBasicMemo::selEndLine() const { return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONEND))); }
 
 int TBasicMemo::selEndCol() const
 {
@@ -252,7 +230,7 @@ int TBasicMemo::selEndCol() const
 void TBasicMemo::setSel(int startLine, int startColumn, int endLine, int endColumn)
 {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(bytePosition(startLine, startColumn)),
-                  static_cast<long>(bytePosition(endLine, endColumn)));
+        static_cast<long>(bytePosition(endLine, endColumn)));
 }
 
 QString TBasicMemo::GetSelection() const
@@ -260,25 +238,13 @@ QString TBasicMemo::GetSelection() const
     return textBetween(int(SendScintilla(SCI_GETSELECTIONSTART)), int(SendScintilla(SCI_GETSELECTIONEND)));
 }
 
-void TBasicMemo::setSelText(const QString& text)
-{
-    replaceSelectedText(text);
-}
+void TBasicMemo::setSelText(const QString& text) { replaceSelectedText(text); }
 
-void TBasicMemo::DeleteSelection()
-{
-    removeSelectedText();
-}
+void TBasicMemo::DeleteSelection() { removeSelectedText(); }
 
-void TBasicMemo::SelectAll()
-{
-    selectAll(true);
-}
+void TBasicMemo::SelectAll() { selectAll(true); }
 
-void TBasicMemo::InsertText(const QString& text)
-{
-    replaceSelectedText(text);
-}
+void TBasicMemo::InsertText(const QString& text) { replaceSelectedText(text); }
 
 // --- Search
 
@@ -298,7 +264,8 @@ bool TBasicMemo::searchRange(const QString& text, int flags, int from, int to, i
     SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
     SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
     SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
-    const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    const long found
+        = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
     if (found < 0)
         return false;
     foundStart = int(found);
@@ -319,8 +286,8 @@ bool TBasicMemo::FindText(const QString& text, const TMemoFindOptions& options)
     return true;
 }
 
-int TBasicMemo::FindAndReplace(const QString& text, const QString& replacement, const TMemoFindOptions& options,
-                               bool all)
+int TBasicMemo::FindAndReplace(
+    const QString& text, const QString& replacement, const TMemoFindOptions& options, bool all)
 {
     if (text.isEmpty() || isReadOnly())
         return 0;
@@ -364,10 +331,7 @@ QString TBasicMemo::FullWordAtCursor() const
 
 // --- Modified state
 
-bool TBasicMemo::Modified() const
-{
-    return isModified();
-}
+bool TBasicMemo::Modified() const { return isModified(); }
 
 void TBasicMemo::setMemoModified(bool modified)
 {
@@ -405,22 +369,13 @@ void TBasicMemo::setBookmark(int line, bool on)
         markerDelete(line, BookmarkMarker);
 }
 
-bool TBasicMemo::isBookmarked(int line) const
-{
-    return markersAtLine(line) & (1u << BookmarkMarker);
-}
+bool TBasicMemo::isBookmarked(int line) const { return markersAtLine(line) & (1u << BookmarkMarker); }
 
-void TBasicMemo::clearBookmarks()
-{
-    markerDeleteAll(BookmarkMarker);
-}
+void TBasicMemo::clearBookmarks() { markerDeleteAll(BookmarkMarker); }
 
 // --- Look
 
-void TBasicMemo::setShowModified(bool show)
-{
-    setMarginWidth(ModifiedMargin, show ? ModifiedBarWidth : 0);
-}
+void TBasicMemo::setShowModified(bool show) { setMarginWidth(ModifiedMargin, show ? ModifiedBarWidth : 0); }
 
 void TBasicMemo::setShowLineNumbers(bool show)
 {
@@ -453,20 +408,11 @@ void TBasicMemo::moveActiveLineIndicator()
     fActiveLineHandle = fShowActiveLineIndicator ? markerAdd(CurY(), ActiveLineMarker) : -1;
 }
 
-void TBasicMemo::setMemoWordWrap(bool wrap)
-{
-    setWrapMode(wrap ? WrapWord : WrapNone);
-}
+void TBasicMemo::setMemoWordWrap(bool wrap) { setWrapMode(wrap ? WrapWord : WrapNone); }
 
-bool TBasicMemo::memoWordWrap() const
-{
-    return wrapMode() != WrapNone;
-}
+bool TBasicMemo::memoWordWrap() const { return wrapMode() != WrapNone; }
 
-QFont TBasicMemo::memoFont() const
-{
-    return fLexer->baseFont();
-}
+QFont TBasicMemo::memoFont() const { return fLexer->baseFont(); }
 
 void TBasicMemo::setMemoFont(const QFont& font)
 {
@@ -499,10 +445,7 @@ void TBasicMemo::shareDocumentWith(TBasicMemo* other)
     recolor();
 }
 
-TMemoStyleTable* TBasicMemo::styleTable() const
-{
-    return fLexer->styleTable();
-}
+TMemoStyleTable* TBasicMemo::styleTable() const { return fLexer->styleTable(); }
 
 // --- Printing
 
@@ -515,8 +458,8 @@ void TBasicMemo::Print(TMemoPrinter& printer)
     setMarginWidth(LineNumberMargin, numberWidth);
 }
 
-bool TBasicMemo::PrintToCanvas(QPainter& painter, const QRect& pageRect, int pageNumber,
-                               const TMemoPrintOptions& options)
+bool TBasicMemo::PrintToCanvas(
+    QPainter& painter, const QRect& pageRect, int pageNumber, const TMemoPrintOptions& options)
 {
     QRect area = pageRect;
     TMemoPrinter::drawPageFrame(painter, false, area, pageNumber, options);

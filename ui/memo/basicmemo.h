@@ -51,7 +51,7 @@ public:
 
     // --- The view the language engine works through
     int lineCount() const override;
-    QString lineText(int line) const override;  // without its line end; empty beyond the end
+    QString lineText(int line) const override; // without its line end; empty beyond the end
     void replaceLines(int first, int last, const QStringList& lines) override;
     int caretLine() const override { return CurY(); }
     int caretColumn() const override { return CurX(); }
@@ -68,7 +68,7 @@ public:
 
     // --- Positions (the single crossing between columns and bytes)
     int lineOfBytePosition(int bytePosition) const;
-    int bytePositionOfLine(int line) const;  // lines beyond the end give the text's end
+    int bytePositionOfLine(int line) const; // lines beyond the end give the text's end
     int bytePosition(int line, int column) const;
     void lineColumnOf(int bytePosition, int& line, int& column) const;
 
@@ -76,10 +76,10 @@ public:
     void setLineText(int line, const QString& text)
     {
         if (line >= 0 && line < lineCount())
-            replaceLines(line, line, {text});
+            replaceLines(line, line, { text });
     }
     // In front of line; at the end when line == lineCount().
-    void insertLine(int line, const QString& text) { replaceLines(line, line - 1, {text}); }
+    void insertLine(int line, const QString& text) { replaceLines(line, line - 1, { text }); }
     void deleteLine(int line)
     {
         if (line >= 0 && line < lineCount())
@@ -105,15 +105,15 @@ public:
     void setSelText(const QString& text);
     void DeleteSelection();
     void SelectAll();
-    void InsertText(const QString& text);  // at the caret, replacing the selection
+    void InsertText(const QString& text); // at the caret, replacing the selection
 
     // --- Search. FindText searches from the caret (forwards from the end of
     // the selection, backwards from its start) and selects the match.
     bool FindText(const QString& text, const TMemoFindOptions& options);
     // Replaces the next match (or, with all, every match of the text) and
     // answers how many were replaced.
-    int FindAndReplace(const QString& text, const QString& replacement, const TMemoFindOptions& options,
-                       bool all);
+    int FindAndReplace(
+        const QString& text, const QString& replacement, const TMemoFindOptions& options, bool all);
 
     // Word left of the caret, and the whole word around it.
     QString WordAtCursor() const;
@@ -153,8 +153,8 @@ public:
     void Print(TMemoPrinter& printer);
     // Draws page pageNumber (from 1) on the painter within pageRect;
     // answers false when the text has fewer pages.
-    bool PrintToCanvas(QPainter& painter, const QRect& pageRect, int pageNumber,
-                       const TMemoPrintOptions& options);
+    bool PrintToCanvas(
+        QPainter& painter, const QRect& pageRect, int pageNumber, const TMemoPrintOptions& options);
 
 signals:
     // The control got the focus or was clicked.
@@ -173,8 +173,8 @@ private:
 
     TMemoStyleTable* fOwnStyleTable;
     TMemoLexer* fLexer;
-    bool FInComment = false;  // reserved
-    int FInBrackets = -1;     // reserved
+    bool FInComment = false; // reserved
+    int FInBrackets = -1; // reserved
     bool fShowActiveLineIndicator = false;
     int fActiveLineHandle = -1;
 };

@@ -5,13 +5,13 @@ namespace {
 void appendPlain(QList<TLineSegment>& segments, int column, int length)
 {
     if (length > 0)
-        segments.append(TLineSegment{column, length, TTokenLook{}});
+        segments.append(TLineSegment { column, length, TTokenLook {} });
 }
 
-}  // namespace
+} // namespace
 
-QList<TLineSegment> ColourLine(const QString& text, const TInitLineEvent& onInitLine,
-                               const TNextTokenEvent& onNextToken)
+QList<TLineSegment> ColourLine(
+    const QString& text, const TInitLineEvent& onInitLine, const TNextTokenEvent& onNextToken)
 {
     QList<TLineSegment> segments;
     const int length = int(text.size());
@@ -27,7 +27,7 @@ QList<TLineSegment> ColourLine(const QString& text, const TInitLineEvent& onInit
         if (!onNextToken(value, look.fore, look.back, look.fontStyle) || value.isEmpty())
             break;
         const int taken = std::min(int(value.size()), length - column);
-        segments.append(TLineSegment{column, taken, look});
+        segments.append(TLineSegment { column, taken, look });
         column += taken;
     }
     appendPlain(segments, column, length - column);

@@ -18,5 +18,5 @@ struct TLineSegment {
 // An empty line, or no OnInitLine handler, asks nothing and gives the whole
 // line plain. A token that claims no text ends the asking too, so a handler
 // that never says "not ok" cannot hang the painting.
-QList<TLineSegment> ColourLine(const QString& text, const TInitLineEvent& onInitLine,
-                               const TNextTokenEvent& onNextToken);
+QList<TLineSegment> ColourLine(
+    const QString& text, const TInitLineEvent& onInitLine, const TNextTokenEvent& onNextToken);

@@ -6,15 +6,14 @@
 #include "positionmap.h"
 
 TMemoLexer::TMemoLexer(TBasicMemo* memo, TMemoStyleTable* table)
-    : QsciLexerCustom(memo), fMemo(memo), fBaseFont(TBasicMemo::defaultMemoFont())
+    : QsciLexerCustom(memo)
+    , fMemo(memo)
+    , fBaseFont(TBasicMemo::defaultMemoFont())
 {
     setStyleTable(table);
 }
 
-const char* TMemoLexer::language() const
-{
-    return "Torvane";
-}
+const char* TMemoLexer::language() const { return "Torvane"; }
 
 QString TMemoLexer::description(int style) const
 {
@@ -33,10 +32,7 @@ QColor TMemoLexer::defaultPaper(int style) const
     return ColourOfTColor(fTable ? fTable->lookOf(style).back : clWhite, Qt::white);
 }
 
-QFont TMemoLexer::defaultFont(int style) const
-{
-    return fontOfStyle(style);
-}
+QFont TMemoLexer::defaultFont(int style) const { return fontOfStyle(style); }
 
 QFont TMemoLexer::fontOfStyle(int style) const
 {
@@ -61,10 +57,7 @@ void TMemoLexer::setStyleTable(TMemoStyleTable* table)
     applyAllStyles();
 }
 
-TMemoStyleTable* TMemoLexer::styleTable() const
-{
-    return fTable;
-}
+TMemoStyleTable* TMemoLexer::styleTable() const { return fTable; }
 
 void TMemoLexer::setBaseFont(const QFont& font)
 {

@@ -3,7 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-TMemoPrinter::TMemoPrinter(const TMemoPrintOptions& options) : fOptions(options)
+TMemoPrinter::TMemoPrinter(const TMemoPrintOptions& options)
+    : fOptions(options)
 {
     setDocName(options.jobName);
 }
@@ -13,8 +14,8 @@ void TMemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int 
     drawPageFrame(painter, drawing, area, pagenr, fOptions);
 }
 
-void TMemoPrinter::drawPageFrame(QPainter& painter, bool drawing, QRect& area, int pageNumber,
-                                 const TMemoPrintOptions& options)
+void TMemoPrinter::drawPageFrame(
+    QPainter& painter, bool drawing, QRect& area, int pageNumber, const TMemoPrintOptions& options)
 {
     area.adjust(options.marginLeft, options.marginTop, -options.marginRight, -options.marginBottom);
     const int lineHeight = QFontMetrics(painter.font()).height();

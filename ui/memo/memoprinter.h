@@ -16,8 +16,8 @@ public:
 
     // Header and footer of one page, shared with TBasicMemo::PrintToCanvas;
     // area shrinks by the room they take.
-    static void drawPageFrame(QPainter& painter, bool drawing, QRect& area, int pageNumber,
-                              const TMemoPrintOptions& options);
+    static void drawPageFrame(
+        QPainter& painter, bool drawing, QRect& area, int pageNumber, const TMemoPrintOptions& options);
 
 private:
     TMemoPrintOptions fOptions;

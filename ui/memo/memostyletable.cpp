@@ -1,12 +1,12 @@
 #include "memostyletable.h"
 
 namespace {
-constexpr int ReservedFirst = 32;  // the control's default and margin styles
+constexpr int ReservedFirst = 32; // the control's default and margin styles
 constexpr int ReservedLast = 39;
 constexpr int StyleMax = 255;
 constexpr int ReservedCount = ReservedLast - ReservedFirst + 1;
 constexpr int StyleCount = StyleMax + 1 - ReservedCount;
-}  // namespace
+} // namespace
 
 QColor ColourOfTColor(TColor colour, const QColor& fallback)
 {
@@ -15,9 +15,10 @@ QColor ColourOfTColor(TColor colour, const QColor& fallback)
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-TMemoStyleTable::TMemoStyleTable(QObject* parent) : QObject(parent)
+TMemoStyleTable::TMemoStyleTable(QObject* parent)
+    : QObject(parent)
 {
-    fLooks.append(TTokenLook{});
+    fLooks.append(TTokenLook {});
 }
 
 int TMemoStyleTable::numberOfIndex(int index)
@@ -51,7 +52,7 @@ TTokenLook TMemoStyleTable::lookOf(int style) const
 {
     const int index = indexOfNumber(style);
     if (index < 0 || index >= fLooks.size())
-        return TTokenLook{};
+        return TTokenLook {};
     return fLooks[index];
 }
 

@@ -46,7 +46,7 @@ signals:
     void styleAdded(int style);
 
 private:
-    QList<TTokenLook> fLooks;  // index = position in the numbering below
+    QList<TTokenLook> fLooks; // index = position in the numbering below
     static int numberOfIndex(int index);
     static int indexOfNumber(int style);
 };

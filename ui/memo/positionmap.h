@@ -26,4 +26,4 @@ int byteOffsetOfColumn(QStringView line, int column);
 // line's length.
 int columnOfByteOffset(QStringView line, int byteOffset);
 
-}  // namespace PositionMap
+} // namespace PositionMap

@@ -13,8 +13,8 @@ namespace {
 
 const QChar VM(0xFD);
 const QChar FM(0xFE);
-const QString Clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // above the basic plane: two UTF-16 units
-const QString Han = QString::fromUtf8("\xE4\xB8\xAD");        // three UTF-8 bytes
+const QString Clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // above the basic plane: two UTF-16 units
+const QString Han = QString::fromUtf8("\xE4\xB8\xAD"); // three UTF-8 bytes
 
 class BasicMemoTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
                 const int width = line->at(*at).isHighSurrogate() ? 2 : 1;
                 value = line->mid(*at, width);
                 *at += width;
-                fore = *at;  // distinct per character
+                fore = *at; // distinct per character
                 back = clWhite;
                 style = {};
                 return true;
@@ -52,7 +52,7 @@ protected:
     TColor foreAt(TBasicMemo& target, int line, int column)
     {
         const int style = int(target.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
-                                                   static_cast<unsigned long>(target.bytePosition(line, column))));
+            static_cast<unsigned long>(target.bytePosition(line, column))));
         return target.styleTable()->lookOf(style).fore;
     }
 
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(BasicMemoTest, ColoursFollowColumnsOnLinesWithMarksAndWideCharacters)
 {
-    const QStringList lines = {QString("A") + VM + "B" + Han + "C", "x" + Clef + "y" + QChar(0xFC) + "z"};
+    const QStringList lines = { QString("A") + VM + "B" + Han + "C", "x" + Clef + "y" + QChar(0xFC) + "z" };
     memo->setAllText(lines.join("\r\n"));
     colourEachCharacter(*memo);
     for (int line = 0; line < lines.size(); ++line) {
@@ -102,11 +102,11 @@ TEST_F(BasicMemoTest, CaretColumnsCountUtf16Units)
         int expected;
     };
     const Case cases[] = {
-        {"after_value_mark", QString("A") + VM + "BC", 2, 2},
-        {"after_wide_character", "A" + Han + "B", 2, 2},
-        {"after_surrogate_pair", "A" + Clef + "B", 3, 3},
-        {"inside_surrogate_pair_moves_to_its_start", "A" + Clef + "B", 2, 1},
-        {"beyond_end_is_clamped", QString("AB") + FM, 10, 3},
+        { "after_value_mark", QString("A") + VM + "BC", 2, 2 },
+        { "after_wide_character", "A" + Han + "B", 2, 2 },
+        { "after_surrogate_pair", "A" + Clef + "B", 3, 3 },
+        { "inside_surrogate_pair_moves_to_its_start", "A" + Clef + "B", 2, 1 },
+        { "beyond_end_is_clamped", QString("AB") + FM, 10, 3 },
     };
     for (const Case& c : cases) {
         memo->setAllText("first\r\n" + c.line);
@@ -123,7 +123,7 @@ TEST_F(BasicMemoTest, SelectionsCountUtf16Units)
     struct Case {
         int from, to;
     };
-    const Case cases[] = {{0, 2}, {1, 4}, {2, 5}, {4, 6}, {0, 6}};
+    const Case cases[] = { { 0, 2 }, { 1, 4 }, { 2, 5 }, { 4, 6 }, { 0, 6 } };
     for (const Case& c : cases) {
         memo->setSel(0, c.from, 0, c.to);
         EXPECT_EQ(memo->GetSelection(), line.mid(c.from, c.to - c.from)) << c.from << "-" << c.to;
@@ -135,13 +135,13 @@ TEST_F(BasicMemoTest, SelectionsCountUtf16Units)
 TEST_F(BasicMemoTest, FindSelectsTheMatchBehindMarks)
 {
     memo->setAllText(QString("A") + VM + Clef + "needle" + "\r\nneedle");
-    ASSERT_TRUE(memo->FindText("needle", TMemoFindOptions{}));
+    ASSERT_TRUE(memo->FindText("needle", TMemoFindOptions {}));
     EXPECT_EQ(memo->selStartLine(), 0);
     EXPECT_EQ(memo->selStartCol(), 4);
     EXPECT_EQ(memo->selEndCol(), 10);
-    ASSERT_TRUE(memo->FindText("needle", TMemoFindOptions{}));
+    ASSERT_TRUE(memo->FindText("needle", TMemoFindOptions {}));
     EXPECT_EQ(memo->selStartLine(), 1);
-    EXPECT_FALSE(memo->FindText("needle", TMemoFindOptions{}));
+    EXPECT_FALSE(memo->FindText("needle", TMemoFindOptions {}));
 }
 
 TEST_F(BasicMemoTest, ReplaceAllReplacesEveryMatchAsOneUndoStep)
@@ -164,13 +164,13 @@ TEST_F(BasicMemoTest, ReplaceLines)
         QString expected;
     };
     const Case cases[] = {
-        {"replace_middle_by_two", 1, 1, {"X", "Y"}, "A\r\nX\r\nY\r\nC"},
-        {"insert_before_line", 1, 0, {"N"}, "A\r\nN\r\nB\r\nC"},
-        {"insert_at_end", 3, 2, {"N"}, "A\r\nB\r\nC\r\nN"},
-        {"delete_first", 0, 0, {}, "B\r\nC"},
-        {"delete_last", 2, 2, {}, "A\r\nB"},
-        {"delete_all", 0, 2, {}, ""},
-        {"replace_with_marks", 2, 2, {QString("C") + VM + "D"}, QString("A\r\nB\r\nC") + VM + "D"},
+        { "replace_middle_by_two", 1, 1, { "X", "Y" }, "A\r\nX\r\nY\r\nC" },
+        { "insert_before_line", 1, 0, { "N" }, "A\r\nN\r\nB\r\nC" },
+        { "insert_at_end", 3, 2, { "N" }, "A\r\nB\r\nC\r\nN" },
+        { "delete_first", 0, 0, {}, "B\r\nC" },
+        { "delete_last", 2, 2, {}, "A\r\nB" },
+        { "delete_all", 0, 2, {}, "" },
+        { "replace_with_marks", 2, 2, { QString("C") + VM + "D" }, QString("A\r\nB\r\nC") + VM + "D" },
     };
     for (const Case& c : cases) {
         memo->setAllText("A\r\nB\r\nC");
@@ -218,4 +218,4 @@ TEST_F(BasicMemoTest, PrintToCanvasDrawsExistingPagesOnly)
     EXPECT_FALSE(memo->PrintToCanvas(painter, page.rect(), 50, options));
 }
 
-}  // namespace
+} // namespace

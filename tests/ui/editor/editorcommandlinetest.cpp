@@ -47,19 +47,19 @@ TEST_F(EditorCommandLineTest, CommandsWorkOnTheText)
         const char* name;
         QStringList commands;
         QString record;
-        int caretLine;  // from 0
+        int caretLine; // from 0
     };
     const Case cases[] = {
-        {"go_to_line", {"2"}, QString("AAA") + FM + "BBB" + FM + "CCC", 1},
-        {"change_first", {"2", "C/B/X/"}, QString("AAA") + FM + "XBB" + FM + "CCC", 1},
-        {"change_global_two_lines", {"C/A/x/2G"}, QString("xxx") + FM + "BBB" + FM + "CCC", 0},
-        {"delete_line", {"2", "D"}, QString("AAA") + FM + "CCC", 1},
-        {"delete_past_the_end", {"3", "D5"}, QString("AAA") + FM + "BBB", 1},
-        {"insert_line", {"2", "I NEW"}, QString("AAA") + FM + "NEW" + FM + "BBB" + FM + "CCC", 1},
-        {"append", {"A;"}, QString("AAA;") + FM + "BBB" + FM + "CCC", 0},
-        {"bottom", {"B"}, QString("AAA") + FM + "BBB" + FM + "CCC", 2},
-        {"beyond_the_end_moves_nothing", {"9"}, QString("AAA") + FM + "BBB" + FM + "CCC", 0},
-        {"lower_case_does_nothing", {"b"}, QString("AAA") + FM + "BBB" + FM + "CCC", 0},
+        { "go_to_line", { "2" }, QString("AAA") + FM + "BBB" + FM + "CCC", 1 },
+        { "change_first", { "2", "C/B/X/" }, QString("AAA") + FM + "XBB" + FM + "CCC", 1 },
+        { "change_global_two_lines", { "C/A/x/2G" }, QString("xxx") + FM + "BBB" + FM + "CCC", 0 },
+        { "delete_line", { "2", "D" }, QString("AAA") + FM + "CCC", 1 },
+        { "delete_past_the_end", { "3", "D5" }, QString("AAA") + FM + "BBB", 1 },
+        { "insert_line", { "2", "I NEW" }, QString("AAA") + FM + "NEW" + FM + "BBB" + FM + "CCC", 1 },
+        { "append", { "A;" }, QString("AAA;") + FM + "BBB" + FM + "CCC", 0 },
+        { "bottom", { "B" }, QString("AAA") + FM + "BBB" + FM + "CCC", 2 },
+        { "beyond_the_end_moves_nothing", { "9" }, QString("AAA") + FM + "BBB" + FM + "CCC", 0 },
+        { "lower_case_does_nothing", { "b" }, QString("AAA") + FM + "BBB" + FM + "CCC", 0 },
     };
     for (const Case& c : cases) {
         form->setRec(QString("AAA") + FM + "BBB" + FM + "CCC");
@@ -75,7 +75,7 @@ TEST_F(EditorCommandLineTest, CommandsWorkOnTheText)
 TEST_F(EditorCommandLineTest, ReadOnlyWindowRefusesLineChanges)
 {
     form->setIsReadOnly(true);
-    for (const char* command : {"C/A/X/", "D", "I NEW", "A;"})
+    for (const char* command : { "C/A/X/", "D", "I NEW", "A;" })
         run(command);
     EXPECT_EQ(form->Rec(), QString("AAA") + FM + "BBB" + FM + "CCC");
 }
@@ -90,7 +90,7 @@ TEST_F(EditorCommandLineTest, FileSavesAndStaysOpen)
 {
     form->setText("X");
     run("FI");
-    EXPECT_EQ(server.calls, QStringList{"save BP MAIN"});
+    EXPECT_EQ(server.calls, QStringList { "save BP MAIN" });
     EXPECT_FALSE(form->Modified());
     EXPECT_TRUE(form->isVisible() || !form.isNull());
 }
@@ -113,4 +113,4 @@ TEST_F(EditorCommandLineTest, OopsUndoes)
     EXPECT_EQ(form->memo()->lineText(0), "AAA");
 }
 
-}  // namespace
+} // namespace

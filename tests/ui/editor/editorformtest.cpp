@@ -1,5 +1,5 @@
-#include "basicmemo.h"
 #include "editorform.h"
+#include "basicmemo.h"
 #include "fakeeditorservices.h"
 #include "recordinginteraction.h"
 #include "tempdir.h"
@@ -56,8 +56,8 @@ TEST_F(EditorFormTest, SaveJoinsLinesWithFieldMarks)
     form->memo()->setLineText(1, "CHANGED");
     ASSERT_TRUE(form->Modified());
     ASSERT_TRUE(form->Save());
-    EXPECT_EQ(server.calls, QStringList{"save BP MAIN"});
-    EXPECT_EQ(server.savedRecords, QStringList{QString("A") + FM + "CHANGED" + FM});
+    EXPECT_EQ(server.calls, QStringList { "save BP MAIN" });
+    EXPECT_EQ(server.savedRecords, QStringList { QString("A") + FM + "CHANGED" + FM });
     EXPECT_FALSE(form->Modified());
     EXPECT_FALSE(form->memo()->isLineMarkedModified(1));
 }
@@ -91,7 +91,7 @@ TEST_F(EditorFormTest, SaveWithoutItemNameAsksAndCancelLeavesItUnsaved)
 TEST_F(EditorFormTest, SaveAsReleasesAndTakesTheNewNames)
 {
     ASSERT_TRUE(form->doAction(acSaveAs, QString("BP2") + FM + "COPY"));
-    EXPECT_EQ(server.calls, (QStringList{"release BP MAIN", "saveAs BP MAIN -> BP2 COPY"}));
+    EXPECT_EQ(server.calls, (QStringList { "release BP MAIN", "saveAs BP MAIN -> BP2 COPY" }));
     EXPECT_TRUE(form->contains("BP2", "COPY"));
     EXPECT_FALSE(form->contains("bp2", "COPY"));
 }
@@ -106,19 +106,20 @@ TEST_F(EditorFormTest, CloseQuery)
         int saves;
     };
     const Case cases[] = {
-        {"yes_saves", IInteraction::Answer::Yes, true, true, 1},
-        {"yes_with_failed_save_stays", IInteraction::Answer::Yes, false, false, 1},
-        {"no_drops_changes", IInteraction::Answer::No, true, true, 0},
-        {"cancel_stays", IInteraction::Answer::Cancel, true, false, 0},
+        { "yes_saves", IInteraction::Answer::Yes, true, true, 1 },
+        { "yes_with_failed_save_stays", IInteraction::Answer::Yes, false, false, 1 },
+        { "no_drops_changes", IInteraction::Answer::No, true, true, 0 },
+        { "cancel_stays", IInteraction::Answer::Cancel, true, false, 0 },
     };
     for (const Case& c : cases) {
         form->setText("changed");
         server.savedRecords.clear();
         server.saveResult = c.saveWorks;
         ui.questions.clear();
-        ui.answers = {c.answer};
+        ui.answers = { c.answer };
         EXPECT_EQ(form->canClose(), c.mayClose) << c.name;
-        EXPECT_EQ(ui.questions, QStringList{"BP MAIN has been modified Do you wish to save changes?"}) << c.name;
+        EXPECT_EQ(ui.questions, QStringList { "BP MAIN has been modified Do you wish to save changes?" })
+            << c.name;
         EXPECT_EQ(server.savedRecords.size(), c.saves) << c.name;
     }
 }
@@ -128,9 +129,9 @@ TEST_F(EditorFormTest, CloseQueryOfNewItemAndOfUnchangedWindow)
     EXPECT_TRUE(form->canClose());
     form->setItemName("");
     form->setText("x");
-    ui.answers = {IInteraction::Answer::No};
+    ui.answers = { IInteraction::Answer::No };
     EXPECT_TRUE(form->canClose());
-    EXPECT_EQ(ui.questions, QStringList{"New item has not been saved Do you wish to save changes?"});
+    EXPECT_EQ(ui.questions, QStringList { "New item has not been saved Do you wish to save changes?" });
 }
 
 TEST_F(EditorFormTest, ReadOnlyWindow)
@@ -164,7 +165,7 @@ TEST_F(EditorFormTest, FindAllSendsNumberedLines)
     TFindInfo info;
     info.FindText = "crt";
     ASSERT_TRUE(form->doAction(acFindUse, info));
-    const QStringList expected = {"1: crt x", QString("3: CRT ") + VM};
+    const QStringList expected = { "1: crt x", QString("3: CRT ") + VM };
     EXPECT_EQ(form->FindList(), expected);
     EXPECT_EQ(server.references, expected);
 }
@@ -175,12 +176,12 @@ TEST_F(EditorFormTest, FindAsksToStartAgainFromTheTop)
     form->memo()->setCaret(1, 0);
     TFindInfo info;
     info.FindText = "needle";
-    ui.answers = {IInteraction::Answer::Yes};
+    ui.answers = { IInteraction::Answer::Yes };
     EXPECT_TRUE(form->Find(info));
-    EXPECT_EQ(ui.questions, QStringList{"Search text not found. Start again from the top?"});
+    EXPECT_EQ(ui.questions, QStringList { "Search text not found. Start again from the top?" });
     EXPECT_EQ(form->memo()->selStartLine(), 0);
 
-    ui.answers = {IInteraction::Answer::Yes};
+    ui.answers = { IInteraction::Answer::Yes };
     info.FindText = "absent";
     EXPECT_FALSE(form->Find(info));
     info.Direction = fdUp;
@@ -195,8 +196,8 @@ TEST_F(EditorFormTest, BuildUsesGivenAccountOrLanguageCommand)
     form->Build();
     form->Build("COMPILE %i");
     server.buildCommand.clear();
-    form->Build();  // no language: the language default is empty
-    EXPECT_EQ(server.commands, (QStringList{"build BASIC BP MAIN", "build COMPILE MAIN", "build "}));
+    form->Build(); // no language: the language default is empty
+    EXPECT_EQ(server.commands, (QStringList { "build BASIC BP MAIN", "build COMPILE MAIN", "build " }));
 }
 
 TEST_F(EditorFormTest, BuildSavesAModifiedWindowFirstAndStopsWhenThatFails)
@@ -219,10 +220,10 @@ TEST_F(EditorFormTest, GoToValue)
 
 TEST_F(EditorFormTest, GoToLinePromptRejectsNonNumbers)
 {
-    ui.inputAnswers = {QString("abc")};
+    ui.inputAnswers = { QString("abc") };
     form->doAction(acGoToLine);
-    EXPECT_EQ(ui.inputs, QStringList{"Torvane|Line Number"});
-    EXPECT_EQ(ui.messages, QStringList{"Please enter a valid line number"});
+    EXPECT_EQ(ui.inputs, QStringList { "Torvane|Line Number" });
+    EXPECT_EQ(ui.messages, QStringList { "Please enter a valid line number" });
 }
 
 TEST_F(EditorFormTest, AutoSaveWritesTheNamedCopy)
@@ -239,7 +240,7 @@ TEST_F(EditorFormTest, CapabilitiesAndFetch)
 {
     EXPECT_TRUE(form->can(cpSave));
     EXPECT_TRUE(form->can(cpReplaceAll));
-    EXPECT_FALSE(form->can(cpBuild));  // no language
+    EXPECT_FALSE(form->can(cpBuild)); // no language
     EXPECT_FALSE(form->can(99));
     EXPECT_FALSE(form->doAction(99));
     QString value;
@@ -255,8 +256,8 @@ TEST_F(EditorFormTest, ClosingReleasesTheItemAndTellsTheMainWindow)
     form->doAction(acClosing);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
-    EXPECT_EQ(server.calls, QStringList{"release BP MAIN closing"});
-    EXPECT_EQ(closed, QStringList{"closed"});
+    EXPECT_EQ(server.calls, QStringList { "release BP MAIN closing" });
+    EXPECT_EQ(closed, QStringList { "closed" });
 }
 
 TEST_F(EditorFormTest, FormKeysInsertMarksAndPassOtherKeysOn)
@@ -272,7 +273,7 @@ TEST_F(EditorFormTest, FormKeysInsertMarksAndPassOtherKeysOn)
     press(Qt::Key_Backslash, Qt::ControlModifier);
     press(Qt::Key_F5, Qt::NoModifier);
     EXPECT_EQ(form->memo()->lineText(0), QString("A") + VM + QChar(0xFC));
-    EXPECT_EQ(passed, (QList<int>{Qt::Key_BracketRight, Qt::Key_Backslash, Qt::Key_F5}));
+    EXPECT_EQ(passed, (QList<int> { Qt::Key_BracketRight, Qt::Key_Backslash, Qt::Key_F5 }));
 }
 
 TEST_F(EditorFormTest, LocalFileCaptionAndSaveLocal)
@@ -289,4 +290,4 @@ TEST_F(EditorFormTest, LocalFileCaptionAndSaveLocal)
     EXPECT_EQ(file.readAll(), QByteArray("X\xFD\r\n"));
 }
 
-}  // namespace
+} // namespace

@@ -15,8 +15,8 @@ TEST(EditorTexts, AutoSaveFileName)
         QString host, description, file, item, expected;
     };
     const Case cases[] = {
-        {"drive_and_backslashes", "srv", "C:\\accounts\\dev", "BP", "MAIN", "srv C__accounts_dev BP MAIN"},
-        {"slashes_cannot_leave_the_folder", "srv", "/acc/dev", "BP", "../../x", "srv _acc_dev BP .._.._x"},
+        { "drive_and_backslashes", "srv", "C:\\accounts\\dev", "BP", "MAIN", "srv C__accounts_dev BP MAIN" },
+        { "slashes_cannot_leave_the_folder", "srv", "/acc/dev", "BP", "../../x", "srv _acc_dev BP .._.._x" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoSaveFileName(c.host, c.description, c.file, c.item), c.expected) << c.name;
@@ -32,9 +32,9 @@ TEST(EditorTexts, ExpandCommand)
 
 TEST(EditorTexts, FindAllLines)
 {
-    const QStringList lines = {"crt x", "CRT Y", "print"};
-    EXPECT_EQ(FindAllLines(lines, "crt", false), (QStringList{"1: crt x", "2: CRT Y"}));
-    EXPECT_EQ(FindAllLines(lines, "crt", true), (QStringList{"1: crt x"}));
+    const QStringList lines = { "crt x", "CRT Y", "print" };
+    EXPECT_EQ(FindAllLines(lines, "crt", false), (QStringList { "1: crt x", "2: CRT Y" }));
+    EXPECT_EQ(FindAllLines(lines, "crt", true), (QStringList { "1: crt x" }));
     EXPECT_TRUE(FindAllLines(lines, "none", false).isEmpty());
 }
 
@@ -49,7 +49,7 @@ TEST(EditorTexts, ValueColumn)
 
 TEST(EditorTexts, BookmarkNavigation)
 {
-    const QSet<int> marks = {1, 5, 9};
+    const QSet<int> marks = { 1, 5, 9 };
     const auto marked = [&](int line) { return marks.contains(line); };
     struct Case {
         const char* name;
@@ -59,16 +59,17 @@ TEST(EditorTexts, BookmarkNavigation)
     };
     // Ten lines, 0..9; line 9 is the last and is never looked at going down.
     const Case cases[] = {
-        {"next_from_top", true, 0, 1},
-        {"next_skips_the_caret_line", true, 1, 5},
-        {"next_ignores_the_last_line", true, 6, -1},
-        {"next_from_the_last_two_lines_restarts_at_top", true, 8, 1},
-        {"previous_skips_the_line_above", false, 6, 1},
-        {"previous_two_above", false, 7, 5},
-        {"previous_in_the_first_three_lines", false, 2, -1},
+        { "next_from_top", true, 0, 1 },
+        { "next_skips_the_caret_line", true, 1, 5 },
+        { "next_ignores_the_last_line", true, 6, -1 },
+        { "next_from_the_last_two_lines_restarts_at_top", true, 8, 1 },
+        { "previous_skips_the_line_above", false, 6, 1 },
+        { "previous_two_above", false, 7, 5 },
+        { "previous_in_the_first_three_lines", false, 2, -1 },
     };
     for (const Case& c : cases) {
-        const int line = c.next ? NextBookmarkLine(c.caret, 10, marked) : PreviousBookmarkLine(c.caret, marked);
+        const int line
+            = c.next ? NextBookmarkLine(c.caret, 10, marked) : PreviousBookmarkLine(c.caret, marked);
         EXPECT_EQ(line, c.expected) << c.name;
     }
 }
@@ -88,4 +89,4 @@ TEST(EditorTexts, Captions)
     EXPECT_EQ(WindowCaption("", "MAIN", false), "MAIN");
 }
 
-}  // namespace
+} // namespace

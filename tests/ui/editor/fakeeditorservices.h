@@ -8,12 +8,12 @@
 // Records what the source editor asks of the server side and answers from
 // its fields.
 struct FakeEditorServices : IEditorServices {
-    QStringList calls;          // "save BP MAIN" ...
-    QStringList savedRecords;   // records handed to saveItem / saveItemAs
-    QStringList commands;       // build and catalog commands
+    QStringList calls; // "save BP MAIN" ...
+    QStringList savedRecords; // records handed to saveItem / saveItemAs
+    QStringList commands; // build and catalog commands
     QStringList references;
     bool saveResult = true;
-    QString recordAfterSave;    // the server's changed record; empty keeps it
+    QString recordAfterSave; // the server's changed record; empty keeps it
     QString buildCommand, catalogCommand, autoSaveFolder;
     QString host = "srv", description = "C:\\accounts\\dev";
 
@@ -26,7 +26,7 @@ struct FakeEditorServices : IEditorServices {
         return saveResult;
     }
     bool saveItemAs(int&, const QString& oldFile, const QString& oldItem, QString& newFile, QString& newItem,
-                    QString& record) override
+        QString& record) override
     {
         calls << "saveAs " + oldFile + " " + oldItem + " -> " + newFile + " " + newItem;
         savedRecords << record;

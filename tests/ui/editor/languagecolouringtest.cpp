@@ -27,7 +27,7 @@ std::unique_ptr<TCustomLanguage> testLanguage()
     parser->LoadFromText(QStringLiteral("DESCRIPTION=Test\r\nFAMILY=NONE\r\n"
                                         "TOKENS01=[A-Z][A-Z0-9]+\r\n|[A-Z]\r\nSTYLE01=Word,blue,white\r\n"
                                         "TOKENS02=")
-                         + VM + QStringLiteral("\r\nSTYLE02=Mark,red,white\r\n"));
+        + VM + QStringLiteral("\r\nSTYLE02=Mark,red,white\r\n"));
     auto language = std::make_unique<TCustomLanguage>();
     language->setParser(std::move(parser));
     return language;
@@ -46,15 +46,15 @@ TEST(LanguageColouring, TokensLandOnTheirCharactersAroundMarksAndWideCharacters)
     const QString line = QString("AB") + VM + "CD" + Clef + "EF";
     memo.setAllText(QString("X\r\n") + line);
     memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-    const TColor expected[] = {Blue, Blue, Red, Blue, Blue, clBlack, clBlack, clBlack, clBlack};
+    const TColor expected[] = { Blue, Blue, Red, Blue, Blue, clBlack, clBlack, clBlack, clBlack };
     for (int column = 0; column < line.size(); ++column) {
         if (line[column].isLowSurrogate())
             continue;
-        const int style = int(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
-                                                 static_cast<unsigned long>(memo.bytePosition(1, column))));
+        const int style = int(memo.SendScintilla(
+            QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(memo.bytePosition(1, column))));
         EXPECT_EQ(memo.styleTable()->lookOf(style).fore, expected[column]) << "column " << column;
     }
     host.setMemo(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -50,28 +50,29 @@ TEST(ColourLine, TokensThenPlainRest)
         const char* name;
         QString line;
         QStringList tokens;
-        QString expected;  // column+length:colour per segment, colour 0 = plain
+        QString expected; // column+length:colour per segment, colour 0 = plain
     };
     const Case cases[] = {
-        {"tokens_cover_line", "AB CD", {"AB", " ", "CD"}, "0+2:1 2+1:2 3+2:3"},
-        {"stops_at_unmatched_character", "AB?CD", {"AB"}, "0+2:1 2+3:0"},
-        {"not_ok_at_once_is_all_plain", "ABC", {}, "0+3:0"},
-        {"token_longer_than_line_is_cut", "AB", {"ABCD"}, "0+2:1"},
-        {"empty_token_ends_the_line", "ABC", {"A", "", "B"}, "0+1:1 1+2:0"},
-        {"marks_count_one_column_each", QString("A") + QChar(0xFD) + "B", {"A", QString(QChar(0xFD))}, "0+1:1 1+1:2 2+1:0"},
+        { "tokens_cover_line", "AB CD", { "AB", " ", "CD" }, "0+2:1 2+1:2 3+2:3" },
+        { "stops_at_unmatched_character", "AB?CD", { "AB" }, "0+2:1 2+3:0" },
+        { "not_ok_at_once_is_all_plain", "ABC", {}, "0+3:0" },
+        { "token_longer_than_line_is_cut", "AB", { "ABCD" }, "0+2:1" },
+        { "empty_token_ends_the_line", "ABC", { "A", "", "B" }, "0+1:1 1+2:0" },
+        { "marks_count_one_column_each", QString("A") + QChar(0xFD) + "B", { "A", QString(QChar(0xFD)) },
+            "0+1:1 1+1:2 2+1:0" },
     };
     for (const Case& c : cases) {
         TokenOwner owner;
         owner.tokens = c.tokens;
         EXPECT_EQ(describe(ColourLine(c.line, owner.init(), owner.next())), c.expected) << c.name;
-        EXPECT_EQ(owner.initLines, QStringList{c.line}) << c.name;
+        EXPECT_EQ(owner.initLines, QStringList { c.line }) << c.name;
     }
 }
 
 TEST(ColourLine, EmptyLineAsksNothing)
 {
     TokenOwner owner;
-    owner.tokens = {"X"};
+    owner.tokens = { "X" };
     EXPECT_TRUE(ColourLine(QString(), owner.init(), owner.next()).isEmpty());
     EXPECT_TRUE(owner.initLines.isEmpty());
     EXPECT_EQ(owner.nextCalls, 0);
@@ -80,9 +81,9 @@ TEST(ColourLine, EmptyLineAsksNothing)
 TEST(ColourLine, WithoutInitHandlerTheLineIsPlain)
 {
     TokenOwner owner;
-    owner.tokens = {"AB"};
+    owner.tokens = { "AB" };
     EXPECT_EQ(describe(ColourLine("ABC", TInitLineEvent(), owner.next())), "0+3:0");
     EXPECT_EQ(owner.nextCalls, 0);
 }
 
-}  // namespace
+} // namespace
