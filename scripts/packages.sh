@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
