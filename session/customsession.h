@@ -111,9 +111,11 @@ protected:
     // Where CallStdEx2 puts its parameters: before the input unless the
     // family says otherwise.
     virtual TCallStdEx2Order StdEx2Order() const;
-    // Runs a packed call and, when it ran, hands the read-back positions to
-    // the caller's arguments.
-    bool CallAndReadBack(const QString& Subr, TPackedCall& Call);
+    // Runs a packed call of CallStd, CallStdEx or CallStdEx2 and, when it
+    // ran, hands the read-back positions to the caller's arguments. The base
+    // class calls through CallPacked; a family with its own way of calling
+    // replaces this.
+    virtual bool CallAndReadBack(const QString& Subr, TPackedCall& Call);
 
     QString FConnectionDescription;
     QString FDBDescription;

@@ -391,7 +391,7 @@ bool TQMSession::Call(const QString& Subr, QStringList& Args)
 
 // Only a call that ran hands back its arguments; a failed one leaves them as
 // they were and says why.
-bool TQMSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
+bool TQMSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
 {
     return WhenReady([&] {
         if (!CallPacked(Subr, Call.Values)) {
@@ -401,27 +401,6 @@ bool TQMSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
         Call.StoreReadBack();
         return true;
     });
-}
-
-bool TQMSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
-    return CallStdPacked(Subr, call);
-}
-
-bool TQMSession::CallStdEx(
-    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
-    return CallStdPacked(Subr, call);
-}
-
-bool TQMSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-    QString& OutData, QString& ErrText)
-{
-    TPackedCall call
-        = TPackedCall::StdEx2(TCallStdEx2Order::ParamsBeforeInput, Action, InData, Params, OutData, ErrText);
-    return CallStdPacked(Subr, call);
 }
 
 QString TQMSession::Oconv(const QString&, const QString&) { return {}; }

@@ -49,11 +49,6 @@ public:
     bool SelectFile(int FL, QString& List) override;
     bool Call(const QString& Subr, std::span<QString> Args) override;
     bool Call(const QString& Subr, QStringList& Args) override;
-    bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx(
-        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-        QString& ErrText) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;
@@ -85,6 +80,6 @@ private:
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
     bool CallPacked(const QString& Subr, QStringList& Values) override;
-    bool CallStdPacked(const QString& Subr, TPackedCall& Call);
+    bool CallAndReadBack(const QString& Subr, TPackedCall& Call) override;
     QByteArray RunCommand(const QString& Cmd);
 };

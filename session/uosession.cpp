@@ -431,7 +431,7 @@ bool TUOSession::Call(const QString& Subr, QStringList& Args)
 }
 
 // The packed calls: only a call that ran hands back its read-back positions.
-bool TUOSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
+bool TUOSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
 {
     if (!IsReady())
         return false;
@@ -442,26 +442,8 @@ bool TUOSession::CallStdPacked(const QString& Subr, TPackedCall& Call)
     return ran;
 }
 
-bool TUOSession::CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::Std(InData, OutData, ErrText);
-    return CallStdPacked(Subr, call);
-}
-
-bool TUOSession::CallStdEx(
-    const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText)
-{
-    TPackedCall call = TPackedCall::StdEx(Action, InData, OutData, ErrText);
-    return CallStdPacked(Subr, call);
-}
-
-bool TUOSession::CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params,
-    QString& OutData, QString& ErrText)
-{
-    TPackedCall call
-        = TPackedCall::StdEx2(TCallStdEx2Order::InputBeforeParams, Action, InData, Params, OutData, ErrText);
-    return CallStdPacked(Subr, call);
-}
+// The Rocket databases take the input before the parameters.
+TCallStdEx2Order TUOSession::StdEx2Order() const { return TCallStdEx2Order::InputBeforeParams; }
 
 QString TUOSession::Oconv(const QString& Value, const QString& Code)
 {

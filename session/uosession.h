@@ -47,11 +47,6 @@ public:
     bool SelectFile(int FL, QString& List) override;
     bool Call(const QString& Subr, std::span<QString> Args) override;
     bool Call(const QString& Subr, QStringList& Args) override;
-    bool CallStd(const QString& Subr, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx(
-        const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
-    bool CallStdEx2(const QString& Subr, int Action, const QString& InData, QString& Params, QString& OutData,
-        QString& ErrText) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;
@@ -87,7 +82,8 @@ private:
     bool RunExecute(const QString& Cmd, const TPromptAnswers& Answers, QString& OutData);
     bool RunExecuteSelect(const QString& Cmd, const TPromptAnswers& Answers, QString& List, QString* OutData);
     bool CallSubroutine(const QString& Subr, QStringList& Values, const QList<int>& ReadBack);
-    bool CallStdPacked(const QString& Subr, TPackedCall& Call);
+    bool CallAndReadBack(const QString& Subr, TPackedCall& Call) override;
+    TCallStdEx2Order StdEx2Order() const override;
     TPromptAnswers AskUser() const;
     static TPromptAnswers AnswersFrom(const QString& data);
     std::shared_ptr<IUOFile> OpenUnlistedFile(const QString& FileName);
