@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@ TItemPopup::TItemPopup(QWidget* parent)
     headerLayout->addWidget(btnClose);
 
     lblSection = new QLabel(this);
+    lblSection->setContentsMargins(4, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(2);
@@ -51,7 +53,9 @@ TItemPopup::TItemPopup(QWidget* parent)
         addEntry(request, caption);
         layout->addWidget(fEntries.last().second);
     }
-    layout->addWidget(new QLabel("Preview:", this));
+    auto* previewLabel = new QLabel("Preview:", this);
+    previewLabel->setContentsMargins(4, 0, 0, 0);
+    layout->addWidget(previewLabel);
     txtPreview = new QPlainTextEdit(this);
     txtPreview->setReadOnly(true);
     txtPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -61,12 +65,10 @@ TItemPopup::TItemPopup(QWidget* parent)
 
 void TItemPopup::addEntry(TItemRequest request, const QString& caption)
 {
-    auto* button = new QToolButton(this);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(button, &QToolButton::clicked, this, [this, request] {
+    auto* button = new QPushButton(caption, this);
+    button->setFlat(true);
+    button->setStyleSheet("text-align: left; padding: 3px 12px;");
+    connect(button, &QPushButton::clicked, this, [this, request] {
         close();
         if (OnRequest)
             OnRequest(request);
