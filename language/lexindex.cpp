@@ -20,8 +20,6 @@ int longestMatch(const TLexem& lexem)
     return length;
 }
 
-char16_t folded(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? c - 32 : c; }
-
 // The trie while it is built: children by character.
 struct BuildNode {
     std::map<char16_t, int> children;
@@ -105,48 +103,25 @@ void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
         if (draft[node].lexem < 0)
             draft[node].lexem = int(index);
     }
-    // Flatten: each node's children stand together, in breadth-first order.
+    // Flatten: each node's children stand together, in breadth-first order,
+    // as a dense range from the smallest character to the largest.
     nodes.assign(draft.size(), Node());
-    childChar.clear();
     childNode.clear();
     for (size_t n = 0; n < draft.size(); ++n) {
-        nodes[n].lexem = draft[n].lexem;
-        nodes[n].childStart = int(childChar.size());
-        nodes[n].childCount = int(draft[n].children.size());
-        for (const auto& [c, child] : draft[n].children) {
-            childChar.push_back(c);
-            childNode.push_back(child);
-        }
+        const auto& children = draft[n].children;
+        Node& node = nodes[n];
+        node.lexem = draft[n].lexem;
+        node.childStart = int(childNode.size());
+        if (children.empty())
+            continue;
+        node.firstChild = children.begin()->first;
+        node.childSpan = int(children.rbegin()->first - node.firstChild) + 1;
+        childNode.resize(childNode.size() + node.childSpan, -1);
+        for (const auto& [c, child] : children)
+            childNode[node.childStart + (c - node.firstChild)] = child;
     }
     root.fill(-1);
     for (const auto& [c, child] : draft[0].children)
         if (c < root.size())
             root[c] = child;
-}
-
-void TLexIndex::matchLiterals(const char16_t* text, int start, int size, bool fold, int& bestLength,
-    int& bestIndex) const
-{
-    const char16_t head = folded(text[start], fold);
-    if (head >= root.size() || root[head] < 0)
-        return;
-    int node = root[head];
-    for (int p = start + 1;; ++p) {
-        const Node& current = nodes[node];
-        const int length = p - start;
-        if (current.lexem >= 0 && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
-            bestLength = length;
-            bestIndex = current.lexem;
-        }
-        if (p >= size || current.childCount == 0)
-            return;
-        const char16_t c = folded(text[p], fold);
-        const char16_t* chars = childChar.data() + current.childStart;
-        int k = 0;
-        while (k < current.childCount && chars[k] != c)
-            ++k;
-        if (k == current.childCount)
-            return;
-        node = childNode[current.childStart + k];
-    }
 }

@@ -47,16 +47,39 @@ public:
     }
 
     // Improves bestLength / bestIndex with the longest literal matching at
-    // `start` (ties: the first added). `fold` folds a-z of the text.
-    void matchLiterals(const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const;
+    // `start` (ties: the first added). `fold` folds a-z of the text. Inline:
+    // it runs once for every token.
+    void matchLiterals(const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const
+    {
+        const char16_t head = folded(text[start], fold);
+        if (head >= root.size() || root[head] < 0)
+            return;
+        int node = root[head];
+        for (int p = start + 1;; ++p) {
+            const Node& current = nodes[node];
+            const int length = p - start;
+            if (current.lexem >= 0 && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
+                bestLength = length;
+                bestIndex = current.lexem;
+            }
+            if (p >= size || current.childSpan == 0)
+                return;
+            node = child(current, folded(text[p], fold));
+            if (node < 0)
+                return;
+        }
+    }
 
     static bool isPlainLiteral(const TLexem& lexem);
 
 private:
     struct Node {
         int lexem = -1;  // the first pattern added with exactly this literal
+        // The children as a dense range: childNode[childStart + c - firstChild]
+        // for c in firstChild .. firstChild + childSpan - 1, -1 for a gap.
         int childStart = 0;
-        int childCount = 0;
+        int childSpan = 0;
+        char16_t firstChild = 0;
     };
 
     struct CandidateTable {
@@ -66,10 +89,16 @@ private:
     CandidateTable anywhere;        // patterns that may match at any position
     CandidateTable statementStart;  // and those that need the start of a statement
     std::vector<Node> nodes;
-    std::vector<char16_t> childChar;
     std::vector<int> childNode;
     std::array<int, 256> root{};
 
+    static char16_t folded(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? c - 32 : c; }
+    // The node reached from `node` by `c`, or -1.
+    int child(const Node& node, char16_t c) const
+    {
+        const unsigned offset = unsigned(c) - node.firstChild;
+        return offset < unsigned(node.childSpan) ? childNode[node.childStart + offset] : -1;
+    }
     const CandidateTable& table(bool atStatementStart) const { return atStatementStart ? statementStart : anywhere; }
     static Candidate candidateOf(const TLexem& lexem, int index, bool ignoreCase);
     static void buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
