@@ -59,16 +59,21 @@ template <typename Ready, typename Step> bool RunSessionStep(QString& lastError,
     return GuardComponentCall(lastError, std::forward<Step>(step));
 }
 
+// Runs one read step: a record that is not on the file answers false (the
+// caller keeps its last error empty); any other error passes on.
+template <typename Step> bool MissingRecordAnswersFalse(Step&& step)
+{
+    try {
+        return step();
+    } catch (const TRecordNotFound&) {
+        return false;
+    }
+}
+
 // Runs one guarded read: a record that is not on the file answers false with
 // `lastError` empty; any other error is kept as GuardComponentCall keeps it.
 template <typename Step> bool GuardRecordRead(QString& lastError, Step&& step)
 {
-    return GuardComponentCall(lastError, [&] {
-        try {
-            return step();
-        } catch (const TRecordNotFound&) {
-            lastError.clear();
-            return false;
-        }
-    });
+    lastError.clear();
+    return GuardComponentCall(lastError, [&] { return MissingRecordAnswersFalse(step); });
 }

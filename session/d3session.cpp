@@ -181,10 +181,7 @@ bool TD3Session::Delete(int FL, const QString& RecId)
 bool TD3Session::ReadRecord(int FL, const QString& RecId, bool Lock, QString& Rec)
 {
     Rec.clear();
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardRecordRead(FLastError, [&] {
+    return ReadWhenReady(FL, [&] {
         ID3File& file = *FFileList[FL].FL;
         const auto record = Lock ? file.ReadLock(RecId) : file.Read(RecId, QVariant(0), QVariant(false));
         Rec = record->GetText();
@@ -205,10 +202,7 @@ bool TD3Session::Read(int FL, const QString& RecId, QString& Rec)
 bool TD3Session::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec)
 {
     Rec.clear();
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardRecordRead(FLastError, [&] {
+    return ReadWhenReady(FL, [&] {
         ID3File& file = *FFileList[FL].FL;
         const auto field
             = Lock ? file.ReadFieldLock(RecId, FieldNumber(FNo)) : file.ReadField(RecId, FieldNumber(FNo));

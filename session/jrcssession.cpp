@@ -129,10 +129,7 @@ bool TJRCSSession::Delete(int FL, const QString& RecId)
 bool TJRCSSession::ReadRecord(int FL, const QString& RecId, bool Lock, QString& Rec)
 {
     Rec.clear();
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardRecordRead(FLastError, [&] {
+    return ReadWhenReady(FL, [&] {
         Rec = FFileList[FL].FL->Read(RecId, Lock, 0)->GetText();
         return true;
     });
@@ -151,10 +148,7 @@ bool TJRCSSession::Read(int FL, const QString& RecId, QString& Rec)
 bool TJRCSSession::ReadField(int FL, const QString& RecId, int FNo, bool Lock, QString& Rec)
 {
     Rec.clear();
-    FLastError.clear();
-    if (!IsReadyWithFile(FL))
-        return false;
-    return GuardRecordRead(FLastError, [&] {
+    return ReadWhenReady(FL, [&] {
         Rec = FFileList[FL].FL->ReadField(RecId, FNo, Lock, 0)->GetText();
         return true;
     });
