@@ -186,6 +186,7 @@ private:
     void previousBookmark();
     QStringList lines() const;
 
+    TCustomLanguage& anyLanguage();
     IInteraction& interaction();
     IEditorServices& services();
     IEditorDialogs& dialogs();
@@ -201,6 +202,7 @@ private:
     TBasicMemo* fMemo2 = nullptr;
     std::unique_ptr<TLanguageHost> fHost, fHost2;
     TCustomLanguage* fLanguage = nullptr;
+    std::unique_ptr<TCustomLanguage> fPlainLanguage; // for the commands that need no language
     TLanguageFactory* fLanguages = nullptr;
     int fCurrent = 1;
     bool fSplit = false;

@@ -21,6 +21,17 @@
 
 #include <exception>
 
+// Indent, outdent and trim work without a language too: they are the same
+// for every language.
+TCustomLanguage& TfEditorForm::anyLanguage()
+{
+    if (fLanguage)
+        return *fLanguage;
+    if (!fPlainLanguage)
+        fPlainLanguage = std::make_unique<TCustomLanguage>();
+    return *fPlainLanguage;
+}
+
 // --- doAction without argument
 
 bool TfEditorForm::doAction(int action)
@@ -102,12 +113,12 @@ bool TfEditorForm::doLanguageAction(int action)
     const bool changes = !FReadOnly;
     switch (action) {
     case acTrimF:
-        if (changes && fLanguage)
-            fLanguage->TrimF(host);
+        if (changes)
+            anyLanguage().TrimF(host);
         return true;
     case acTrimB:
-        if (changes && fLanguage)
-            fLanguage->TrimB(host);
+        if (changes)
+            anyLanguage().TrimB(host);
         return true;
     case acGoToLabel:
         askLabel();
@@ -217,9 +228,9 @@ bool TfEditorForm::doAction(int action, int params)
         return true;
     case acIndent:
     case acOutdent:
-        if (fLanguage && (action == acIndent || !FReadOnly)) {
-            action == acIndent ? fLanguage->Indent(*activeHost(), params)
-                               : fLanguage->OutDent(*activeHost(), params);
+        if (action == acIndent || !FReadOnly) {
+            action == acIndent ? anyLanguage().Indent(*activeHost(), params)
+                               : anyLanguage().OutDent(*activeHost(), params);
             activeMemo()->RefreshMemo();
         }
         return true;

@@ -159,6 +159,18 @@ TEST_F(EditorFormTest, InsertTextTurnsFieldMarksIntoLines)
     EXPECT_TRUE(form->Modified());
 }
 
+TEST_F(EditorFormTest, IndentAndTrimWorkWithoutALanguage)
+{
+    form->setRec(QString("  A") + VM + "  " + FM + "B");
+    form->memo()->setCaret(0, 0);
+    form->doAction(acTrimB);
+    form->doAction(acOutdent, 1);
+    EXPECT_EQ(form->Rec(), QString(" A") + VM + FM + "B");
+    form->setIsReadOnly(true);
+    form->doAction(acOutdent, 1);
+    EXPECT_EQ(form->Rec(), QString(" A") + VM + FM + "B");
+}
+
 TEST_F(EditorFormTest, FindAllSendsNumberedLines)
 {
     form->setRec(QString("crt x") + FM + "print" + FM + "CRT " + VM);
