@@ -47,7 +47,7 @@ void copyToken(QString& value, const char16_t* token, int length)
         out[k] = token[k];
 }
 
-}  // namespace
+} // namespace
 
 TLex::TLex() = default;
 TLex::~TLex() = default;
@@ -74,7 +74,7 @@ void TLex::fileUnder(char16_t c, int index)
     if (c >= FTree.size())
         return;
     auto& list = FTree[c];
-    if (list.empty() || list.back() != index)  // a set may name a character twice
+    if (list.empty() || list.back() != index) // a set may name a character twice
         list.push_back(index);
 }
 
@@ -114,8 +114,8 @@ bool TLex::NextCh(QChar& Ch, QChar& OrigCh, TLexState& state) const
     return true;
 }
 
-int TLex::matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
-                      bool atStatementStart) const
+int TLex::matchLength(
+    const TLexem& lexem, const char16_t* text, int start, int size, bool atStatementStart) const
 {
     if (lexem.SOL && !atStatementStart)
         return -1;
@@ -197,7 +197,8 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     int bestIndex = -1;
     int bestLength = 0;
     const TLexIndex::Candidate* end = lookup.end(first, state.SOL);
-    for (const TLexIndex::Candidate* candidate = lookup.begin(first, state.SOL); candidate != end; ++candidate) {
+    for (const TLexIndex::Candidate* candidate = lookup.begin(first, state.SOL); candidate != end;
+         ++candidate) {
         if ((candidate->second >= 0 && candidate->second != next) || candidate->longest <= bestLength)
             continue;
         const int length = candidate->shape == TLexIndex::shapeGeneral

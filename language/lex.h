@@ -46,7 +46,7 @@ public:
     void setIgnoreCase(bool value)
     {
         FIgnoreCase = value;
-        fIndexStale = true;  // the index holds the sets of one case mode
+        fIndexStale = true; // the index holds the sets of one case mode
     }
     bool IgnoreWhiteSpace() const { return FIgnoreWhiteSpace; }
     void setIgnoreWhiteSpace(bool value) { FIgnoreWhiteSpace = value; }
@@ -74,7 +74,7 @@ private:
     void SkipWhiteSpace(TLexState& state) const;
     void fileUnder(char16_t c, int index);
     // Length of the match of one pattern at `start`, or -1.
-    int matchLength(const TLexem& lexem, const char16_t* text, int start, int size,
-                    bool atStatementStart) const;
+    int matchLength(
+        const TLexem& lexem, const char16_t* text, int start, int size, bool atStatementStart) const;
     char16_t fold(char16_t c) const { return FIgnoreCase && c >= u'a' && c <= u'z' ? c - 32 : c; }
 };

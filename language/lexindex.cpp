@@ -11,10 +11,16 @@ int longestMatch(const TLexem& lexem)
     int length = 0;
     for (const TLexBit& bit : lexem.L) {
         switch (bit.T) {
-        case TLexType::lexAny: length += int(bit.V.size()); break;
-        case TLexType::lexSet: length += 1; break;
-        case TLexType::lexNot: break;
-        default: return INT_MAX;
+        case TLexType::lexAny:
+            length += int(bit.V.size());
+            break;
+        case TLexType::lexSet:
+            length += 1;
+            break;
+        case TLexType::lexNot:
+            break;
+        default:
+            return INT_MAX;
         }
     }
     return length;
@@ -26,7 +32,7 @@ struct BuildNode {
     int lexem = -1;
 };
 
-}  // namespace
+} // namespace
 
 bool TLexIndex::isPlainLiteral(const TLexem& lexem)
 {
@@ -38,8 +44,8 @@ bool TLexIndex::isPlainLiteral(const TLexem& lexem)
     return true;
 }
 
-void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree,
-    bool ignoreCase)
+void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems,
+    const std::array<std::vector<int>, 256>& tree, bool ignoreCase)
 {
     buildCandidates(anywhere, lexems, tree, ignoreCase, false);
     buildCandidates(statementStart, lexems, tree, ignoreCase, true);
@@ -51,7 +57,7 @@ TLexIndex::Candidate TLexIndex::candidateOf(const TLexem& lexem, int index, bool
     const TLexBit& first = lexem.L.front();
     const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
     auto setOf = [ignoreCase](const TLexBit& bit) { return ignoreCase ? &bit.FoldedSet : &bit.Set; };
-    Candidate candidate{&lexem, index, second, longestMatch(lexem), shapeGeneral, nullptr, nullptr};
+    Candidate candidate { &lexem, index, second, longestMatch(lexem), shapeGeneral, nullptr, nullptr };
     const auto& bits = lexem.L;
     if (bits.size() == 1 && first.T == TLexType::lexSet) {
         candidate.shape = shapeSet;

@@ -22,9 +22,9 @@ public:
 
     struct Candidate {
         const TLexem* lexem;
-        int index;    // order of adding: ties go to the smaller
-        int second;   // the character a literal start needs next, or -1
-        int longest;  // the longest text it can match (INT_MAX: no limit)
+        int index; // order of adding: ties go to the smaller
+        int second; // the character a literal start needs next, or -1
+        int longest; // the longest text it can match (INT_MAX: no limit)
         Shape shape;
         // The sets of the common shapes, folded or not as the lexer compares.
         const TLexCharSet* firstSet;
@@ -33,8 +33,8 @@ public:
 
     // `tree` lists, per first character, the indexes into `lexems` of the
     // patterns filed under it; `ignoreCase` picks the folded sets.
-    void build(const std::vector<std::unique_ptr<TLexem>>& lexems, const std::array<std::vector<int>, 256>& tree,
-        bool ignoreCase);
+    void build(const std::vector<std::unique_ptr<TLexem>>& lexems,
+        const std::array<std::vector<int>, 256>& tree, bool ignoreCase);
 
     // The candidates for a position starting with `first`, in the order added.
     const Candidate* begin(char16_t first, bool atStatementStart) const
@@ -49,7 +49,8 @@ public:
     // Improves bestLength / bestIndex with the longest literal matching at
     // `start` (ties: the first added). `fold` folds a-z of the text. Inline:
     // it runs once for every token.
-    void matchLiterals(const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const
+    void matchLiterals(
+        const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const
     {
         const char16_t head = folded(text[start], fold);
         if (head >= root.size() || root[head] < 0)
@@ -58,7 +59,8 @@ public:
         for (int p = start + 1;; ++p) {
             const Node& current = nodes[node];
             const int length = p - start;
-            if (current.lexem >= 0 && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
+            if (current.lexem >= 0
+                && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
                 bestLength = length;
                 bestIndex = current.lexem;
             }
@@ -74,7 +76,7 @@ public:
 
 private:
     struct Node {
-        int lexem = -1;  // the first pattern added with exactly this literal
+        int lexem = -1; // the first pattern added with exactly this literal
         // The children as a dense range: childNode[childStart + c - firstChild]
         // for c in firstChild .. firstChild + childSpan - 1, -1 for a gap.
         int childStart = 0;
@@ -84,13 +86,13 @@ private:
 
     struct CandidateTable {
         std::vector<Candidate> list;
-        std::array<int, 257> start{};
+        std::array<int, 257> start {};
     };
-    CandidateTable anywhere;        // patterns that may match at any position
-    CandidateTable statementStart;  // and those that need the start of a statement
+    CandidateTable anywhere; // patterns that may match at any position
+    CandidateTable statementStart; // and those that need the start of a statement
     std::vector<Node> nodes;
     std::vector<int> childNode;
-    std::array<int, 256> root{};
+    std::array<int, 256> root {};
 
     static char16_t folded(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? c - 32 : c; }
     // The node reached from `node` by `c`, or -1.
@@ -99,7 +101,10 @@ private:
         const unsigned offset = unsigned(c) - node.firstChild;
         return offset < unsigned(node.childSpan) ? childNode[node.childStart + offset] : -1;
     }
-    const CandidateTable& table(bool atStatementStart) const { return atStatementStart ? statementStart : anywhere; }
+    const CandidateTable& table(bool atStatementStart) const
+    {
+        return atStatementStart ? statementStart : anywhere;
+    }
     static Candidate candidateOf(const TLexem& lexem, int index, bool ignoreCase);
     static void buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
         const std::array<std::vector<int>, 256>& tree, bool ignoreCase, bool withStatementStart);

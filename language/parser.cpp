@@ -94,7 +94,8 @@ void TParser::storeInfo(const QString& key, const QString& value)
 {
     if (fInfo.contains(key)) {
         if (fInteraction)
-            fInteraction->showMessage(QStringLiteral("Duplicate key ") + key + QStringLiteral(" in ") + FDescription);
+            fInteraction->showMessage(
+                QStringLiteral("Duplicate key ") + key + QStringLiteral(" in ") + FDescription);
         return;
     }
     fInfo.insert(key, value);
@@ -106,7 +107,7 @@ void TParser::InitTokens()
     Add(QStringLiteral("[\\w][\\w]+"), -1, 0);
 }
 
-void TParser::InitStyles() {}
+void TParser::InitStyles() { }
 
 void TParser::Reset()
 {
@@ -132,7 +133,8 @@ void TParser::AddTokens(int TokValue, const QStringList& patterns)
         Add(pattern, TokValue, 0);
 }
 
-void TParser::SetStyleByName(const QString& Description, TColor ForeColor, TColor BackColor, TFontStyles Style)
+void TParser::SetStyleByName(
+    const QString& Description, TColor ForeColor, TColor BackColor, TFontStyles Style)
 {
     if (TParserStyle* style = FindStyle(Description)) {
         style->ForeColor = ForeColor;

@@ -95,10 +95,10 @@ QStringList sampleLines()
     lines << QStringLiteral("100 gosub 100 ; rem lower case words: ok")
           << QStringLiteral("LBL: x = y<1,2,3> ; LBL2:")
           << QStringLiteral("   a.b$c% = @fm:@vm:\"q\":'r':\\s\\ ;* note")
-          << QStringLiteral("X = 1.5 + .25 - 3. ** 2 <> 4 >= 5 =< 6")
-          << QStringLiteral("CRT \"open") << QStringLiteral("REM") << QStringLiteral("! bang")
-          << QStringLiteral("$INCLUDE BP X ; #INCLUDE Y") << QStringLiteral("\t\r\n mixed\tblanks  ")
-          << QString::fromUtf16(u"A = B \u00fe\u00fd\u00fc C") << QString::fromUtf16(u"NAME\u20acWIDE = 1") << QString::fromUtf16(u"'in \u20ac string'")
+          << QStringLiteral("X = 1.5 + .25 - 3. ** 2 <> 4 >= 5 =< 6") << QStringLiteral("CRT \"open")
+          << QStringLiteral("REM") << QStringLiteral("! bang") << QStringLiteral("$INCLUDE BP X ; #INCLUDE Y")
+          << QStringLiteral("\t\r\n mixed\tblanks  ") << QString::fromUtf16(u"A = B \u00fe\u00fd\u00fc C")
+          << QString::fromUtf16(u"NAME\u20acWIDE = 1") << QString::fromUtf16(u"'in \u20ac string'")
           << QStringLiteral("SORT CUSTOMERS BY NAME WITH BALANCE > \"0\" BREAK-ON CITY")
           << QStringLiteral("001 PH 002 IF A = 1 THEN GO 5") << QStringLiteral("PQ H") << QString();
     return lines;
@@ -107,7 +107,7 @@ QStringList sampleLines()
 TEST(LexEquivalence, EveryShippedDefinitionMatchesThePlainReference)
 {
     const QStringList lines = sampleLines();
-    const QStringList files = QDir(shippedSyntaxFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    const QStringList files = QDir(shippedSyntaxFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         ReferenceParser parser;
@@ -119,4 +119,4 @@ TEST(LexEquivalence, EveryShippedDefinitionMatchesThePlainReference)
     }
 }
 
-}  // namespace
+} // namespace
