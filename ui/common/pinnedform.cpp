@@ -108,10 +108,13 @@ void TPinnedForm::titleMouseUp()
 bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblTitle) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
-        case QEvent::MouseButtonPress: titleMouseDown(mouse->globalPosition().toPoint()); break;
-        case QEvent::MouseMove: titleMouseMove(mouse->globalPosition().toPoint()); break;
+        case QEvent::MouseButtonPress:
+            titleMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
+        case QEvent::MouseMove:
+            titleMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
         case QEvent::MouseButtonRelease: titleMouseUp(); break;
         default: break;
         }
