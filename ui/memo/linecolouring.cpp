@@ -21,9 +21,10 @@ QList<TLineSegment> ColourLine(
     }
     onInitLine(text);
     int column = 0;
+    QString value; // one buffer for the whole line: the lexer refills it per token
     while (onNextToken && column < length) {
-        QString value;
         TTokenLook look;
+        value.resize(0); // keeps the capacity
         if (!onNextToken(value, look.fore, look.back, look.fontStyle) || value.isEmpty())
             break;
         const int taken = std::min(int(value.size()), length - column);
