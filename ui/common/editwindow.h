@@ -39,20 +39,20 @@ enum TEditFetch : int {
 // Action codes: commands sent through the doAction() overloads.
 enum TEditAction : int {
     acSave = 1,
-    acSaveAs = 2,        // text form: file name, field mark, item name
+    acSaveAs = 2, // text form: file name, field mark, item name
     acClose = 3,
-    acSaveLocal = 4,     // text form: the path
-    acSetLanguage = 5,   // text: language name
+    acSaveLocal = 4, // text form: the path
+    acSetLanguage = 5, // text: language name
     acAutoSave = 6,
-    acInsertText = 7,    // text
-    acSequence = 8,      // text form: text to replace, field mark, starting number
-    acReSequence = 9,    // text form: preceding text, field mark, change
+    acInsertText = 7, // text
+    acSequence = 8, // text form: text to replace, field mark, starting number
+    acReSequence = 9, // text form: preceding text, field mark, change
     acFind = 10,
     acFindUse = 11,
     acReplace = 12,
     acReplaceAll = 13,
-    acBuild = 14,        // text form: the command to use
-    acPublish = 15,      // text form: the command to use
+    acBuild = 14, // text form: the command to use
+    acPublish = 15, // text form: the command to use
     acPrint = 16,
     acFindAgain = 17,
     acCopy = 21,
@@ -60,18 +60,18 @@ enum TEditAction : int {
     acPaste = 23,
     acUndo = 24,
     acRedo = 25,
-    acFontName = 26,     // text
-    acFontSize = 27,     // number
+    acFontName = 26, // text
+    acFontSize = 27, // number
     acTrimF = 28,
     acTrimB = 29,
-    acGoToLabel = 30,    // none (asks) / text
-    acGoToLine = 31,     // none (asks) / number
+    acGoToLabel = 30, // none (asks) / text
+    acGoToLine = 31, // none (asks) / number
     acBlockEnd = 32,
     acBlockStart = 33,
     acNextLabel = 34,
     acPrevLabel = 35,
     acGoToCol = 36,
-    acGoToValue = 37,    // number
+    acGoToValue = 37, // number
     acExpand = 38,
     acAddBookmark = 51,
     acNextBookmark = 52,
@@ -85,8 +85,8 @@ enum TEditAction : int {
     acViewItem = 67,
     acViewAll = 68,
     acFormat = 70,
-    acIndent = 71,       // number of columns
-    acOutdent = 72,      // number of columns
+    acIndent = 71, // number of columns
+    acOutdent = 72, // number of columns
     acCommentIn = 73,
     acCommentOut = 74,
     acKeyHelp = 75,
@@ -103,12 +103,10 @@ using TEditWinEvent = std::function<void(QObject* sender, IEditWindow* editWin)>
 using TFindEvent = std::function<void(QObject* sender, const TFindInfo& info)>;
 using TListEvent = std::function<void(QObject* sender, const QStringList& list)>;
 using TPointEvent = std::function<void(QObject* sender, const QPoint& point)>;
-using TFileItemEvent =
-    std::function<void(QObject* sender, const QString& fileName, const QString& itemName)>;
-using TFileItemVarRecEvent = std::function<void(QObject* sender, const QString& fileName,
-                                                const QString& itemName, QString& rec)>;
-using THelpEvent =
-    std::function<void(QObject* sender, const QString& context, const QString& keyword)>;
+using TFileItemEvent = std::function<void(QObject* sender, const QString& fileName, const QString& itemName)>;
+using TFileItemVarRecEvent
+    = std::function<void(QObject* sender, const QString& fileName, const QString& itemName, QString& rec)>;
+using THelpEvent = std::function<void(QObject* sender, const QString& context, const QString& keyword)>;
 
 // Which list the explorer panel shows.
 enum class TExplorerType { etFiles, etRecent };

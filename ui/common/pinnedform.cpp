@@ -37,15 +37,9 @@ void TPinnedForm::setShowPin(bool value)
     btnPin->setVisible(value);
 }
 
-QString TPinnedForm::title() const
-{
-    return lblTitle->text();
-}
+QString TPinnedForm::title() const { return lblTitle->text(); }
 
-void TPinnedForm::setTitle(const QString& text)
-{
-    lblTitle->setText(text);
-}
+void TPinnedForm::setTitle(const QString& text) { lblTitle->setText(text); }
 
 void TPinnedForm::PinClick()
 {
@@ -100,10 +94,7 @@ void TPinnedForm::titleMouseMove(const QPoint& globalPos)
     }
 }
 
-void TPinnedForm::titleMouseUp()
-{
-    fPinFormMouseMoving = false;
-}
+void TPinnedForm::titleMouseUp() { fPinFormMouseMoving = false; }
 
 bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -115,8 +106,11 @@ bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             titleMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             break;
-        case QEvent::MouseButtonRelease: titleMouseUp(); break;
-        default: break;
+        case QEvent::MouseButtonRelease:
+            titleMouseUp();
+            break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);
