@@ -23,7 +23,7 @@ QLineEdit* addEdit(QFormLayout* form, const QString& label, QWidget* parent)
     return edit;
 }
 
-}  // namespace
+} // namespace
 
 TfAccountSettings::TfAccountSettings(TAccountSettings& settings, QWidget* parent)
     : QDialog(parent)

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QStringList kTypes = {"Rocket UniVerse", "Rocket UniData", "Rocket D3"};
+const QStringList kTypes = { "Rocket UniVerse", "Rocket UniData", "Rocket D3" };
 const char* const kOpenQM = "Ladybridge OpenQM";
 
 QTableWidgetItem* cell(const QString& text)
@@ -29,7 +29,7 @@ QTableWidgetItem* cell(const QString& text)
     return item;
 }
 
-}  // namespace
+} // namespace
 
 TfConnect::TfConnect(IInteraction& interaction, QWidget* parent)
     : QDialog(parent, Qt::Tool)
@@ -56,10 +56,7 @@ TfConnect::TfConnect(IInteraction& interaction, QWidget* parent)
 
 TfConnect::~TfConnect() = default;
 
-std::unique_ptr<TCustomSession> TfConnect::takeSession()
-{
-    return std::move(fSess);
-}
+std::unique_ptr<TCustomSession> TfConnect::takeSession() { return std::move(fSess); }
 
 QWidget* TfConnect::detailsPage()
 {
@@ -72,7 +69,8 @@ QWidget* TfConnect::detailsPage()
     txtPassword->setEchoMode(QLineEdit::Password);
     cbDBType = new QComboBox(page);
     cbDBType->addItems(kTypes);
-    for (QWidget* input : std::initializer_list<QWidget*>{txtHost, txtAccount, txtUser, txtPassword, cbDBType})
+    for (QWidget* input :
+        std::initializer_list<QWidget*> { txtHost, txtAccount, txtUser, txtPassword, cbDBType })
         input->setMinimumWidth(240);
     form->addRow("Host Name or IP Address:", txtHost);
     form->addRow("Account Name or Path:", txtAccount);
@@ -86,7 +84,7 @@ QWidget* TfConnect::historyPage()
 {
     auto* page = new QWidget(this);
     gHistory = new QTableWidget(0, 4, page);
-    gHistory->setHorizontalHeaderLabels({"Host Name", "Account Path", "User Name", "Database Type"});
+    gHistory->setHorizontalHeaderLabels({ "Host Name", "Account Path", "User Name", "Database Type" });
     for (int c = 0; c < 4; ++c)
         gHistory->setColumnWidth(c, 100);
     gHistory->verticalHeader()->hide();
@@ -95,17 +93,13 @@ QWidget* TfConnect::historyPage()
     gHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gHistory->setSortingEnabled(true);
     gHistory->installEventFilter(this);
-    connect(gHistory, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { pickHistoryRow(row); });
+    connect(gHistory, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pickHistoryRow(row); });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(gHistory);
     return page;
 }
 
-void TfConnect::setProductName(const QString& value)
-{
-    fProductName = value;
-}
+void TfConnect::setProductName(const QString& value) { fProductName = value; }
 
 void TfConnect::setHasQM(bool value)
 {
@@ -190,9 +184,9 @@ bool TfConnect::connectToServer()
     try {
         if (!fMaker(code, fSess) || !fSess) {
             fLastError = "Cannot create session object";
-        } else if (!fSess->CreateSession() ||
-                   !fSess->OpenConnection(txtHost->text(), txtAccount->text(), txtUser->text(),
-                                          txtPassword->text(), QString())) {
+        } else if (!fSess->CreateSession()
+            || !fSess->OpenConnection(
+                txtHost->text(), txtAccount->text(), txtUser->text(), txtPassword->text(), QString())) {
             fLastError = fSess->GetLastError();
             fSess.reset();
         }
@@ -217,8 +211,7 @@ bool TfConnect::connectToServer()
 void TfConnect::recordConnection()
 {
     TConnectionHistory(fProductName)
-        .recordConnection({txtHost->text(), txtAccount->text(), txtUser->text(),
-                           cbDBType->currentText()});
+        .recordConnection({ txtHost->text(), txtAccount->text(), txtUser->text(), cbDBType->currentText() });
 }
 
 void TfConnect::pickHistoryRow(int row)
@@ -228,8 +221,8 @@ void TfConnect::pickHistoryRow(int row)
     txtHost->setText(gHistory->item(row, 0)->text());
     txtAccount->setText(gHistory->item(row, 1)->text());
     txtUser->setText(gHistory->item(row, 2)->text());
-    const int index = cbDBType->findText(gHistory->item(row, 3)->text(),
-                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index
+        = cbDBType->findText(gHistory->item(row, 3)->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     cbDBType->setCurrentIndex(index);
     pages->setCurrentIndex(0);
     txtPassword->setFocus();
@@ -243,8 +236,8 @@ void TfConnect::deleteHistoryRow(int row)
     QList<TConnectionEntry> rows;
     for (int r = 0; r < gHistory->rowCount(); ++r) {
         if (r != row)
-            rows << TConnectionEntry{gHistory->item(r, 0)->text(), gHistory->item(r, 1)->text(),
-                                     gHistory->item(r, 2)->text(), gHistory->item(r, 3)->text()};
+            rows << TConnectionEntry { gHistory->item(r, 0)->text(), gHistory->item(r, 1)->text(),
+                gHistory->item(r, 2)->text(), gHistory->item(r, 3)->text() };
     }
     TConnectionHistory(fProductName).replaceAll(rows);
     loadHistory();

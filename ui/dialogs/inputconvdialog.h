@@ -24,8 +24,8 @@ public:
     // The "&Ok" check: a result must be there.
     bool checkResult();
 
-    QLineEdit* Edit1 = nullptr;  // external value
-    QLineEdit* Edit2 = nullptr;  // conversion code
+    QLineEdit* Edit1 = nullptr; // external value
+    QLineEdit* Edit2 = nullptr; // conversion code
     QLabel* lblResult = nullptr;
 
 private:

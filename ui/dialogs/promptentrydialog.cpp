@@ -33,7 +33,7 @@ QWidget* makeInput(const TPromptEntry& prompt, QWidget* parent)
     return input;
 }
 
-}  // namespace
+} // namespace
 
 TfPromptEntry::TfPromptEntry(IInteraction& interaction, QWidget* parent)
     : QDialog(parent)

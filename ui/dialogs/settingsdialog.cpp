@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfSettings::TfSettings(TSettings& settings, const QStringList& languageNames,
-                       IInteraction& interaction, QWidget* parent)
+TfSettings::TfSettings(
+    TSettings& settings, const QStringList& languageNames, IInteraction& interaction, QWidget* parent)
     : QDialog(parent, Qt::Tool)
     , fSettings(settings)
     , fInteraction(interaction)
@@ -58,9 +58,8 @@ QWidget* TfSettings::folderEdit(QLineEdit*& edit, bool isFile)
     browse->setText("...");
     QLineEdit* target = edit;
     connect(browse, &QToolButton::clicked, this, [this, target, isFile] {
-        const QString chosen = isFile
-            ? QFileDialog::getOpenFileName(this, QString(), target->text(), "*.xml")
-            : QFileDialog::getExistingDirectory(this, QString(), target->text());
+        const QString chosen = isFile ? QFileDialog::getOpenFileName(this, QString(), target->text(), "*.xml")
+                                      : QFileDialog::getExistingDirectory(this, QString(), target->text());
         if (!chosen.isEmpty())
             target->setText(chosen);
     });
@@ -102,7 +101,4 @@ bool TfSettings::saveSettings()
     return true;
 }
 
-void TfSettings::ShowSettings()
-{
-    exec();
-}
+void TfSettings::ShowSettings() { exec(); }

@@ -15,7 +15,7 @@ class TfSettings : public QDialog {
     Q_OBJECT
 public:
     TfSettings(TSettings& settings, const QStringList& languageNames, IInteraction& interaction,
-               QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     void ShowSettings();
     // Copies the controls into the settings and saves; false (nothing

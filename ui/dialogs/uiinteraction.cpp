@@ -12,11 +12,14 @@ const char* const kCaption = "Torvane";
 QMessageBox::StandardButtons standardButtons(IInteraction::Buttons buttons)
 {
     switch (buttons) {
-    case IInteraction::Buttons::Ok: return QMessageBox::Ok;
-    case IInteraction::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case IInteraction::Buttons::Ok:
+        return QMessageBox::Ok;
+    case IInteraction::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
     case IInteraction::Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case IInteraction::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case IInteraction::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -24,19 +27,20 @@ QMessageBox::StandardButtons standardButtons(IInteraction::Buttons buttons)
 IInteraction::Answer answerOf(int button)
 {
     switch (button) {
-    case QMessageBox::Yes: return IInteraction::Answer::Yes;
-    case QMessageBox::No: return IInteraction::Answer::No;
-    case QMessageBox::Ok: return IInteraction::Answer::Ok;
-    default: return IInteraction::Answer::Cancel;
+    case QMessageBox::Yes:
+        return IInteraction::Answer::Yes;
+    case QMessageBox::No:
+        return IInteraction::Answer::No;
+    case QMessageBox::Ok:
+        return IInteraction::Answer::Ok;
+    default:
+        return IInteraction::Answer::Cancel;
     }
 }
 
-}  // namespace
+} // namespace
 
-void TUiInteraction::showMessage(const QString& text)
-{
-    QMessageBox::information(fParent, kCaption, text);
-}
+void TUiInteraction::showMessage(const QString& text) { QMessageBox::information(fParent, kCaption, text); }
 
 IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons buttons)
 {
@@ -47,8 +51,8 @@ IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons bu
 bool TUiInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(fParent, caption.isEmpty() ? kCaption : caption,
-                                                prompt, QLineEdit::Normal, value, &ok);
+    const QString typed = QInputDialog::getText(
+        fParent, caption.isEmpty() ? kCaption : caption, prompt, QLineEdit::Normal, value, &ok);
     if (ok)
         value = typed;
     return ok;

@@ -8,7 +8,10 @@ class QWidget;
 // dialogs over one parent window. Every box is captioned "Torvane".
 class TUiInteraction : public IInteraction {
 public:
-    explicit TUiInteraction(QWidget* parent = nullptr) : fParent(parent) {}
+    explicit TUiInteraction(QWidget* parent = nullptr)
+        : fParent(parent)
+    {
+    }
     void setParent(QWidget* parent) { fParent = parent; }
 
     void showMessage(const QString& text) override;

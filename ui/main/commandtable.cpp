@@ -24,10 +24,7 @@ void TCommandTable::add(TCommandDef def)
     fCommands << std::move(def);
 }
 
-QAction* TCommandTable::action(const QString& id) const
-{
-    return fActions.value(id);
-}
+QAction* TCommandTable::action(const QString& id) const { return fActions.value(id); }
 
 const TCommandDef* TCommandTable::command(const QString& id) const
 {

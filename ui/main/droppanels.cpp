@@ -39,10 +39,7 @@ TPastePanel::TPastePanel(QWidget* parent)
     addItem("Paste New", [this] { emit pasteNew(); });
 }
 
-void TPastePanel::setPreview(const QString& text)
-{
-    fPreview->setPlainText(text);
-}
+void TPastePanel::setPreview(const QString& text) { fPreview->setPlainText(text); }
 
 TBuildPanel::TBuildPanel(QWidget* parent)
     : TDropPanel(parent)
@@ -64,10 +61,7 @@ void TBuildPanel::setCommands(const QString& windowCommand, const QString& accou
     fList->setEditText(windowCommand);
 }
 
-QString TBuildPanel::commandText() const
-{
-    return fList->currentText();
-}
+QString TBuildPanel::commandText() const { return fList->currentText(); }
 
 TPublishPanel::TPublishPanel(QWidget* parent)
     : TDropPanel(parent)
@@ -79,15 +73,9 @@ TPublishPanel::TPublishPanel(QWidget* parent)
     addItem("Publish using : ", [this] { emit publishUsing(commandText()); });
 }
 
-void TPublishPanel::setCommand(const QString& command)
-{
-    fBox->setText(command);
-}
+void TPublishPanel::setCommand(const QString& command) { fBox->setText(command); }
 
-QString TPublishPanel::commandText() const
-{
-    return fBox->text();
-}
+QString TPublishPanel::commandText() const { return fBox->text(); }
 
 TLanguagePanel::TLanguagePanel(QWidget* parent)
     : TDropPanel(parent)
@@ -111,11 +99,11 @@ void TLanguagePanel::setGroups(const QList<QPair<QString, QStringList>>& groups)
     QFont sectionFont = fTree->font();
     sectionFont.setPointSize(12);
     for (const auto& [group, languages] : groups) {
-        auto* section = new QTreeWidgetItem(fTree, {group});
+        auto* section = new QTreeWidgetItem(fTree, { group });
         section->setFont(0, sectionFont);
         section->setFlags(Qt::ItemIsEnabled);
         for (const QString& name : languages)
-            new QTreeWidgetItem(section, {name});
+            new QTreeWidgetItem(section, { name });
     }
     fTree->collapseAll();
 }

@@ -30,6 +30,7 @@ public:
 signals:
     void paste();
     void pasteNew();
+
 private:
     QPlainTextEdit* fPreview = nullptr;
 };
@@ -46,6 +47,7 @@ public:
 signals:
     void build();
     void buildUsing(const QString& command);
+
 private:
     QComboBox* fList = nullptr;
 };
@@ -60,6 +62,7 @@ public:
 signals:
     void publish();
     void publishUsing(const QString& command);
+
 private:
     QLineEdit* fBox = nullptr;
 };
@@ -74,6 +77,7 @@ public:
     QTreeWidget* tree() const { return fTree; }
 signals:
     void languageChosen(const QString& name);
+
 private:
     QTreeWidget* fTree = nullptr;
 };

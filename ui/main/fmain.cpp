@@ -1,8 +1,8 @@
 #include "fmain.h"
 
+#include "accountsettings.h"
 #include "commandtable.h"
 #include "connectdialog.h"
-#include "accountsettings.h"
 #include "customsession.h"
 #include "developerserver.h"
 #include "devmanager.h"
@@ -102,9 +102,9 @@ void TFMain::buildLayout()
     fDock->tabBase()->addTab(fOutput, "Output");
     fDock->tabBase()->addTab(fResults, "Search Results");
     fDock->tabBase()->setTabVisible(1, false);
-    connect(fResults, &TSearchResults::goToLine, this,
-            [this](int line) { fRouter.doAction(acGoToLine, line); });
-    resizeDocks({fDock->dockOf(fDock->tabBase())}, {160}, Qt::Vertical);
+    connect(
+        fResults, &TSearchResults::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
+    resizeDocks({ fDock->dockOf(fDock->tabBase()) }, { 160 }, Qt::Vertical);
 }
 
 IEditWindow* TFMain::editorOf(QWidget* page) const
@@ -142,10 +142,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     return true;
 }
 
-void TFMain::appendOutput(const QString& text)
-{
-    fOutput->appendOutput(text);
-}
+void TFMain::appendOutput(const QString& text) { fOutput->appendOutput(text); }
 
 void TFMain::showReferences(const QStringList& lines)
 {

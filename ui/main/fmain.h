@@ -37,10 +37,10 @@ class TSidePanels;
 struct TSourceEditorSpec {
     QString fileName;
     QString itemName;
-    QString localPath;   // a local file; empty for a server item
+    QString localPath; // a local file; empty for a server item
     QString caption;
     QString hint;
-    QString record;      // the record (or the local file's text)
+    QString record; // the record (or the local file's text)
     int fileNo = 0;
     bool readOnly = false;
 };

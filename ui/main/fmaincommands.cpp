@@ -4,12 +4,12 @@
 
 #include "accountsettings.h"
 #include "commandtable.h"
-#include "findinfo.h"
 #include "customlanguage.h"
 #include "devmanager.h"
 #include "droppanels.h"
 #include "dynarray.h"
 #include "editwindow.h"
+#include "findinfo.h"
 #include "internaldate.h"
 #include "languagefactory.h"
 #include "ribbon.h"
@@ -29,26 +29,23 @@
 
 namespace {
 
-QKeySequence key(QKeyCombination combination)
-{
-    return QKeySequence(combination);
-}
+QKeySequence key(QKeyCombination combination) { return QKeySequence(combination); }
 
 // A command that sends an action code (asking `capability` first when set).
 TCommandDef act(const QString& id, const QString& caption, const QString& hint,
-                const QList<QKeySequence>& keys, int action, int capability = 0)
+    const QList<QKeySequence>& keys, int action, int capability = 0)
 {
-    return TCommandDef{id, caption, hint, keys, action, capability, {}};
+    return TCommandDef { id, caption, hint, keys, action, capability, {} };
 }
 
 // A command that runs a handler.
 TCommandDef run(const QString& id, const QString& caption, const QString& hint,
-                const QList<QKeySequence>& keys, std::function<void()> handler)
+    const QList<QKeySequence>& keys, std::function<void()> handler)
 {
-    return TCommandDef{id, caption, hint, keys, 0, 0, std::move(handler)};
+    return TCommandDef { id, caption, hint, keys, 0, 0, std::move(handler) };
 }
 
-}  // namespace
+} // namespace
 
 void TFMain::buildCommands()
 {
@@ -62,23 +59,23 @@ void TFMain::buildCommands()
     t.add(act("cut", "Cut", "Cut", {}, acCut));
     t.add(act("copy", "Copy", "Copy", {}, acCopy));
     // Home: Build
-    t.add(act("build", "Build", "Build", {key(Qt::Key_F8)}, acBuild));
+    t.add(act("build", "Build", "Build", { key(Qt::Key_F8) }, acBuild));
     t.add(run("buildDrop", "Build options", "Build with another command", {}, [this] { showDropBuild(); }));
-    t.add(act("catalog", "Catalog", "Catalog", {key(Qt::SHIFT | Qt::Key_F8)}, acPublish));
-    t.add(run("catalogDrop", "Catalog options", "Catalog with another command", {},
-              [this] { showDropPublish(); }));
+    t.add(act("catalog", "Catalog", "Catalog", { key(Qt::SHIFT | Qt::Key_F8) }, acPublish));
+    t.add(run(
+        "catalogDrop", "Catalog options", "Catalog with another command", {}, [this] { showDropPublish(); }));
     // Home: Editing
     t.add(act("undo", "Undo", "Undo", {}, acUndo));
     t.add(act("redo", "Redo", "Redo", {}, acRedo));
     t.add(run("syntax", "Syntax Highlighting", "Syntax Highlighting", {},
-              [this] { fRibbon->popupUnder("syntax", fLanguagePanel); }));
+        [this] { fRibbon->popupUnder("syntax", fLanguagePanel); }));
     t.add(run("outdent", "Outdent", "Outdent", {},
-              [this, indentStep] { fRouter.doAction(acOutdent, indentStep()); }));
-    t.add(run("indent", "Indent", "Indent", {},
-              [this, indentStep] { fRouter.doAction(acIndent, indentStep()); }));
+        [this, indentStep] { fRouter.doAction(acOutdent, indentStep()); }));
+    t.add(run(
+        "indent", "Indent", "Indent", {}, [this, indentStep] { fRouter.doAction(acIndent, indentStep()); }));
     t.add(act("uncomment", "Uncomment", "Uncomment", {}, acCommentIn));
     t.add(act("comment", "Comment", "Comment", {}, acCommentOut));
-    t.add(act("format", "Format", "Format", {key(Qt::Key_F7)}, acFormat));
+    t.add(act("format", "Format", "Format", { key(Qt::Key_F7) }, acFormat));
     // Home: Navigation
     t.add(act("nextSection", "Next Section", "Next Section", {}, acNextLabel));
     t.add(act("prevSection", "Prev Section", "Prev Section", {}, acPrevLabel));
@@ -94,42 +91,38 @@ void TFMain::buildCommands()
     t.add(act("loadItem", "Item at Cursor", "Item at Cursor", {}, acLoadItem));
     t.add(act("loadAll", "All Includes", "All Includes", {}, acLoadAll));
     // Home: File
-    t.add(run("new", "New", "New", {key(Qt::ALT | Qt::Key_N)}, [this] { newSourceEditor(QString()); }));
+    t.add(run("new", "New", "New", { key(Qt::ALT | Qt::Key_N) }, [this] { newSourceEditor(QString()); }));
     t.add(run("newDrop", "New from template", "New from template", {}, [this] { loadTemplate(); }));
-    t.add(run("open", "Open", "Open", {key(Qt::ALT | Qt::Key_O)}, [this] { openDialog(0); }));
+    t.add(run("open", "Open", "Open", { key(Qt::ALT | Qt::Key_O) }, [this] { openDialog(0); }));
     t.add(run("openEdit", "Open to Edit...", "Open to Edit...", {}, [this] { openDialog(0); }));
     t.add(run("openReadOnly", "Open ReadOnly...", "Open ReadOnly...", {}, [this] { openDialog(1); }));
     t.add(run("openLocal", "Open Local...", "Open Local...", {}, [this] { openLocal(); }));
     t.add(run("save", "Save", "Save",
-              {key(Qt::CTRL | Qt::Key_S), key(Qt::Key_F2), key(Qt::ALT | Qt::Key_S)}, [this] { save(); }));
+        { key(Qt::CTRL | Qt::Key_S), key(Qt::Key_F2), key(Qt::ALT | Qt::Key_S) }, [this] { save(); }));
     // Home: View
     t.add(run("secondTabs", "Open Second Tabgroup", "Open Second Tabgroup", {},
-              [this] { toggleSecondTabGroup(); }));
+        [this] { toggleSecondTabGroup(); }));
     t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
     t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
     t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));
     // Home: Quick Search
     t.add(run("quickFind", "Find", "Find", {}, [this] { quickFind(); }));
-    t.add(run("findNext", "Find Next", "Find Next", {key(Qt::Key_F3)}, [this] { findNext(); }));
-    t.add(run("findPanel", "Find...", "Find", {key(Qt::CTRL | Qt::Key_F)}, [this] {
+    t.add(run("findNext", "Find Next", "Find Next", { key(Qt::Key_F3) }, [this] { findNext(); }));
+    t.add(run("findPanel", "Find...", "Find", { key(Qt::CTRL | Qt::Key_F) }, [this] {
         fFindInfo->FindText.clear();
         findNext();
     }));
     // Insert
     t.add(run("insertData", "Insert Data Item", "Insert Data Item", {}, [this] { insertDataItem(); }));
     t.add(run("insertFile", "Insert Local File", "Insert Local File", {}, [this] { insertLocalFile(); }));
-    t.add(run("insertDate", "Insert Date", "Insert Date", {}, [insert] {
-        insert(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    }));
-    t.add(run("insertTime", "Insert Time", "Insert Time", {}, [insert] {
-        insert(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
-    }));
-    t.add(run("internalDate", "Internal Date", "Internal Date", {}, [insert] {
-        insert(QString::number(DateToInternal(QDateTime::currentDateTime())));
-    }));
-    t.add(run("internalTime", "Internal Time", "Internal Time", {}, [insert] {
-        insert(QString::number(TimeToInternal(QDateTime::currentDateTime())));
-    }));
+    t.add(run("insertDate", "Insert Date", "Insert Date", {},
+        [insert] { insert(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)); }));
+    t.add(run("insertTime", "Insert Time", "Insert Time", {},
+        [insert] { insert(QLocale().toString(QTime::currentTime(), QLocale::LongFormat)); }));
+    t.add(run("internalDate", "Internal Date", "Internal Date", {},
+        [insert] { insert(QString::number(DateToInternal(QDateTime::currentDateTime()))); }));
+    t.add(run("internalTime", "Internal Time", "Internal Time", {},
+        [insert] { insert(QString::number(TimeToInternal(QDateTime::currentDateTime()))); }));
     t.add(run("valueMark", "Value mark", "Value mark", {}, [insert] { insert(QString(ValueMark)); }));
     t.add(run("subValueMark", "Sub value", "Sub value", {}, [insert] { insert(QString(SubValueMark)); }));
     t.add(run("textMark", "Text mark", "Text mark", {}, [insert] { insert(QString(TextMark)); }));
@@ -138,21 +131,22 @@ void TFMain::buildCommands()
     t.add(run("sequence", "Sequence", "Sequence", {}, [this] { sequence(); }));
     // Tools
     t.add(run("settings", "Settings", "Settings", {}, [this] { showSettings(); }));
-    t.add(run("accountSettings", "Account Settings", "Account Settings", {},
-              [this] { showAccountSettings(); }));
+    t.add(run(
+        "accountSettings", "Account Settings", "Account Settings", {}, [this] { showAccountSettings(); }));
     t.add(run("about", "?", "About", {}, [this] { showAbout(); }));
     // Application menu
-    t.add(run("appMenu", "File", "File", {key(Qt::ALT | Qt::Key_F)}, [this] { fRibbon->openAppMenu(); }));
+    t.add(run("appMenu", "File", "File", { key(Qt::ALT | Qt::Key_F) }, [this] { fRibbon->openAppMenu(); }));
     t.add(run("loadTemplate", "Load Template", "Load Template", {}, [this] { loadTemplate(); }));
     t.add(run("openItem", "Open Item", "Open Item", {}, [this] { openDialog(0); }));
     t.add(run("openItemReadOnly", "Open Read Only", "Open Read Only", {}, [this] { openDialog(1); }));
     t.add(run("openItemLocal", "Open Local", "Open Local", {}, [this] { openLocal(); }));
     t.add(run("openData", "Open Data", "Open Data", {}, [this] { openDialog(2); }));
     t.add(run("saveItem", "Save Item", "Save Item", {}, [this] { save(); }));
-    t.add(act("saveAsRecord", "New Record", "New Record", {key(Qt::SHIFT | Qt::Key_F2)}, acSaveAs, cpSaveAs));
+    t.add(
+        act("saveAsRecord", "New Record", "New Record", { key(Qt::SHIFT | Qt::Key_F2) }, acSaveAs, cpSaveAs));
     t.add(act("saveAsLocal", "Local File", "Local File", {}, acSaveLocal, cpSaveLocal));
     t.add(run("saveAsTemplate", "Template", "Template", {}, [] {}));
-    t.add(run("print", "Print", "Print", {key(Qt::ALT | Qt::Key_P)}, [this] { printActive(true); }));
+    t.add(run("print", "Print", "Print", { key(Qt::ALT | Qt::Key_P) }, [this] { printActive(true); }));
     t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(false); }));
     t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));
     t.add(run("properties", "Properties", "Properties", {}, [this] { itemProperties(); }));
@@ -174,27 +168,27 @@ void TFMain::buildRibbon()
     cbFontName->setToolTip("Font");
     cbFontName->setFixedWidth(110);
     connect(cbFontName, &QFontComboBox::textActivated, this,
-            [this](const QString& name) { fRouter.doAction(acFontName, name); });
+        [this](const QString& name) { fRouter.doAction(acFontName, name); });
     cbFontSize = new QComboBox(this);
     cbFontSize->setToolTip("Font Size");
     cbFontSize->setFixedWidth(50);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
+    for (int size : { 8, 9, 10, 11, 12, 14, 16, 18, 20, 24 })
         cbFontSize->addItem(QString::number(size));
     connect(cbFontSize, &QComboBox::textActivated, this,
-            [this](const QString& size) { fRouter.doAction(acFontSize, size.toInt()); });
+        [this](const QString& size) { fRouter.doAction(acFontSize, size.toInt()); });
     r.addWidget("Home", "Editing", cbFontName);
     r.addWidget("Home", "Editing", cbFontSize);
-    for (const char* id : {"undo", "redo", "syntax", "outdent", "indent", "uncomment", "comment", "format"})
+    for (const char* id : { "undo", "redo", "syntax", "outdent", "indent", "uncomment", "comment", "format" })
         r.addButton("Home", "Editing", id);
     r.addButton("Home", "Navigation", "nextSection");
     r.addButton("Home", "Navigation", "prevSection");
     r.addButton("Home", "Navigation", "goTo", QString(),
-                {"goToLine", "goToSection", "goToColumn", "goToValue", "blockEnd", "blockStart"});
-    r.addButton("Home", "Navigation", "load", QString(), {"loadWord", "loadItem", "loadAll"});
+        { "goToLine", "goToSection", "goToColumn", "goToValue", "blockEnd", "blockStart" });
+    r.addButton("Home", "Navigation", "load", QString(), { "loadWord", "loadItem", "loadAll" });
     r.addButton("Home", "File", "new", "newDrop");
-    r.addButton("Home", "File", "open", QString(), {"openEdit", "openReadOnly", "openLocal"});
+    r.addButton("Home", "File", "open", QString(), { "openEdit", "openReadOnly", "openLocal" });
     r.addButton("Home", "File", "save");
-    for (const char* id : {"secondTabs", "dictionary", "valueGrid", "capture"})
+    for (const char* id : { "secondTabs", "dictionary", "valueGrid", "capture" })
         r.addButton("Home", "View", id);
     txtQuickSearch = new QLineEdit(this);
     txtQuickSearch->setPlaceholderText("Quick Search");
@@ -202,9 +196,10 @@ void TFMain::buildRibbon()
     connect(txtQuickSearch, &QLineEdit::returnPressed, this, [this] { quickFind(); });
     r.addWidget("Home", "Quick Search", txtQuickSearch);
     r.addButton("Home", "Quick Search", "quickFind");
-    for (const char* id : {"insertData", "insertFile", "insertDate", "insertTime", "internalDate", "internalTime"})
+    for (const char* id :
+        { "insertData", "insertFile", "insertDate", "insertTime", "internalDate", "internalTime" })
         r.addButton("Insert", "Insert", id);
-    for (const char* id : {"valueMark", "subValueMark", "textMark", "character"})
+    for (const char* id : { "valueMark", "subValueMark", "textMark", "character" })
         r.addButton("Insert", "Character", id);
     r.addButton("Insert", "Data", "convertData");
     r.addButton("Insert", "Data", "sequence");
@@ -214,16 +209,16 @@ void TFMain::buildRibbon()
     help->setDefaultAction(fCommands->action("about"));
     r.setCornerWidget(help, Qt::TopRightCorner);
     r.setAppMenu({
-        {QString(), "New Item", {"new", "loadTemplate"}},
-        {QString(), "Open Item", {"openItem", "openItemReadOnly", "openItemLocal", "openData"}},
-        {"saveItem", QString(), {}},
-        {QString(), "Save As", {"saveAsRecord", "saveAsLocal", "saveAsTemplate"}},
-        {QString(), "Print", {"print", "quickPrint"}},
-        {QString(), "History", {"history"}},
-        {"properties", QString(), {}},
-        {"close", QString(), {}},
-        {"exit", QString(), {}},
+        { QString(), "New Item", { "new", "loadTemplate" } },
+        { QString(), "Open Item", { "openItem", "openItemReadOnly", "openItemLocal", "openData" } },
+        { "saveItem", QString(), {} },
+        { QString(), "Save As", { "saveAsRecord", "saveAsLocal", "saveAsTemplate" } },
+        { QString(), "Print", { "print", "quickPrint" } },
+        { QString(), "History", { "history" } },
+        { "properties", QString(), {} },
+        { "close", QString(), {} },
+        { "exit", QString(), {} },
     });
-    for (const char* id : {"save", "build", "catalog"})
+    for (const char* id : { "save", "build", "catalog" })
         fCommands->action(id)->setEnabled(false);
 }

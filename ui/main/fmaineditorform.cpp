@@ -22,9 +22,8 @@ QWidget* TFMain::createEditorForm(const TSourceEditorSpec& spec)
     form->setRec(spec.record);
     form->setModified(false);
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
-    form->OnKeyHelp = [this](QObject*, const QString& context, const QString& keyword) {
-        showKeyHelp(context, keyword);
-    };
+    form->OnKeyHelp
+        = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
     if (spec.readOnly)
         form->setIsReadOnly(true);
     form->setSyntaxPath(fManager->Settings().SyntaxPath);

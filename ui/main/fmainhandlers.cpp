@@ -44,7 +44,7 @@ int typedNumber(const QString& text)
     return ok ? value : 0;
 }
 
-}  // namespace
+} // namespace
 
 void TFMain::buildDropPanels()
 {
@@ -65,18 +65,18 @@ void TFMain::buildDropPanels()
     fPastePanel = new TPastePanel(this);
     connect(fPastePanel, &TPastePanel::paste, this, [this] { fRouter.doAction(acPaste); });
     connect(fPastePanel, &TPastePanel::pasteNew, this,
-            [this] { newSourceEditor(QApplication::clipboard()->text()); });
+        [this] { newSourceEditor(QApplication::clipboard()->text()); });
     fBuildPanel = new TBuildPanel(this);
     connect(fBuildPanel, &TBuildPanel::build, this, [this] { fRouter.doAction(acBuild); });
     connect(fBuildPanel, &TBuildPanel::buildUsing, this,
-            [this](const QString& command) { fRouter.doAction(acBuild, command); });
+        [this](const QString& command) { fRouter.doAction(acBuild, command); });
     fPublishPanel = new TPublishPanel(this);
     connect(fPublishPanel, &TPublishPanel::publish, this, [this] { fRouter.doAction(acPublish); });
     connect(fPublishPanel, &TPublishPanel::publishUsing, this,
-            [this](const QString& command) { fRouter.doAction(acPublish, command); });
+        [this](const QString& command) { fRouter.doAction(acPublish, command); });
     fLanguagePanel = new TLanguagePanel(this);
     connect(fLanguagePanel, &TLanguagePanel::languageChosen, this,
-            [this](const QString& name) { fRouter.doAction(acSetLanguage, name); });
+        [this](const QString& name) { fRouter.doAction(acSetLanguage, name); });
 }
 
 void TFMain::buildLanguagePanel()
@@ -87,10 +87,10 @@ void TFMain::buildLanguagePanel()
     for (const QString& name : names) {
         const TCustomLanguage* language = fLanguages->languageByName(name);
         const QString group = language ? language->FamilyGroup() : QString();
-        auto found = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto& entry) { return entry.first == group; });
+        auto found = std::find_if(
+            groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == group; });
         if (found == groups.end())
-            groups.append({group, {name}});
+            groups.append({ group, { name } });
         else
             found->second << name;
     }
@@ -121,10 +121,7 @@ void TFMain::showDropPublish()
     fRibbon->popupUnder("catalog", fPublishPanel);
 }
 
-void TFMain::save()
-{
-    fRouter.canThenDo(cpSave, acSave);
-}
+void TFMain::save() { fRouter.canThenDo(cpSave, acSave); }
 
 void TFMain::openDialog(int mode)
 {
@@ -132,10 +129,18 @@ void TFMain::openDialog(int mode)
     if (!askItemName || !askItemName(fileName, itemName, false))
         return;
     switch (mode) {
-    case 0: openForEdit(fileName, itemName); break;
-    case 1: openReadOnly(fileName, itemName); break;
-    case 2: openInGrid(fileName, itemName); break;
-    default: openHistory(fileName, itemName); break;
+    case 0:
+        openForEdit(fileName, itemName);
+        break;
+    case 1:
+        openReadOnly(fileName, itemName);
+        break;
+    case 2:
+        openInGrid(fileName, itemName);
+        break;
+    default:
+        openHistory(fileName, itemName);
+        break;
     }
 }
 
@@ -154,8 +159,8 @@ void TFMain::loadTemplate()
     QString templateName, category;
     if (!chooseTemplate || !chooseTemplate(templateName, category))
         return;
-    const QString path =
-        JoinPath(JoinPath(fManager->Settings().TemplatePath, category), templateName) + ".txt";
+    const QString path
+        = JoinPath(JoinPath(fManager->Settings().TemplatePath, category), templateName) + ".txt";
     QString text, error;
     if (!ReadFileText(path, text, error)) {
         fUi->showMessage("Error reading template");
@@ -324,13 +329,13 @@ void TFMain::showAccountSettings()
 
 void TFMain::showAbout()
 {
-    const QString version = QApplication::applicationVersion().isEmpty()
-        ? QStringLiteral("unknown") : QApplication::applicationVersion();
+    const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("unknown")
+                                                                         : QApplication::applicationVersion();
     QMessageBox box(this);
     box.setWindowTitle("About Torvane");
     box.setTextFormat(Qt::RichText);
-    box.setText("<b>Torvane</b><br>" + QApplication::applicationName() + "<br>Version " + version +
-                "<br>Copyright Ostrel<br><a href=\"https://ostrel.example/torvane\">ostrel.example/torvane</a>");
+    box.setText("<b>Torvane</b><br>" + QApplication::applicationName() + "<br>Version " + version
+        + "<br>Copyright Ostrel<br><a href=\"https://ostrel.example/torvane\">ostrel.example/torvane</a>");
     box.addButton("Close", QMessageBox::AcceptRole);
     box.exec();
 }

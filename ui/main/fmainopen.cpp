@@ -134,8 +134,8 @@ void TFMain::editorKey(int& key, Qt::KeyboardModifiers shift)
         return;
     }
     const QString id = fCommands->commandForKey(QKeySequence(key | int(shift)));
-    static const QStringList editorKeys = {"save", "saveAsRecord", "findNext", "format", "build",
-                                           "catalog", "findPanel"};
+    static const QStringList editorKeys
+        = { "save", "saveAsRecord", "findNext", "format", "build", "catalog", "findPanel" };
     if (id.isEmpty() || !editorKeys.contains(id))
         return;
     fCommands->run(id);
@@ -148,6 +148,6 @@ void TFMain::createSidePanels()
     // the side-panel set owns them and fills the panel hooks.
     fSidePanels = new TSidePanels(*this);
     fSidePanels->createAll();
-    resizeDocks({fDock->dockOf(fDock->tabLeft()), fDock->dockOf(fDock->tabRight())}, {220, 220},
-                Qt::Horizontal);
+    resizeDocks(
+        { fDock->dockOf(fDock->tabLeft()), fDock->dockOf(fDock->tabRight()) }, { 220, 220 }, Qt::Horizontal);
 }

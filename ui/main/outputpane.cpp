@@ -35,8 +35,8 @@ bool TOutputPane::saveTo(const QString& path) const
 
 void TOutputPane::saveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                      "Text Files (*.txt);;All Files (*.*)");
+    const QString path
+        = QFileDialog::getSaveFileName(this, QString(), QString(), "Text Files (*.txt);;All Files (*.*)");
     if (!path.isEmpty())
         saveTo(path);
 }

@@ -22,9 +22,9 @@ TPanelDock::TPanelDock(QMainWindow* window)
             page->close();
     });
     connect(fTabLeft, &QTabWidget::tabBarClicked, this,
-            [this](int index) { restoreOnTabClick(fTabLeft, index); });
+        [this](int index) { restoreOnTabClick(fTabLeft, index); });
     connect(fTabRight, &QTabWidget::tabBarClicked, this,
-            [this](int index) { restoreOnTabClick(fTabRight, index); });
+        [this](int index) { restoreOnTabClick(fTabRight, index); });
 }
 
 QTabWidget* TPanelDock::makeGroup(const QString& name, Qt::DockWidgetArea area, QDockWidget*& dock)
@@ -72,9 +72,9 @@ void TPanelDock::pinClose(TPinnedForm* panel)
         return;
     const QRect tab = group->tabBar()->tabRect(0);
     if (group == fTabBase)
-        fWindow->resizeDocks({dock}, {tab.height()}, Qt::Vertical);
+        fWindow->resizeDocks({ dock }, { tab.height() }, Qt::Vertical);
     else
-        fWindow->resizeDocks({dock}, {tab.width()}, Qt::Horizontal);
+        fWindow->resizeDocks({ dock }, { tab.width() }, Qt::Horizontal);
 }
 
 void TPanelDock::pinOpen(TPinnedForm* panel)
@@ -84,9 +84,9 @@ void TPanelDock::pinOpen(TPinnedForm* panel)
     if (!dock)
         return;
     if (group == fTabBase)
-        fWindow->resizeDocks({dock}, {panel->PinFormHeight()}, Qt::Vertical);
+        fWindow->resizeDocks({ dock }, { panel->PinFormHeight() }, Qt::Vertical);
     else
-        fWindow->resizeDocks({dock}, {panel->PinFormWidth()}, Qt::Horizontal);
+        fWindow->resizeDocks({ dock }, { panel->PinFormWidth() }, Qt::Horizontal);
 }
 
 void TPanelDock::pinDocked(TPinnedForm* panel)

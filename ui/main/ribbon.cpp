@@ -3,13 +3,13 @@
 #include "commandtable.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QMenu>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TRibbon::TRibbon(const TCommandTable& commands, QWidget* parent)
     : QTabWidget(parent)
@@ -30,7 +30,7 @@ namespace {
 
 const int kGroupRows = 3;
 
-}  // namespace
+} // namespace
 
 TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
 {
@@ -67,7 +67,7 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
     column->addWidget(caption);
     auto* layout = static_cast<QHBoxLayout*>(pageWidget->layout());
     layout->insertWidget(layout->count() - 1, box);
-    return *fGroups.insert(key, Group{grid, 0});
+    return *fGroups.insert(key, Group { grid, 0 });
 }
 
 void TRibbon::place(Group& g, QWidget* control)
@@ -77,7 +77,7 @@ void TRibbon::place(Group& g, QWidget* control)
 }
 
 QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, const QString& id,
-                                const QString& dropId, const QStringList& menuIds)
+    const QString& dropId, const QStringList& menuIds)
 {
     Group& g = group(page, groupName);
     QWidget* box = g.grid->parentWidget();
@@ -136,10 +136,7 @@ void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)
     }
 }
 
-void TRibbon::openAppMenu()
-{
-    fAppButton->showMenu();
-}
+void TRibbon::openAppMenu() { fAppButton->showMenu(); }
 
 void TRibbon::popupUnder(const QString& id, QWidget* panel) const
 {

@@ -11,8 +11,8 @@ class TCommandTable;
 
 // One entry of the application menu: a command, or a caption with sub-commands.
 struct TAppMenuItem {
-    QString id;        // the command run by the item itself (may be empty)
-    QString caption;   // shown when the item is only a sub-menu
+    QString id; // the command run by the item itself (may be empty)
+    QString caption; // shown when the item is only a sub-menu
     QStringList subIds;
 };
 
@@ -29,7 +29,7 @@ public:
     // command (which opens a drop-down panel); `menuIds` gives the button a
     // menu of further commands.
     QToolButton* addButton(const QString& page, const QString& group, const QString& id,
-                           const QString& dropId = QString(), const QStringList& menuIds = {});
+        const QString& dropId = QString(), const QStringList& menuIds = {});
     void addWidget(const QString& page, const QString& group, QWidget* widget);
     void setAppMenu(const QList<TAppMenuItem>& items);
 

@@ -5,7 +5,7 @@
 TSearchResults::TSearchResults(QWidget* parent)
     : QTableWidget(0, 2, parent)
 {
-    setHorizontalHeaderLabels({"Line", "Text"});
+    setHorizontalHeaderLabels({ "Line", "Text" });
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -43,7 +43,7 @@ void TTabGroups::wire(QTabWidget* tabs)
             return;
         QMenu menu;
         menu.addAction(tabs == fTabMain ? "Move to Second Tabgroup" : "Move to First Tabgroup",
-                       [this, page] { moveToOther(page); });
+            [this, page] { moveToOther(page); });
         menu.exec(tabs->tabBar()->mapToGlobal(at));
     });
 }
@@ -53,7 +53,7 @@ void TTabGroups::addDocument(QWidget* window, const QString& caption, const QStr
     const int index = fTabMain->addTab(window, caption);
     fTabMain->setTabToolTip(index, hint);
     connect(window, &QWidget::windowTitleChanged, fTabMain, [this, window](const QString& title) {
-        for (QTabWidget* tabs : {fTabMain, fTabSecond}) {
+        for (QTabWidget* tabs : { fTabMain, fTabSecond }) {
             const int at = tabs->indexOf(window);
             if (at >= 0)
                 tabs->setTabText(at, title);
@@ -80,7 +80,7 @@ void TTabGroups::toggleSecond(int availableWidth)
     }
     const int half = availableWidth / 2;
     fTabSecond->show();
-    fSplitter->setSizes({qMax(0, availableWidth - half), half});
+    fSplitter->setSizes({ qMax(0, availableWidth - half), half });
 }
 
 void TTabGroups::moveToOther(QWidget* window)

@@ -21,7 +21,11 @@ namespace {
 class ConnectingSession : public ScriptedSession {
 public:
     explicit ConnectingSession(int family, QString failure = {}, bool raise = false)
-        : ScriptedSession(family), fFailure(std::move(failure)), fRaise(raise) {}
+        : ScriptedSession(family)
+        , fFailure(std::move(failure))
+        , fRaise(raise)
+    {
+    }
     bool CreateSession() override
     {
         if (fRaise)
@@ -29,8 +33,8 @@ public:
         lastError = fFailure;
         return fFailure.isEmpty();
     }
-    bool OpenConnection(const QString& host, const QString&, const QString&, const QString& pass,
-                        const QString&) override
+    bool OpenConnection(
+        const QString& host, const QString&, const QString&, const QString& pass, const QString&) override
     {
         fHost = host;
         password = pass;
@@ -66,8 +70,8 @@ protected:
         return d;
     }
 
-    bool connectAs(TfConnect& d, const QString& host, const QString& account, const QString& user,
-                   const QString& type)
+    bool connectAs(
+        TfConnect& d, const QString& host, const QString& account, const QString& user, const QString& type)
     {
         d.txtHost->setText(host);
         d.txtAccount->setText(account);
@@ -87,7 +91,7 @@ protected:
     QList<int> families;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ConnectFamily, TypeTextGivesFamilyCode)
 {
@@ -95,8 +99,13 @@ TEST(ConnectFamily, TypeTextGivesFamilyCode)
         const char* text;
         int code;
     } cases[] = {
-        {"Rocket UniVerse", 0}, {"Rocket UniData", 1}, {"Rocket D3", 3},
-        {"Ladybridge OpenQM", 4}, {"IBM UniData", 1}, {"jBASE", 2}, {"", 0},
+        { "Rocket UniVerse", 0 },
+        { "Rocket UniData", 1 },
+        { "Rocket D3", 3 },
+        { "Ladybridge OpenQM", 4 },
+        { "IBM UniData", 1 },
+        { "jBASE", 2 },
+        { "", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TfConnect::FamilyOf(c.text), c.code) << c.text;
@@ -108,7 +117,8 @@ TEST_F(ConnectDialogTest, OffersTheFourChoicesInOrder)
     QStringList choices;
     for (int i = 0; i < d->cbDBType->count(); ++i)
         choices << d->cbDBType->itemText(i);
-    EXPECT_EQ(choices, (QStringList{"Rocket UniVerse", "Rocket UniData", "Rocket D3", "Ladybridge OpenQM"}));
+    EXPECT_EQ(
+        choices, (QStringList { "Rocket UniVerse", "Rocket UniData", "Rocket D3", "Ladybridge OpenQM" }));
     d->setHasQM(true);
     EXPECT_EQ(d->cbDBType->count(), 4);
 }
@@ -118,12 +128,12 @@ TEST_F(ConnectDialogTest, FirstConnectionIsEntryOneAndTheLastOne)
     auto d = dialog();
     EXPECT_FALSE(d->gHistory->isVisibleTo(d.get()));
     ASSERT_TRUE(connectAs(*d, "127.0.0.1", "DEMO", "demo", "Ladybridge OpenQM"));
-    EXPECT_EQ(families, QList<int>{4});
+    EXPECT_EQ(families, QList<int> { 4 });
     EXPECT_EQ(d->Description(), "127.0.0.1 - DEMO");
     EXPECT_EQ(d->DBType(), 4);
     EXPECT_TRUE(d->Connected());
-    const TConnectionEntry expected{"127.0.0.1", "DEMO", "demo", "Ladybridge OpenQM"};
-    EXPECT_EQ(history(), QList<TConnectionEntry>{expected});
+    const TConnectionEntry expected { "127.0.0.1", "DEMO", "demo", "Ladybridge OpenQM" };
+    EXPECT_EQ(history(), QList<TConnectionEntry> { expected });
     QSettings store("Ostrel", "Torvane");
     EXPECT_EQ(store.value("History/1/Host").toString(), "127.0.0.1");
     EXPECT_EQ(store.value("Last/DBType").toString(), "Ladybridge OpenQM");
@@ -192,7 +202,7 @@ TEST_F(ConnectDialogTest, FailedConnectionShowsTheSessionsMessageAndStoresNothin
 {
     auto d = dialog("OpenQM client library is not installed");
     EXPECT_FALSE(connectAs(*d, "h", "A", "u", "Ladybridge OpenQM"));
-    EXPECT_EQ(ui.messages, QStringList{"OpenQM client library is not installed"});
+    EXPECT_EQ(ui.messages, QStringList { "OpenQM client library is not installed" });
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(QSettings("Ostrel", "Torvane").allKeys().isEmpty());
     EXPECT_FALSE(d->Connected());
@@ -202,7 +212,7 @@ TEST_F(ConnectDialogTest, ExceptionWhileConnectingIsReported)
 {
     auto d = dialog(QString(), true);
     EXPECT_FALSE(connectAs(*d, "h", "A", "u", "Rocket D3"));
-    EXPECT_EQ(ui.messages, QStringList{"Connection Error  component crashed"});
+    EXPECT_EQ(ui.messages, QStringList { "Connection Error  component crashed" });
 }
 
 TEST_F(ConnectDialogTest, MissingSessionObjectIsReported)
@@ -212,5 +222,5 @@ TEST_F(ConnectDialogTest, MissingSessionObjectIsReported)
     d.prepare();
     d.txtHost->setText("h");
     EXPECT_FALSE(d.connectToServer());
-    EXPECT_EQ(ui.messages, QStringList{"Cannot create session object"});
+    EXPECT_EQ(ui.messages, QStringList { "Cannot create session object" });
 }

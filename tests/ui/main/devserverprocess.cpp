@@ -12,8 +12,8 @@ bool copyTree(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))
         return false;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries
+        = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         const QString target = to + "/" + entry.fileName();
         if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
@@ -22,7 +22,7 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 DevServerProcess::~DevServerProcess()
 {
@@ -39,12 +39,12 @@ bool DevServerProcess::start(const QString& root)
     if (!copyTree(source + "/demo/accounts/DEMO", root + "/accounts/DEMO"))
         return false;
     QProcess setPassword;
-    setPassword.start(TORVANE_DEVSERVER, {"--root", root, "--set-password", kUser});
+    setPassword.start(TORVANE_DEVSERVER, { "--root", root, "--set-password", kUser });
     setPassword.write(QByteArray(kPassword) + "\n");
     setPassword.closeWriteChannel();
     if (!setPassword.waitForFinished(30000) || setPassword.exitCode() != 0)
         return false;
-    fServer.start(TORVANE_DEVSERVER, {"--root", root, "--port", "0"});
+    fServer.start(TORVANE_DEVSERVER, { "--root", root, "--port", "0" });
     static const QRegularExpression listening("listening on [^:]*:(\\d+)");
     QElapsedTimer clock;
     clock.start();

@@ -25,7 +25,7 @@ QStringList rowsOf(const TNameGrid& grid)
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AccountSettingsGrid, ListsNamesWithAnEmptyRowForANewEntry)
 {
@@ -34,9 +34,9 @@ TEST(AccountSettingsGrid, ListsNamesWithAnEmptyRowForANewEntry)
         QStringList rows;
         const char* writtenBack;
     } cases[] = {
-        {"BP PROGS", {"BP", "PROGS", ""}, "BP PROGS"},
-        {"", {""}, ""},
-        {"BP  X", {"BP", "", "X", ""}, "BP  X"},
+        { "BP PROGS", { "BP", "PROGS", "" }, "BP PROGS" },
+        { "", { "" }, "" },
+        { "BP  X", { "BP", "", "X", "" }, "BP  X" },
     };
     for (const auto& c : cases) {
         TNameGrid grid;
@@ -51,7 +51,7 @@ TEST(AccountSettingsGrid, TypingInTheLastRowAddsAnother)
     TNameGrid grid;
     grid.setNames("BP");
     grid.item(1, 0)->setText("LIB");
-    EXPECT_EQ(rowsOf(grid), (QStringList{"BP", "LIB", ""}));
+    EXPECT_EQ(rowsOf(grid), (QStringList { "BP", "LIB", "" }));
     EXPECT_EQ(grid.names(), "BP LIB");
     grid.item(0, 0)->setText("");
     EXPECT_EQ(grid.rowCount(), 3);
@@ -67,7 +67,7 @@ TEST(AccountSettingsDialog, OkStoresEveryControlAndSavesTheSection)
     settings.Favourites = "BP PROGS";
     settings.BuildCommand = "BASIC %f %i";
     TfAccountSettings dialog(settings);
-    EXPECT_EQ(rowsOf(*dialog.gFavourites), (QStringList{"BP", "PROGS", ""}));
+    EXPECT_EQ(rowsOf(*dialog.gFavourites), (QStringList { "BP", "PROGS", "" }));
     dialog.gSource->item(0, 0)->setText("LIB");
     dialog.chkPing->setChecked(true);
     dialog.txtReadHandler->setText("READ.H");
@@ -91,9 +91,9 @@ TEST(SequenceDialog, OkChecksTextAndStartingNumber)
         const char* start;
         const char* message;
     } cases[] = {
-        {"", "1", "Please specify the text to replace with the sequence numbers"},
-        {"##", "1a", "Please enter a valid starting number"},
-        {"##", "10", nullptr},
+        { "", "1", "Please specify the text to replace with the sequence numbers" },
+        { "##", "1a", "Please enter a valid starting number" },
+        { "##", "10", nullptr },
     };
     for (const auto& c : cases) {
         RecordingInteraction ui;
@@ -101,28 +101,28 @@ TEST(SequenceDialog, OkChecksTextAndStartingNumber)
         dialog.txtText->setText(c.text);
         dialog.txtStart->setText(c.start);
         EXPECT_EQ(dialog.checkInput(), c.message == nullptr) << c.start;
-        EXPECT_EQ(ui.messages, c.message ? QStringList{c.message} : QStringList{});
+        EXPECT_EQ(ui.messages, c.message ? QStringList { c.message } : QStringList {});
     }
 }
 
 TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
 {
-    TPromptEntry name{"NAME", "Name", true, "", 0, ""};
-    TPromptEntry label{"NOTE", "Just a note", false, "", 6, ""};
-    TPromptEntry count{"COUNT", "How many", true, "", 1, ""};
-    TPromptEntry flag{"FLAG", "Flag", true, "", 5, ""};
+    TPromptEntry name { "NAME", "Name", true, "", 0, "" };
+    TPromptEntry label { "NOTE", "Just a note", false, "", 6, "" };
+    TPromptEntry count { "COUNT", "How many", true, "", 1, "" };
+    TPromptEntry flag { "FLAG", "Flag", true, "", 5, "" };
     RecordingInteraction ui;
     TfPromptEntry dialog(ui);
-    dialog.buildControls({&name, &label, &count, &flag});
+    dialog.buildControls({ &name, &label, &count, &flag });
     EXPECT_EQ(dialog.entryControl(1), nullptr);
     static_cast<QLineEdit*>(dialog.entryControl(0))->setText("abc");
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12a");
     EXPECT_FALSE(dialog.validatePrompts());
-    EXPECT_EQ(ui.messages, QStringList{"COUNT should be a whole number"});
+    EXPECT_EQ(ui.messages, QStringList { "COUNT should be a whole number" });
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12");
     static_cast<QCheckBox*>(dialog.entryControl(3))->setChecked(true);
     EXPECT_TRUE(dialog.validatePrompts());
-    EXPECT_EQ(dialog.answers(), (QStringList{"abc", "", "12", "1"}));
+    EXPECT_EQ(dialog.answers(), (QStringList { "abc", "", "12", "1" }));
 }
 
 TEST(PinnedForm, TitleDragFloatsThePanelOnlyBeyondTenPixels)
@@ -130,13 +130,15 @@ TEST(PinnedForm, TitleDragFloatsThePanelOnlyBeyondTenPixels)
     const struct {
         QPoint move;
         bool floats;
-    } cases[] = {{{10, 0}, false}, {{0, -10}, false}, {{11, 0}, true}, {{0, 11}, true}, {{-11, 3}, true}};
+    } cases[] = { { { 10, 0 }, false }, { { 0, -10 }, false }, { { 11, 0 }, true }, { { 0, 11 }, true },
+        { { -11, 3 }, true } };
     for (const auto& c : cases) {
         QWidget host;
         auto* panel = new TPinnedForm(&host);
         panel->titleMouseDown(QPoint(100, 100));
         panel->titleMouseMove(QPoint(100, 100) + c.move);
-        EXPECT_EQ(panel->PinFormState() == TPinnedForm::psFloating, c.floats) << c.move.x() << "," << c.move.y();
+        EXPECT_EQ(panel->PinFormState() == TPinnedForm::psFloating, c.floats)
+            << c.move.x() << "," << c.move.y();
         EXPECT_EQ(panel->parent() == nullptr, c.floats);
         if (c.floats)
             delete panel;

@@ -11,20 +11,17 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 
-#include "tabgroups.h"
 #include "paneldock.h"
 #include "pinnedform.h"
+#include "tabgroups.h"
 
 #include <QToolButton>
 
 namespace {
 
-QChar fm()
-{
-    return QChar(0xFE);
-}
+QChar fm() { return QChar(0xFE); }
 
-}  // namespace
+} // namespace
 
 TEST_F(MainWindowTest, OpeningAnOpenItemOpensNothingNew)
 {
@@ -42,7 +39,7 @@ TEST_F(MainWindowTest, OpeningAnOpenItemOpensNothingNew)
     EXPECT_EQ(created[0]->calls.count("setActive"), 2);
     // Names compare exactly: another case is another item.
     main->openForEdit("bp", "PROG");
-    EXPECT_EQ(main->editors().count(), 1);  // "bp" cannot be opened by this session
+    EXPECT_EQ(main->editors().count(), 1); // "bp" cannot be opened by this session
     main->openForEdit("BP", "prog");
     EXPECT_EQ(main->editors().count(), 2);
 }
@@ -56,7 +53,7 @@ TEST_F(MainWindowTest, LockedItemOpensReadOnly)
     main->openForEdit("BP", "PROG");
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created[0]->windowTitle(), "PROG (Read only)");
-    EXPECT_EQ(ui.messages, QStringList{"This record is locked by user jane. Opening Read Only"});
+    EXPECT_EQ(ui.messages, QStringList { "This record is locked by user jane. Opening Read Only" });
     EXPECT_EQ(main->tabGroups().tabMain()->tabText(0), "PROG (Read only)");
     EXPECT_EQ(main->tabGroups().tabMain()->tabToolTip(0), "BP PROG");
 }
@@ -67,7 +64,7 @@ TEST_F(MainWindowTest, ItemThatCannotBeOpenedOpensNoWindow)
     connectScripted();
     main->openForEdit("NOFILE", "X");
     EXPECT_TRUE(created.isEmpty());
-    EXPECT_EQ(ui.messages, QStringList{"Cannot open file NOFILE"});
+    EXPECT_EQ(ui.messages, QStringList { "Cannot open file NOFILE" });
 }
 
 TEST_F(MainWindowTest, RealEditorGetsTheRecordAsLinesAndSavesIt)
@@ -140,14 +137,14 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"YesSavesAndCloses", IInteraction::Answer::Yes, true, true},
-    {"NoClosesWithoutSaving", IInteraction::Answer::No, true, false},
-    {"CancelKeepsEverythingOpen", IInteraction::Answer::Cancel, false, false},
+    { "YesSavesAndCloses", IInteraction::Answer::Yes, true, true },
+    { "NoClosesWithoutSaving", IInteraction::Answer::No, true, false },
+    { "CancelKeepsEverythingOpen", IInteraction::Answer::Cancel, false, false },
 };
 
-class CloseQuestion : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+class CloseQuestion : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> { };
 
-}  // namespace
+} // namespace
 
 // A modified source editor asks Yes/No/Cancel; the answer decides whether
 // the program may close, and the second window is asked only after a yes
@@ -162,7 +159,7 @@ TEST_P(CloseQuestion, ModifiedEditorDecides)
     main->activateEditor(main->editors().items().first());
     main->router().doAction(acInsertText, QString("* changed\n"));
     session->log.clear();
-    ui.answers = {GetParam().answer};
+    ui.answers = { GetParam().answer };
     EXPECT_EQ(main->closeQuery(), GetParam().mayClose);
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(session->log.filter("Write").size(), GetParam().written ? 1 : 0);
@@ -171,14 +168,14 @@ TEST_P(CloseQuestion, ModifiedEditorDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, HistoryFailureNamesTheItem)
 {
     makeMain();
     connectScripted();
     main->openHistory("BP", "PROG");
-    EXPECT_EQ(ui.messages, QStringList{"Unable to get history for PROG"});
+    EXPECT_EQ(ui.messages, QStringList { "Unable to get history for PROG" });
 }
 
 TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)

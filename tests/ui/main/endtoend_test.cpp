@@ -39,7 +39,7 @@ void settle()
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
 {
@@ -62,8 +62,10 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
     QFile ini(work + "/torvane.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR") + "/syntax\n"
-               "DefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n").toUtf8());
+    ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
+        + "/syntax\n"
+          "DefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
+                  .toUtf8());
     ini.close();
 
     RecordingInteraction ui;
@@ -77,7 +79,7 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         connect.setSessionMaker([](int family, std::unique_ptr<TCustomSession>& session) {
             if (family != dbOpenQM)
                 return false;
-            session = std::make_unique<TQMSession>(QStringList{TORVANE_QMCLIENT_LIBRARY});
+            session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
             return true;
         });
         connect.prepare();
@@ -104,7 +106,7 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->can(cpSave));
         EXPECT_TRUE(main.router().doAction(acInsertText, QString("* changed by the test\r\n")));
-        ui.promptAnswers = {QStringList{"end-to-end change"}, QStringList{"end-to-end change"}};
+        ui.promptAnswers = { QStringList { "end-to-end change" }, QStringList { "end-to-end change" } };
         main.save();
         EXPECT_TRUE(serverItem(root, "BP", "E2E.PROG").startsWith("* changed by the test\n"))
             << serverItem(root, "BP", "E2E.PROG").toStdString() << ui.messages.join("|").toStdString();

@@ -14,11 +14,11 @@ public:
     explicit FakeEditWindow(const QString& fileName = {}, const QString& itemName = {});
     ~FakeEditWindow() override;
 
-    QStringList calls;            // "can 1", "do 14", "do 14 BASIC BP X", "fetch 1", ...
-    QSet<int> capabilities;       // what can() grants
-    QString buildCommand;         // what fetch(fcBuildCommand) hands out (true when set)
-    bool closeAnswer = true;      // canClose
-    int throwOn = -1;             // a code whose can/doAction raises
+    QStringList calls; // "can 1", "do 14", "do 14 BASIC BP X", "fetch 1", ...
+    QSet<int> capabilities; // what can() grants
+    QString buildCommand; // what fetch(fcBuildCommand) hands out (true when set)
+    bool closeAnswer = true; // canClose
+    int throwOn = -1; // a code whose can/doAction raises
     bool throwOnCanClose = false;
     QString fileName, itemName;
 

@@ -22,18 +22,18 @@ struct TimerCase {
 };
 
 const TimerCase kTimerCases[] = {
-    {"NothingBeforeAMinute", true, 30, 20, 0, 0},
-    {"AutosaveAfterItsInterval", false, 30, 30, 0, 1},
-    {"PingAfterSixtySeconds", true, 0, 60, 1, 0},
-    {"KeepAliveOffSendsNoPing", false, 0, 600, 0, 0},
-    {"ZeroIntervalNeverAutosaves", false, 0, 600, 0, 0},
-    {"NegativeIntervalNeverAutosaves", false, -5, 600, 0, 0},
-    {"BothDue", true, 45, 61, 1, 1},
+    { "NothingBeforeAMinute", true, 30, 20, 0, 0 },
+    { "AutosaveAfterItsInterval", false, 30, 30, 0, 1 },
+    { "PingAfterSixtySeconds", true, 0, 60, 1, 0 },
+    { "KeepAliveOffSendsNoPing", false, 0, 600, 0, 0 },
+    { "ZeroIntervalNeverAutosaves", false, 0, 600, 0, 0 },
+    { "NegativeIntervalNeverAutosaves", false, -5, 600, 0, 0 },
+    { "BothDue", true, 45, 61, 1, 1 },
 };
 
-class SystemTimerTest : public ::testing::TestWithParam<TimerCase> {};
+class SystemTimerTest : public ::testing::TestWithParam<TimerCase> { };
 
-}  // namespace
+} // namespace
 
 TEST_P(SystemTimerTest, PingsAndAutosavesWhenDue)
 {
@@ -56,7 +56,7 @@ TEST_P(SystemTimerTest, PingsAndAutosavesWhenDue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, SystemTimerTest, ::testing::ValuesIn(kTimerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnippetPrompts, FieldsInOrderOfFirstAppearance)
 {
@@ -64,21 +64,21 @@ TEST(SnippetPrompts, FieldsInOrderOfFirstAppearance)
         const char* text;
         QStringList names;
     } cases[] = {
-        {"A={x} B={y} C={x}", {"x", "y"}},
-        {"no fields", {}},
-        {"{a}{}{b}", {"a"}},  // the first empty field ends the scan
-        {"open { only", {" only"}},
-        {"{first} and {second}", {"first", "second"}},
+        { "A={x} B={y} C={x}", { "x", "y" } },
+        { "no fields", {} },
+        { "{a}{}{b}", { "a" } }, // the first empty field ends the scan
+        { "open { only", { " only" } },
+        { "{first} and {second}", { "first", "second" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(snippetPromptNames(c.text), c.names) << c.text;
-    EXPECT_EQ(fillSnippetPrompts("A={x} B={y} C={x}", {"x", "y"}, {"1", "2"}), "A=1 B=2 C=1");
+    EXPECT_EQ(fillSnippetPrompts("A={x} B={y} C={x}", { "x", "y" }, { "1", "2" }), "A=1 B=2 C=1");
 }
 
 TEST(SearchResults, LineNumberBeforeTheFirstColonTextKeepsTheRest)
 {
     TSearchResults grid;
-    grid.showReferences({"12: CRT 'a:b:c'", "7:X"});
+    grid.showReferences({ "12: CRT 'a:b:c'", "7:X" });
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.item(0, 0)->text(), "12");
     EXPECT_EQ(grid.item(0, 1)->text(), " CRT 'a:b:c'");
@@ -86,7 +86,7 @@ TEST(SearchResults, LineNumberBeforeTheFirstColonTextKeepsTheRest)
     QList<int> lines;
     QObject::connect(&grid, &TSearchResults::goToLine, [&](int line) { lines << line; });
     emit grid.cellClicked(1, 0);
-    EXPECT_EQ(lines, QList<int>{7});
+    EXPECT_EQ(lines, QList<int> { 7 });
 }
 
 TEST(OutputPane, EachTextFollowsADateLineAndSavesInEightBits)

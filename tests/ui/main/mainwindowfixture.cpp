@@ -37,7 +37,7 @@ void MainWindowTest::connectScripted(int family)
 {
     auto owned = std::make_unique<ScriptedSession>(family);
     session = owned.get();
-    session->openableFiles = {"BP"};
+    session->openableFiles = { "BP" };
     ASSERT_TRUE(main->connectWith(std::move(owned)));
 }
 

@@ -33,5 +33,5 @@ protected:
     RecordingInteraction ui;
     std::unique_ptr<TFMain> main;
     ScriptedSession* session = nullptr;
-    QList<FakeEditWindow*> created;   // every fake the source-editor factory made
+    QList<FakeEditWindow*> created; // every fake the source-editor factory made
 };

@@ -43,7 +43,7 @@ bool shoot(const QString& folder, const QString& name)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,9 +74,11 @@ int main(int argc, char** argv)
     QFile ini("torvane.ini");
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write(("[General]\nSyntaxPath=" + source + "/syntax\nTemplatePath=" + source +
-               "/templates\nSnippetFile=" + source + "/data/snippets.xml\n"
-               "DefaultLanguage=OpenQM Basic\nAutosaveInterval=0\n").toUtf8());
+    ini.write(("[General]\nSyntaxPath=" + source + "/syntax\nTemplatePath=" + source
+        + "/templates\nSnippetFile=" + source
+        + "/data/snippets.xml\n"
+          "DefaultLanguage=OpenQM Basic\nAutosaveInterval=0\n")
+                  .toUtf8());
     ini.close();
 
     TFMain main;
