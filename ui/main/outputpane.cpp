@@ -1,7 +1,8 @@
 #include "outputpane.h"
 
+#include "localfiles.h"
+
 #include <QDate>
-#include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
@@ -24,14 +25,7 @@ void TOutputPane::appendOutput(const QString& text)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-bool TOutputPane::saveTo(const QString& path) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = toPlainText().toLatin1();
-    return file.write(bytes) == bytes.size();
-}
+bool TOutputPane::saveTo(const QString& path) const { return WriteFileBytes(path, toPlainText().toLatin1()); }
 
 void TOutputPane::saveAs()
 {
