@@ -10,7 +10,7 @@
 namespace {
 
 struct Pattern {
-    const char* spec;
+    const char* pattern;
     int value;
 };
 
@@ -44,7 +44,7 @@ TEST_P(LexCases, Tokenise)
 {
     TLex lex;
     for (const Pattern& p : GetParam().patterns)
-        lex.Add(QString::fromLatin1(p.spec), p.value, 0);
+        lex.Add(QString::fromLatin1(p.pattern), p.value, 0);
     EXPECT_EQ(tokens(lex, QString::fromLatin1(GetParam().text)).toStdString(), GetParam().expected);
 }
 

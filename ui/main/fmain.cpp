@@ -44,7 +44,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     fLanguages = std::make_unique<TLanguageFactory>(*fUi);
     fLanguages->load(fManager->Settings().SyntaxPath);
     fFindInfo = std::make_unique<TFindInfo>();
-    sourceEditorFactory = [this](const TSourceEditorSpec& spec) { return createEditorForm(spec); };
+    sourceEditorFactory = [this](const TSourceEditorRequest& request) { return createEditorForm(request); };
     fCommands = std::make_unique<TCommandTable>(this, fRouter);
     buildLayout();
     buildCommands();

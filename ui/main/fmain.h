@@ -34,7 +34,7 @@ class TPinnedForm;
 class TSidePanels;
 
 // What the main window hands to a new source editor.
-struct TSourceEditorSpec {
+struct TSourceEditorRequest {
     QString fileName;
     QString itemName;
     QString localPath; // a local file; empty for a server item
@@ -80,9 +80,9 @@ public:
     IInteraction& ui() const { return *fUi; }
     bool isShownUp() const { return fShown; }
 
-    // Makes the source editor widget for a spec (a TfEditorForm by default;
+    // Makes the source editor widget for a request (a TfEditorForm by default;
     // tests put a stand-in here). The window must derive from IEditWindow.
-    std::function<QWidget*(const TSourceEditorSpec&)> sourceEditorFactory;
+    std::function<QWidget*(const TSourceEditorRequest&)> sourceEditorFactory;
     // The item-name dialog (TfOpen by default); `save` captions it "Save Record".
     std::function<bool(QString& fileName, QString& itemName, bool save)> askItemName;
     // The new-item-from-template dialog: hands out a template name and its
@@ -141,9 +141,9 @@ private:
     void createSidePanels();
     void closeTab(QWidget* window);
     IEditWindow* editorOf(QWidget* page) const;
-    void finishSourceEditor(QWidget* window, const TSourceEditorSpec& spec, bool addToRecent);
-    QWidget* makeSourceEditor(const TSourceEditorSpec& spec);
-    QWidget* createEditorForm(const TSourceEditorSpec& spec);
+    void finishSourceEditor(QWidget* window, const TSourceEditorRequest& request, bool addToRecent);
+    QWidget* makeSourceEditor(const TSourceEditorRequest& request);
+    QWidget* createEditorForm(const TSourceEditorRequest& request);
     bool openedAlready(const QString& fileName, const QString& itemName);
     void addToRecent(const QString& fileName, const QString& itemName);
 

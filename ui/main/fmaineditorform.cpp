@@ -6,29 +6,29 @@
 #include "editorform.h"
 #include "settings.h"
 
-QWidget* TFMain::createEditorForm(const TSourceEditorSpec& spec)
+QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
 {
     auto* form = new TfEditorForm;
     form->setInteraction(fUi);
     form->setLanguages(fLanguages.get());
     form->Manager = fManager.get();
-    if (spec.localPath.isEmpty()) {
-        form->setFileName(spec.fileName);
-        form->setItemName(spec.itemName);
+    if (request.localPath.isEmpty()) {
+        form->setFileName(request.fileName);
+        form->setItemName(request.itemName);
     } else {
-        form->setLocalFileName(spec.localPath);
+        form->setLocalFileName(request.localPath);
     }
-    form->setFileNo(spec.fileNo);
-    form->setRec(spec.record);
+    form->setFileNo(request.fileNo);
+    form->setRec(request.record);
     form->setModified(false);
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
-    if (spec.readOnly)
+    if (request.readOnly)
         form->setIsReadOnly(true);
     form->setSyntaxPath(fManager->Settings().SyntaxPath);
     form->setLanguage(fManager->Settings().DefaultLanguage);
-    form->setWindowTitle(spec.caption);
-    form->setToolTip(spec.hint);
+    form->setWindowTitle(request.caption);
+    form->setToolTip(request.hint);
     return form;
 }

@@ -26,27 +26,27 @@ void TFMain::openForEdit(const QString& fileName, const QString& itemName)
 {
     if (openedAlready(fileName, itemName))
         return;
-    TSourceEditorSpec spec;
-    const int result = fManager->OpenItem(fileName, itemName, spec.record, spec.fileNo, true);
+    TSourceEditorRequest request;
+    const int result = fManager->OpenItem(fileName, itemName, request.record, request.fileNo, true);
     if (result == orNotOpened)
         return;
-    spec.fileName = fileName;
-    spec.itemName = itemName;
-    spec.readOnly = result == orReadOnly;
-    finishSourceEditor(makeSourceEditor(spec), spec, true);
+    request.fileName = fileName;
+    request.itemName = itemName;
+    request.readOnly = result == orReadOnly;
+    finishSourceEditor(makeSourceEditor(request), request, true);
 }
 
 void TFMain::openReadOnly(const QString& fileName, const QString& itemName)
 {
     if (openedAlready(fileName, itemName))
         return;
-    TSourceEditorSpec spec;
-    if (fManager->OpenItemReadOnly(fileName, itemName, false, spec.record, spec.fileNo) == orNotOpened)
+    TSourceEditorRequest request;
+    if (fManager->OpenItemReadOnly(fileName, itemName, false, request.record, request.fileNo) == orNotOpened)
         return;
-    spec.fileName = fileName;
-    spec.itemName = itemName;
-    spec.readOnly = true;
-    finishSourceEditor(makeSourceEditor(spec), spec, true);
+    request.fileName = fileName;
+    request.itemName = itemName;
+    request.readOnly = true;
+    finishSourceEditor(makeSourceEditor(request), request, true);
 }
 
 void TFMain::openInGrid(const QString& fileName, const QString& itemName)
@@ -59,20 +59,20 @@ void TFMain::openInGrid(const QString& fileName, const QString& itemName)
 
 void TFMain::openLocalFile(const QString& path, const QString& text)
 {
-    TSourceEditorSpec spec;
-    spec.localPath = path;
-    spec.record = text;
-    spec.caption = QFileInfo(path).fileName();
-    spec.hint = path;
-    finishSourceEditor(makeSourceEditor(spec), spec, false);
+    TSourceEditorRequest request;
+    request.localPath = path;
+    request.record = text;
+    request.caption = QFileInfo(path).fileName();
+    request.hint = path;
+    finishSourceEditor(makeSourceEditor(request), request, false);
 }
 
 void TFMain::newSourceEditor(const QString& text)
 {
-    TSourceEditorSpec spec;
-    spec.itemName = "Untitled";
-    spec.record = text;
-    finishSourceEditor(makeSourceEditor(spec), spec, true);
+    TSourceEditorRequest request;
+    request.itemName = "Untitled";
+    request.record = text;
+    finishSourceEditor(makeSourceEditor(request), request, true);
 }
 
 void TFMain::openHistory(const QString& fileName, const QString& itemName)
@@ -94,23 +94,23 @@ void TFMain::showKeyHelp(const QString& context, const QString& keyword)
     // window; until then the command does nothing.
 }
 
-QWidget* TFMain::makeSourceEditor(const TSourceEditorSpec& given)
+QWidget* TFMain::makeSourceEditor(const TSourceEditorRequest& given)
 {
-    TSourceEditorSpec spec = given;
-    if (spec.localPath.isEmpty()) {
-        spec.caption = spec.itemName;
-        spec.hint = spec.fileName + " " + spec.itemName;
+    TSourceEditorRequest request = given;
+    if (request.localPath.isEmpty()) {
+        request.caption = request.itemName;
+        request.hint = request.fileName + " " + request.itemName;
     }
-    if (spec.readOnly)
-        spec.caption += " (Read only)";
+    if (request.readOnly)
+        request.caption += " (Read only)";
     try {
-        return sourceEditorFactory ? sourceEditorFactory(spec) : nullptr;
+        return sourceEditorFactory ? sourceEditorFactory(request) : nullptr;
     } catch (...) {
         return nullptr;
     }
 }
 
-void TFMain::finishSourceEditor(QWidget* window, const TSourceEditorSpec& given, bool addToRecentList)
+void TFMain::finishSourceEditor(QWidget* window, const TSourceEditorRequest& given, bool addToRecentList)
 {
     if (!window)
         return;

@@ -24,9 +24,9 @@ void MainWindowTest::makeMain(bool realEditors)
 {
     main = std::make_unique<TFMain>(&ui);
     if (!realEditors) {
-        main->sourceEditorFactory = [this](const TSourceEditorSpec& spec) {
-            auto* fake = new FakeEditWindow(spec.fileName, spec.itemName);
-            fake->setWindowTitle(spec.caption);
+        main->sourceEditorFactory = [this](const TSourceEditorRequest& request) {
+            auto* fake = new FakeEditWindow(request.fileName, request.itemName);
+            fake->setWindowTitle(request.caption);
             created << fake;
             return fake;
         };

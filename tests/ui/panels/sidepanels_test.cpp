@@ -61,9 +61,9 @@ protected:
         QDir::setCurrent(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
         main = std::make_unique<TFMain>(&ui);
-        main->sourceEditorFactory = [this](const TSourceEditorSpec& spec) {
-            opened << spec.fileName + " " + spec.itemName;
-            return new RecordWindow(spec.fileName, spec.itemName);
+        main->sourceEditorFactory = [this](const TSourceEditorRequest& request) {
+            opened << request.fileName + " " + request.itemName;
+            return new RecordWindow(request.fileName, request.itemName);
         };
         auto owned = std::make_unique<PanelSession>(dbUniVerse);
         session = owned.get();
