@@ -1,4 +1,4 @@
-// The entry point of the widget tests of this folder: offscreen windows, the
+// The entry point of the widget tests: offscreen windows, the
 // source tree found even when started by hand, and one application object.
 #include <gtest/gtest.h>
 
