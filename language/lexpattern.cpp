@@ -12,7 +12,7 @@ TLexBit makeBit(TLexType type, const QString& value)
 
 class PatternReader {
 public:
-    explicit PatternReader(const QString& spec) : p(spec), n(int(spec.size())) {}
+    explicit PatternReader(const QString& patternText) : p(patternText), n(int(patternText.size())) {}
 
     std::unique_ptr<TLexem> read(int value, int tokClass)
     {
@@ -146,7 +146,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TLexem> compileLexPattern(const QString& spec, int value, int tokClass)
+std::unique_ptr<TLexem> compileLexPattern(const QString& patternText, int value, int tokClass)
 {
-    return PatternReader(spec).read(value, tokClass);
+    return PatternReader(patternText).read(value, tokClass);
 }

@@ -17,4 +17,4 @@
 // A "!" or "." that ends the pattern has nothing to act on and is literal.
 // Answers null for an empty pattern and for one that begins with ".$" (it
 // has no first character to be filed under).
-std::unique_ptr<TLexem> compileLexPattern(const QString& spec, int value, int tokClass);
+std::unique_ptr<TLexem> compileLexPattern(const QString& patternText, int value, int tokClass);
