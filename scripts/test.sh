@@ -38,7 +38,7 @@ ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
 
 # Each benchmark must at least start and run one short pass.
 for b in "$build"/benchmarks/*/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   if [ $long -eq 1 ]; then
     "$b"
   else
