@@ -3,6 +3,7 @@
 #include "lexpattern.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -34,17 +35,25 @@ int matchShape(const TLexIndex::Candidate& candidate, const char16_t* text, int 
     return -1;
 }
 
-// Copies the token into the caller's buffer, reusing it: growing it by more
-// than needed spares reallocations on the next, longer tokens of the line.
+// Copies the token into the caller's buffer, reusing it. Qt's out-of-line
+// resize costs more than copying a short token, so once the buffer is
+// unshared and big enough the token is written in place and the length set
+// directly, as resize itself does (a string buffer always keeps room for the
+// closing null). Growing by more than needed spares reallocations on the next,
+// longer tokens of the line.
 void copyToken(QString& value, const char16_t* token, int length)
 {
-    if (value.capacity() < length)
+    if (!value.isDetached() || value.capacity() < length)
         value.reserve(std::max(length, 32));
-    if (value.size() != length)
-        value.resize(length);
-    char16_t* out = reinterpret_cast<char16_t*>(value.data());
-    for (int k = 0; k < length; ++k)
+    QString::DataPointer& buffer = value.data_ptr();
+    char16_t* out = buffer.data();
+    int k = 0;
+    for (; k + 4 <= length; k += 4) // four characters a move: tokens are short
+        std::memcpy(out + k, token + k, 4 * sizeof(char16_t));
+    for (; k < length; ++k)
         out[k] = token[k];
+    out[length] = u'\0';
+    buffer.size = length;
 }
 
 } // namespace
@@ -212,9 +221,9 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     lookup.matchLiterals(text, state.Ptr, state.Size, FIgnoreCase, bestLength, bestIndex);
     if (bestIndex < 0)
         return false;
-    const TLexem* best = FAllLexems[bestIndex].get();
-    Token = best->V;
-    TokClass = best->C;
+    const TLexIndex::Result& best = lookup.result(bestIndex);
+    Token = best.value;
+    TokClass = best.tokenClass;
     copyToken(Value, text + state.Ptr, bestLength);
     state.Ptr += bestLength;
     return true;

@@ -1,5 +1,7 @@
 #include "lexindex.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -30,6 +32,7 @@ int longestMatch(const TLexem& lexem)
 struct BuildNode {
     std::map<char16_t, int> children;
     int lexem = -1;
+    int longest = 0; // the longest literal ending at or below this node
 };
 
 } // namespace
@@ -50,6 +53,9 @@ void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems,
     buildCandidates(anywhere, lexems, tree, ignoreCase, false);
     buildCandidates(statementStart, lexems, tree, ignoreCase, true);
     buildTrie(lexems);
+    results.clear();
+    for (const auto& lexem : lexems)
+        results.push_back(Result { lexem->V, lexem->C });
 }
 
 TLexIndex::Candidate TLexIndex::candidateOf(const TLexem& lexem, int index, bool ignoreCase)
@@ -95,8 +101,11 @@ void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
         const TLexem& lexem = *lexems[index];
         if (!isPlainLiteral(lexem))
             continue;
+        const QString& literal = lexem.L.front().V;
+        const int literalLength = int(std::min<qsizetype>(literal.size(), UINT16_MAX));
         int node = 0;
-        for (QChar c : lexem.L.front().V) {
+        draft[0].longest = std::max(draft[0].longest, literalLength);
+        for (QChar c : literal) {
             auto found = draft[node].children.find(c.unicode());
             if (found == draft[node].children.end()) {
                 draft[node].children.emplace(c.unicode(), int(draft.size()));
@@ -105,29 +114,34 @@ void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
             } else {
                 node = found->second;
             }
+            draft[node].longest = std::max(draft[node].longest, literalLength);
         }
         if (draft[node].lexem < 0)
             draft[node].lexem = int(index);
     }
-    // Flatten: each node's children stand together, in breadth-first order,
-    // as a dense range from the smallest character to the largest.
-    nodes.assign(draft.size(), Node());
-    childNode.clear();
-    for (size_t n = 0; n < draft.size(); ++n) {
-        const auto& children = draft[n].children;
-        Node& node = nodes[n];
-        node.lexem = draft[n].lexem;
-        node.childStart = int(childNode.size());
-        if (children.empty())
-            continue;
-        node.firstChild = children.begin()->first;
-        node.childSpan = int(children.rbegin()->first - node.firstChild) + 1;
-        childNode.resize(childNode.size() + node.childSpan, -1);
-        for (const auto& [c, child] : children)
-            childNode[node.childStart + (c - node.firstChild)] = child;
-    }
-    root.fill(-1);
+    // Flatten breadth-first: the root's children fill the first kRootSpan
+    // entries; every other node's children are appended as one dense block
+    // when the node itself is placed.
+    trie.assign(kRootSpan, Node());
+    std::vector<std::pair<int, int>> placed; // (draft node, its entry in trie)
     for (const auto& [c, child] : draft[0].children)
-        if (c < root.size())
-            root[c] = child;
+        if (c < kRootSpan)
+            placed.emplace_back(child, int(c));
+    for (size_t next = 0; next < placed.size(); ++next) {
+        const auto [draftIndex, entry] = placed[next];
+        const BuildNode& source = draft[draftIndex];
+        trie[entry].lexem = source.lexem;
+        trie[entry].longest = std::uint16_t(source.longest);
+        if (source.children.empty())
+            continue;
+        const char16_t first = source.children.begin()->first;
+        const int span = int(source.children.rbegin()->first - first) + 1;
+        const int block = int(trie.size());
+        trie[entry].childStart = block;
+        trie[entry].childSpan = std::uint16_t(span);
+        trie[entry].firstChild = first;
+        trie.resize(trie.size() + span);
+        for (const auto& [c, child] : source.children)
+            placed.emplace_back(child, block + (c - first));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
         const TLexCharSet* secondSet;
     };
 
+    // What a pattern yields when it wins, by order of adding.
+    struct Result {
+        int value;
+        int tokenClass;
+    };
+    const Result& result(int index) const { return results[size_t(index)]; }
+
     // `tree` lists, per first character, the indexes into `lexems` of the
     // patterns filed under it; `ignoreCase` picks the folded sets.
     void build(const std::vector<std::unique_ptr<TLexem>>& lexems,
@@ -53,36 +61,47 @@ public:
         const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const
     {
         const char16_t head = folded(text[start], fold);
-        if (head >= root.size() || root[head] < 0)
+        if (head >= kRootSpan || trie.empty())
             return;
-        int node = root[head];
+        // One load per character: a node holds its own literal and the place
+        // of its children, so the walk never goes back to a separate table.
+        const Node* node = &trie[head];
         for (int p = start + 1;; ++p) {
-            const Node& current = nodes[node];
+            if (node->longest < bestLength) // nothing below can beat the best
+                return;
             const int length = p - start;
-            if (current.lexem >= 0
-                && (length > bestLength || (length == bestLength && current.lexem < bestIndex))) {
+            if (node->lexem >= 0
+                && (length > bestLength || (length == bestLength && node->lexem < bestIndex))) {
                 bestLength = length;
-                bestIndex = current.lexem;
+                bestIndex = node->lexem;
             }
-            if (p >= size || current.childSpan == 0)
+            if (p >= size)
                 return;
-            node = child(current, folded(text[p], fold));
-            if (node < 0)
+            const unsigned offset = unsigned(folded(text[p], fold)) - node->firstChild;
+            if (offset >= node->childSpan)
                 return;
+            node = &trie[node->childStart + offset];
         }
     }
 
     static bool isPlainLiteral(const TLexem& lexem);
 
 private:
+    // A trie node, stored among its siblings: the children of a node stand
+    // together as a dense range trie[childStart + c - firstChild] for c in
+    // firstChild .. firstChild + childSpan - 1; a gap is an empty node (no
+    // literal, no children). The first kRootSpan entries are the children of
+    // the root, one per first character.
     struct Node {
         int lexem = -1; // the first pattern added with exactly this literal
-        // The children as a dense range: childNode[childStart + c - firstChild]
-        // for c in firstChild .. firstChild + childSpan - 1, -1 for a gap.
         int childStart = 0;
-        int childSpan = 0;
+        std::uint16_t childSpan = 0;
         char16_t firstChild = 0;
+        // The length of the longest literal at or below this node (a node
+        // of depth d with no literal below it holds d).
+        std::uint16_t longest = 0;
     };
+    static constexpr int kRootSpan = 256;
 
     struct CandidateTable {
         std::vector<Candidate> list;
@@ -90,17 +109,10 @@ private:
     };
     CandidateTable anywhere; // patterns that may match at any position
     CandidateTable statementStart; // and those that need the start of a statement
-    std::vector<Node> nodes;
-    std::vector<int> childNode;
-    std::array<int, 256> root {};
+    std::vector<Node> trie;
+    std::vector<Result> results;
 
     static char16_t folded(char16_t c, bool fold) { return fold && c >= u'a' && c <= u'z' ? c - 32 : c; }
-    // The node reached from `node` by `c`, or -1.
-    int child(const Node& node, char16_t c) const
-    {
-        const unsigned offset = unsigned(c) - node.firstChild;
-        return offset < unsigned(node.childSpan) ? childNode[node.childStart + offset] : -1;
-    }
     const CandidateTable& table(bool atStatementStart) const
     {
         return atStatementStart ? statementStart : anywhere;
