@@ -201,18 +201,24 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     const char16_t first = fold(text[state.Ptr]);
     if (first >= FTree.size())
         return false;
-    const int next = state.Ptr + 1 < state.Size ? fold(text[state.Ptr + 1]) : -2;
+    // No second character: a code no set holds.
+    const char16_t second = state.Ptr + 1 < state.Size ? text[state.Ptr + 1] : char16_t(0xFFFF);
     const TLexIndex& lookup = index();
     int bestIndex = -1;
     int bestLength = 0;
     const TLexIndex::Candidate* end = lookup.end(first, state.SOL);
     for (const TLexIndex::Candidate* candidate = lookup.begin(first, state.SOL); candidate != end;
          ++candidate) {
-        if ((candidate->second >= 0 && candidate->second != next) || candidate->longest <= bestLength)
+        if (candidate->longest <= bestLength)
             continue;
-        const int length = candidate->shape == TLexIndex::shapeGeneral
-            ? matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL)
-            : matchShape(*candidate, text, state.Ptr, state.Size);
+        int length;
+        if (candidate->shape == TLexIndex::shapeGeneral) {
+            if (candidate->secondSet && !candidate->secondSet->contains(second))
+                continue;
+            length = matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL);
+        } else {
+            length = matchShape(*candidate, text, state.Ptr, state.Size);
+        }
         if (length > bestLength) {
             bestIndex = candidate->index;
             bestLength = length;

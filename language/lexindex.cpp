@@ -50,6 +50,7 @@ bool TLexIndex::isPlainLiteral(const TLexem& lexem)
 void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems,
     const std::array<std::vector<int>, 256>& tree, bool ignoreCase)
 {
+    literalFilters.clear();
     buildCandidates(anywhere, lexems, tree, ignoreCase, false);
     buildCandidates(statementStart, lexems, tree, ignoreCase, true);
     buildTrie(lexems);
@@ -61,9 +62,8 @@ void TLexIndex::build(const std::vector<std::unique_ptr<TLexem>>& lexems,
 TLexIndex::Candidate TLexIndex::candidateOf(const TLexem& lexem, int index, bool ignoreCase)
 {
     const TLexBit& first = lexem.L.front();
-    const int second = first.T == TLexType::lexAny && first.V.size() >= 2 ? first.V.at(1).unicode() : -1;
     auto setOf = [ignoreCase](const TLexBit& bit) { return ignoreCase ? &bit.FoldedSet : &bit.Set; };
-    Candidate candidate { &lexem, index, second, longestMatch(lexem), shapeGeneral, nullptr, nullptr };
+    Candidate candidate { &lexem, index, longestMatch(lexem), shapeGeneral, nullptr, nullptr };
     const auto& bits = lexem.L;
     if (bits.size() == 1 && first.T == TLexType::lexSet) {
         candidate.shape = shapeSet;
@@ -75,7 +75,46 @@ TLexIndex::Candidate TLexIndex::candidateOf(const TLexem& lexem, int index, bool
     }
     if (candidate.shape != shapeGeneral)
         candidate.firstSet = setOf(first);
+    else
+        candidate.secondSet = secondFilterOf(lexem, ignoreCase);
     return candidate;
+}
+
+// What the second character of a match must be, when the first element takes
+// exactly one character (a set, a one-character literal) or is a longer
+// literal, and the second is a literal or a set.
+const TLexCharSet* TLexIndex::secondFilterOf(const TLexem& lexem, bool ignoreCase)
+{
+    const auto& bits = lexem.L;
+    const TLexBit& first = bits.front();
+    if (first.T == TLexType::lexAny && first.V.size() >= 2)
+        return literalFilter(first.V.at(1).unicode(), ignoreCase);
+    const bool takesOne = first.T == TLexType::lexSet || (first.T == TLexType::lexAny && first.V.size() == 1);
+    if (!takesOne || bits.size() < 2)
+        return nullptr;
+    const TLexBit& second = bits[1];
+    switch (second.T) {
+    case TLexType::lexAny:
+        return second.V.isEmpty() ? nullptr : literalFilter(second.V.at(0).unicode(), ignoreCase);
+    case TLexType::lexSet:
+    case TLexType::lexWhile:
+        return ignoreCase ? &second.FoldedSet : &second.Set;
+    default:
+        return nullptr;
+    }
+}
+
+// The characters of the text that a literal character matches, compared as
+// the lexer compares literals (the text folded when case is ignored).
+const TLexCharSet* TLexIndex::literalFilter(char16_t wanted, bool ignoreCase)
+{
+    if (wanted > 255)
+        return nullptr;
+    TLexCharSet& set = literalFilters.emplace_back();
+    for (char16_t c = 0; c < 256; ++c)
+        if (folded(c, ignoreCase) == wanted)
+            set.add(c);
+    return &set;
 }
 
 void TLexIndex::buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,

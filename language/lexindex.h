@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,12 @@ public:
     struct Candidate {
         const TLexem* lexem;
         int index; // order of adding: ties go to the smaller
-        int second; // the character a literal start needs next, or -1
         int longest; // the longest text it can match (INT_MAX: no limit)
         Shape shape;
         // The sets of the common shapes, folded or not as the lexer compares.
+        // For a general pattern, secondSet holds the characters of the text
+        // that may stand second in a match when the pattern fixes them
+        // (null when it does not), so most failures cost one test.
         const TLexCharSet* firstSet;
         const TLexCharSet* secondSet;
     };
@@ -109,6 +112,7 @@ private:
     };
     CandidateTable anywhere; // patterns that may match at any position
     CandidateTable statementStart; // and those that need the start of a statement
+    std::deque<TLexCharSet> literalFilters; // stable addresses for secondSet
     std::vector<Node> trie;
     std::vector<Result> results;
 
@@ -117,8 +121,10 @@ private:
     {
         return atStatementStart ? statementStart : anywhere;
     }
-    static Candidate candidateOf(const TLexem& lexem, int index, bool ignoreCase);
-    static void buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
+    Candidate candidateOf(const TLexem& lexem, int index, bool ignoreCase);
+    const TLexCharSet* secondFilterOf(const TLexem& lexem, bool ignoreCase);
+    const TLexCharSet* literalFilter(char16_t wanted, bool ignoreCase);
+    void buildCandidates(CandidateTable& table, const std::vector<std::unique_ptr<TLexem>>& lexems,
         const std::array<std::vector<int>, 256>& tree, bool ignoreCase, bool withStatementStart);
     void buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems);
 };

@@ -110,12 +110,18 @@ TEST(LexEquivalence, EveryShippedDefinitionMatchesThePlainReference)
     const QStringList files = QDir(shippedSyntaxFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
-        ReferenceParser parser;
-        parser.InitTokens();
-        ASSERT_TRUE(parser.LoadFromFile(shippedSyntaxFolder() + u'/' + file));
-        for (const QString& line : lines)
-            EXPECT_EQ(tokensOf(parser, line), referenceTokensOf(parser, line))
-                << file.toStdString() << ": " << line.toStdString();
+        // Each definition as shipped and with the opposite case rule, which
+        // changes every set and literal the lookup tables are built from.
+        for (const bool flipCase : { false, true }) {
+            ReferenceParser parser;
+            parser.InitTokens();
+            ASSERT_TRUE(parser.LoadFromFile(shippedSyntaxFolder() + u'/' + file));
+            if (flipCase)
+                parser.setIgnoreCase(!parser.IgnoreCase());
+            for (const QString& line : lines)
+                EXPECT_EQ(tokensOf(parser, line), referenceTokensOf(parser, line))
+                    << file.toStdString() << (flipCase ? " (case flipped): " : ": ") << line.toStdString();
+        }
     }
 }
 
