@@ -56,6 +56,65 @@ void copyToken(QString& value, const char16_t* token, int length)
     buffer.size = length;
 }
 
+// Length of the match of one pattern at `start`, or -1; one copy per case
+// rule, so that comparing a character costs no test of the rule.
+template <bool IgnoreCase>
+int matchPattern(const TLexem& lexem, const char16_t* text, int start, int size, bool atStatementStart)
+{
+    constexpr auto fold = [](char16_t c) -> char16_t { return IgnoreCase && c >= u'a' && c <= u'z' ? c - 32 : c; };
+    if (lexem.SOL && !atStatementStart)
+        return -1;
+    int p = start;
+    for (const TLexBit& bit : lexem.L) {
+        switch (bit.T) {
+        case TLexType::lexAny: {
+            const int len = int(bit.V.size());
+            if (size - p < len)
+                return -1;
+            const char16_t* want = reinterpret_cast<const char16_t*>(bit.V.constData());
+            for (int k = 0; k < len; ++k)
+                if (fold(text[p + k]) != want[k])
+                    return -1;
+            p += len;
+            break;
+        }
+        case TLexType::lexUntil: {
+            const char16_t stop = bit.V.at(0).unicode();
+            while (p < size && fold(text[p]) != stop)
+                ++p;
+            if (p >= size)
+                return -1;
+            ++p;
+            break;
+        }
+        case TLexType::lexSet: {
+            const TLexCharSet& set = IgnoreCase ? bit.FoldedSet : bit.Set;
+            if (p >= size || !set.contains(text[p]))
+                return -1;
+            ++p;
+            break;
+        }
+        case TLexType::lexWhile: {
+            const TLexCharSet& set = IgnoreCase ? bit.FoldedSet : bit.Set;
+            if (p >= size || !set.contains(text[p]))
+                return -1;
+            ++p;
+            while (p < size && set.contains(text[p]))
+                ++p;
+            break;
+        }
+        case TLexType::lexNot:
+            if (p < size && fold(text[p]) == bit.V.at(0).unicode())
+                return -1;
+            break;
+        case TLexType::lexEOL:
+            p = size;
+            break;
+        }
+    }
+    return p - start;
+}
+
 } // namespace
 
 TLex::TLex() = default;
@@ -126,57 +185,8 @@ bool TLex::NextCh(QChar& Ch, QChar& OrigCh, TLexState& state) const
 int TLex::matchLength(
     const TLexem& lexem, const char16_t* text, int start, int size, bool atStatementStart) const
 {
-    if (lexem.SOL && !atStatementStart)
-        return -1;
-    int p = start;
-    for (const TLexBit& bit : lexem.L) {
-        switch (bit.T) {
-        case TLexType::lexAny: {
-            const int len = int(bit.V.size());
-            if (size - p < len)
-                return -1;
-            const char16_t* want = reinterpret_cast<const char16_t*>(bit.V.constData());
-            for (int k = 0; k < len; ++k)
-                if (fold(text[p + k]) != want[k])
-                    return -1;
-            p += len;
-            break;
-        }
-        case TLexType::lexUntil: {
-            const char16_t stop = bit.V.at(0).unicode();
-            while (p < size && fold(text[p]) != stop)
-                ++p;
-            if (p >= size)
-                return -1;
-            ++p;
-            break;
-        }
-        case TLexType::lexSet: {
-            const TLexCharSet& set = FIgnoreCase ? bit.FoldedSet : bit.Set;
-            if (p >= size || !set.contains(text[p]))
-                return -1;
-            ++p;
-            break;
-        }
-        case TLexType::lexWhile: {
-            const TLexCharSet& set = FIgnoreCase ? bit.FoldedSet : bit.Set;
-            if (p >= size || !set.contains(text[p]))
-                return -1;
-            ++p;
-            while (p < size && set.contains(text[p]))
-                ++p;
-            break;
-        }
-        case TLexType::lexNot:
-            if (p < size && fold(text[p]) == bit.V.at(0).unicode())
-                return -1;
-            break;
-        case TLexType::lexEOL:
-            p = size;
-            break;
-        }
-    }
-    return p - start;
+    return FIgnoreCase ? matchPattern<true>(lexem, text, start, size, atStatementStart)
+                       : matchPattern<false>(lexem, text, start, size, atStatementStart);
 }
 
 bool TLex::TryMatch(const TLexem& ALexem, QString& Value, TLexState& state) const
