@@ -15,12 +15,12 @@ public:
     void add(char16_t c)
     {
         if (c < 256)
-            bits[c >> 6] |= std::uint64_t(1) << (c & 63);
+            member[c] = 1;
     }
-    bool contains(char16_t c) const { return c < 256 && (bits[c >> 6] >> (c & 63)) & 1; }
+    bool contains(char16_t c) const { return c < 256 && member[c]; }
 
 private:
-    std::array<std::uint64_t, 4> bits{};
+    std::array<std::uint8_t, 256> member{};
 };
 
 // One element of a compiled pattern. V holds the literal run, the characters
