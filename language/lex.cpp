@@ -234,7 +234,7 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
             bestLength = length;
         }
     }
-    lookup.matchLiterals(text, state.Ptr, state.Size, FIgnoreCase, bestLength, bestIndex);
+    lookup.matchLiterals(text, state.Ptr, state.Size, first, FIgnoreCase, bestLength, bestIndex);
     if (bestIndex < 0)
         return false;
     const TLexIndex::Result& best = lookup.result(bestIndex);

@@ -58,12 +58,12 @@ public:
     }
 
     // Improves bestLength / bestIndex with the longest literal matching at
-    // `start` (ties: the first added). `fold` folds a-z of the text. Inline:
-    // it runs once for every token.
-    void matchLiterals(
-        const char16_t* text, int start, int size, bool fold, int& bestLength, int& bestIndex) const
+    // `start` (ties: the first added). `head` is the character at `start`,
+    // folded as the lexer compares; `fold` folds a-z of the text. Inline: it
+    // runs once for every token.
+    void matchLiterals(const char16_t* text, int start, int size, char16_t head, bool fold, int& bestLength,
+        int& bestIndex) const
     {
-        const char16_t head = folded(text[start], fold);
         if (head >= kRootSpan || trie.empty())
             return;
         // One load per character: a node holds its own literal and the place
