@@ -79,7 +79,7 @@ double LenientNumber(const QString& text)
     return negative ? -value : value;
 }
 
-bool IsNumericText(const QString& text)
+bool IsNumericText(QStringView text)
 {
     int dots = 0;
     for (const QChar c : text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Lenient readings of the numbers and truth words that arrive as text from
 // the server. None of them raises.
@@ -18,4 +19,4 @@ int IntOf(const QString& text);
 double LenientNumber(const QString& text);
 
 // Only digits and at most one "."; the empty text counts as numeric.
-bool IsNumericText(const QString& text);
+bool IsNumericText(QStringView text);

@@ -65,9 +65,16 @@ public:
 
     size_t size() const { return words.size(); }
     QStringView at(size_t i) const { return s.mid(words[i].start, words[i].end - words[i].start); }
+    // Words and keywords are ASCII, so ignoring case is folding a-z.
     bool is(size_t i, QLatin1String word) const
     {
-        return i < words.size() && at(i).compare(word, Qt::CaseInsensitive) == 0;
+        if (i >= words.size() || words[i].end - words[i].start != word.size())
+            return false;
+        const char16_t* text = s.utf16() + words[i].start;
+        for (qsizetype k = 0; k < word.size(); ++k)
+            if (upper(text[k]) != upper(char16_t(uchar(word.data()[k]))))
+                return false;
+        return true;
     }
     bool isAny(size_t i, std::initializer_list<QLatin1String> list) const
     {
@@ -78,6 +85,8 @@ public:
 private:
     QStringView s;
     const std::vector<Word>& words;
+
+    static char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
 };
 
 using L1 = QLatin1String;
@@ -137,7 +146,7 @@ private:
         if (n >= 2 && words.is(1, L1(":")) && (n == 2 || !words.is(2, L1("=")))) {
             statement = 2;
             labelEnd = words[1].end;
-        } else if (IsNumericText(words.at(0).toString())) {
+        } else if (IsNumericText(words.at(0))) {
             statement = 1;
             labelEnd = words[0].end;
         }
