@@ -57,12 +57,12 @@ TEST(LenientNumber, FollowsTheLocaleDecimalSeparator)
 
 TEST(IsNumericText, DigitsAndOneDot)
 {
-    EXPECT_TRUE(IsNumericText("12.5"));
-    EXPECT_TRUE(IsNumericText(""));
-    EXPECT_TRUE(IsNumericText("."));
-    EXPECT_FALSE(IsNumericText("1.2.3"));
-    EXPECT_FALSE(IsNumericText("1a"));
-    EXPECT_FALSE(IsNumericText("-1"));
+    EXPECT_TRUE(IsNumericText(u"12.5"));
+    EXPECT_TRUE(IsNumericText(u""));
+    EXPECT_TRUE(IsNumericText(u"."));
+    EXPECT_FALSE(IsNumericText(u"1.2.3"));
+    EXPECT_FALSE(IsNumericText(u"1a"));
+    EXPECT_FALSE(IsNumericText(u"-1"));
 }
 
 } // namespace
