@@ -211,8 +211,6 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
     const char16_t first = fold(text[state.Ptr]);
     if (first >= FTree.size())
         return false;
-    // No second character: a code no set holds.
-    const char16_t second = state.Ptr + 1 < state.Size ? text[state.Ptr + 1] : char16_t(0xFFFF);
     const TLexIndex& lookup = index();
     int bestIndex = -1;
     int bestLength = 0;
@@ -223,6 +221,8 @@ bool TLex::Next(int& Token, int& TokClass, QString& Value, TLexState& state) con
             continue;
         int length;
         if (candidate->shape == TLexIndex::shapeGeneral) {
+            // Without a second character, a code no set holds.
+            const char16_t second = state.Ptr + 1 < state.Size ? text[state.Ptr + 1] : char16_t(0xFFFF);
             if (candidate->secondSet && !candidate->secondSet->contains(second))
                 continue;
             length = matchLength(*candidate->lexem, text, state.Ptr, state.Size, state.SOL);
