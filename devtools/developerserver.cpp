@@ -48,6 +48,12 @@ QString fields(std::initializer_list<QString> values)
     return text;
 }
 
+// A server may ask for an operation again, typically after a prompt round
+// whose answers it did not accept; the user can cancel those. Passes without
+// a prompt round have no such way out, so only so many of them in a row are
+// made before the operation fails.
+constexpr int kMaxRepeatsWithoutPrompts = 10;
+
 bool endsAtFirstCall(int status)
 {
     return status == isAbandon || status == isRefused || status == isNoInterface;
@@ -177,6 +183,7 @@ int TCustomDeveloperServer::converse(TConversation& c)
         }
     };
 
+    int repeatsWithoutPrompts = 0;
     for (;;) {
         carry(c.paramsFirst, params);
         carry(c.outFirst, outData);
@@ -184,7 +191,8 @@ int TCustomDeveloperServer::converse(TConversation& c)
             c.firstAction, noAnswers + c.request() + c.firstCallOnly, params, outData, errText);
         if (endsAtFirstCall(status))
             return status;
-        if (IntOf(params) == rcPrompts && !showPrompts(outData, answers))
+        const bool prompted = IntOf(params) == rcPrompts;
+        if (prompted && !showPrompts(outData, answers))
             return isCancelled;
         if (c.afterFirst)
             c.afterFirst(params, outData);
@@ -197,6 +205,12 @@ int TCustomDeveloperServer::converse(TConversation& c)
             c.onSuccess(params, outData);
         if (status != isRepeat)
             return status;
+        repeatsWithoutPrompts = prompted ? 0 : repeatsWithoutPrompts + 1;
+        if (repeatsWithoutPrompts >= kMaxRepeatsWithoutPrompts) {
+            if (fMainForm)
+                fMainForm->showMessage(QStringLiteral("The server kept asking to repeat the operation; it was stopped"));
+            return status;
+        }
     }
 }
 
@@ -262,9 +276,12 @@ int TCustomDeveloperServer::apiSave(
     c.record = &record;
     c.request = [&] { return fields({ file, item, flag(readOnly) }); };
     c.afterFirst = [&](const QString& params, const QString& outData) {
-        if (IntOf(params) == rcRedirect) {
-            file = ExtractDyn(outData, 1);
-            item = ExtractDyn(outData, 2);
+        // A redirect without both names would save under an empty name.
+        const QString newFile = ExtractDyn(outData, 1);
+        const QString newItem = ExtractDyn(outData, 2);
+        if (IntOf(params) == rcRedirect && !newFile.isEmpty() && !newItem.isEmpty()) {
+            file = newFile;
+            item = newItem;
         }
     };
     c.onSuccess = [&](const QString&, const QString& outData) { record = outData; };

@@ -140,24 +140,29 @@ int TDevManager::openByReadHandler(
     return flag == FlagLock ? orUpdate : orReadOnly;
 }
 
+// A missing item reads as an empty record: that is how a new item is made.
+// A read that failed leaves a reason; it is shown and the item must not
+// open, or saving the empty record would overwrite it.
+bool TDevManager::readForOpen(int fileNumber, const QString& itemName, QString& record, TSessionLock& lock)
+{
+    record.clear();
+    TCustomSession* session = Session();
+    if (session->Read(fileNumber, itemName, record, lock))
+        return true;
+    record.clear();
+    const QString error = session->GetLastError();
+    if (error.isEmpty())
+        return true;
+    message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
+    return false;
+}
+
 int TDevManager::openPlain(int fileNumber, const QString& itemName, QString& record, bool locking)
 {
     TSessionLock lock;
     lock.Lock = locking;
-    record.clear();
-    TCustomSession* session = Session();
-    if (!session->Read(fileNumber, itemName, record, lock)) {
-        // A missing item opens as an empty record for update: that is how a
-        // new item is made. A read that failed leaves a reason, and the item
-        // must not open, or saving the empty record would overwrite it.
-        const QString error = session->GetLastError();
-        if (!error.isEmpty()) {
-            message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
-            record.clear();
-            return orNotOpened;
-        }
-        record.clear();
-    }
+    if (!readForOpen(fileNumber, itemName, record, lock))
+        return orNotOpened;
     if (lock.Locked) {
         message(QStringLiteral("This record is locked by user ") + lock.LockedBy
             + QStringLiteral(". Opening Read Only"));
@@ -184,9 +189,7 @@ int TDevManager::OpenItemReadOnly(
         return orNotOpened;
     }
     TSessionLock noLock;
-    record.clear();
-    session->Read(fileNumber, itemName, record, noLock);
-    return orReadOnly;
+    return readForOpen(fileNumber, itemName, record, noLock) ? orReadOnly : orNotOpened;
 }
 
 int TDevManager::OpenItemReadOnly(

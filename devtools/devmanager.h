@@ -12,6 +12,7 @@ class TAccountSettings;
 class TCustomDeveloperServer;
 class TCustomSession;
 class TDictionaryItem;
+class TSessionLock;
 class TSettings;
 class TSnippets;
 
@@ -172,6 +173,7 @@ private:
     void message(const QString& text);
     bool fileList(bool custom, const QString& command, int flags, QString& list);
     int openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking);
+    bool readForOpen(int fileNumber, const QString& itemName, QString& record, TSessionLock& lock);
     int openPlain(int fileNumber, const QString& itemName, QString& record, bool locking);
     bool saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record);
     void outputCommand(const QString& command);

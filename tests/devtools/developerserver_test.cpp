@@ -279,6 +279,59 @@ TEST_F(DeveloperServerTest, SaveRedirectedByServer)
     EXPECT_EQ(record, "SAVED");
 }
 
+// A redirect naming no file or no item would save under an empty name.
+TEST_F(DeveloperServerTest, SaveRedirectNeedsBothNames)
+{
+    struct Case {
+        const char* outData;
+        const char* file;
+        const char* item;
+    };
+    for (const Case& c : { Case { "NEWFILE^NEWITEM", "NEWFILE", "NEWITEM" }, Case { "", "BP", "PROG" },
+             Case { "NEWFILE", "BP", "PROG" }, Case { "^NEWITEM", "BP", "PROG" } }) {
+        connectWithInterface();
+        session->replies = { { 0, "4", marks(c.outData) }, { 0, "", "SAVED" } };
+        QString file = "BP", item = "PROG", record = "BODY";
+        bool readOnly = false, locked = true;
+        EXPECT_EQ(server->apiSave(file, item, record, readOnly, locked), 0) << c.outData;
+        EXPECT_EQ(file, c.file) << c.outData;
+        EXPECT_EQ(item, c.item) << c.outData;
+        EXPECT_EQ(call(1).inData, marks(QStringLiteral("^^%1^%2^0").arg(c.file, c.item))) << c.outData;
+    }
+}
+
+// A server that answers "repeat" to every pass without asking anything
+// must not hold the program in a loop; passes with a prompt round can be
+// cancelled by the user and do not count.
+TEST_F(DeveloperServerTest, EndlessRepeatWithoutPromptsStops)
+{
+    connectWithInterface();
+    for (int pass = 0; pass < 50; ++pass)
+        session->replies << Reply { 0 } << Reply { 4, "", "", "busy" };
+    QString record = "REC";
+    QString text;
+    EXPECT_EQ(server->apiBuild("BP", "PROG", record, text), 4);
+    EXPECT_EQ(actions().size(), 20);
+    EXPECT_EQ(record, "REC");
+    EXPECT_EQ(ui.messages.size(), 11);
+    EXPECT_EQ(ui.messages.last(), "The server kept asking to repeat the operation; it was stopped");
+}
+
+TEST_F(DeveloperServerTest, RepeatsAfterPromptRoundsAreNotCounted)
+{
+    connectWithInterface();
+    for (int pass = 0; pass < 12; ++pass)
+        session->replies << Reply { 0, "2", marks("VER^Version^1^^1^") } << Reply { 4, "", "", "again" };
+    session->replies << Reply { 0 } << Reply { 0, "", "NEWREC" };
+    for (int pass = 0; pass < 12; ++pass)
+        ui.promptAnswers.append(QStringList({ "7" }));
+    QString record = "REC";
+    QString text;
+    EXPECT_EQ(server->apiBuild("BP", "PROG", record, text), 0);
+    EXPECT_EQ(actions().size(), 26);
+    EXPECT_EQ(record, "NEWREC");
+}
+
 TEST_F(DeveloperServerTest, FailedSaveKeepsRecord)
 {
     connectWithInterface();

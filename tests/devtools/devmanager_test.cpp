@@ -135,7 +135,10 @@ TEST_F(DevManagerTest, PlainOpenOfUnreadableItemDoesNotOpen)
     int fileNumber = -1;
     EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orNotOpened);
     EXPECT_TRUE(record.isEmpty());
-    EXPECT_EQ(ui.messages, QStringList({ "Cannot read PROG: Connection reset by peer" }));
+    // Nor does it open for viewing, as if the item were empty.
+    EXPECT_EQ(manager->OpenItemReadOnly("BP", "PROG", record, fileNumber), orNotOpened);
+    EXPECT_EQ(ui.messages,
+        QStringList({ "Cannot read PROG: Connection reset by peer", "Cannot read PROG: Connection reset by peer" }));
 
     int saveNumber = 5;
     QString file = "BP", item = "PROG", body = "EMPTY";
