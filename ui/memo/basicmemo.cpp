@@ -9,8 +9,12 @@
 
 namespace {
 
-enum MemoMargin { LineNumberMargin = 0, SymbolMargin = 1, ModifiedMargin = 2 };
-enum MemoMarker { BookmarkMarker = 0, ModifiedLineMarker = 1, ActiveLineMarker = 2 };
+// Named apart from the control's own margin types (its SymbolMargin is a
+// type, not margin 1, and inside the class would win over a name of ours).
+enum MemoMargin { LineNumberMargin = 0, MarkerMargin = 1, ModifiedMargin = 2 };
+// Markers live in the shared text, so a control that shares another's text
+// marks its own caret line with a marker of its own, which only it shows.
+enum MemoMarker { BookmarkMarker = 0, ModifiedLineMarker = 1, ActiveLineMarker = 2, SharingActiveLineMarker = 3 };
 
 constexpr int ModifiedBarWidth = 4;
 const QColor ChangedLineColour(0xFF, 0xFF, 0x00); // yellow: changed since the last save
@@ -67,11 +71,10 @@ void TBasicMemo::setUpMargins()
     setMarginLineNumbers(LineNumberMargin, true);
     setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
 
-    setMarginType(SymbolMargin, SymbolMargin);
-    setMarginWidth(SymbolMargin, 14);
-    setMarginSensitivity(SymbolMargin, true);
+    setMarginType(MarkerMargin, SymbolMargin);
+    setMarginWidth(MarkerMargin, 14);
+    setMarginSensitivity(MarkerMargin, true);
     setMarginSensitivity(LineNumberMargin, true);
-    setMarginMarkerMask(SymbolMargin, (1 << BookmarkMarker) | (1 << ActiveLineMarker));
 
     setMarginType(ModifiedMargin, SymbolMarginColor);
     setMarginBackgroundColor(ModifiedMargin, SavedLineColour);
@@ -83,9 +86,16 @@ void TBasicMemo::setUpMargins()
     setMarkerForegroundColor(BookmarkColour, BookmarkMarker);
     markerDefine(FullRectangle, ModifiedLineMarker);
     setMarkerBackgroundColor(ChangedLineColour, ModifiedLineMarker);
-    markerDefine(RightArrow, ActiveLineMarker);
-    setMarkerBackgroundColor(ActiveArrowColour, ActiveLineMarker);
-    setMarkerForegroundColor(ActiveArrowOutline, ActiveLineMarker);
+    useActiveLineMarker(ActiveLineMarker);
+}
+
+void TBasicMemo::useActiveLineMarker(int marker)
+{
+    fActiveLineMarker = marker;
+    markerDefine(RightArrow, marker);
+    setMarkerBackgroundColor(ActiveArrowColour, marker);
+    setMarkerForegroundColor(ActiveArrowOutline, marker);
+    setMarginMarkerMask(MarkerMargin, (1 << BookmarkMarker) | (1 << marker));
 }
 
 void TBasicMemo::RefreshMemo()
@@ -386,7 +396,7 @@ void TBasicMemo::setShowLineNumbers(bool show)
 void TBasicMemo::setGutterVisible(bool visible)
 {
     setShowLineNumbers(visible);
-    setMarginWidth(SymbolMargin, visible ? 14 : 0);
+    setMarginWidth(MarkerMargin, visible ? 14 : 0);
 }
 
 void TBasicMemo::setActiveLineColour(const QColor& colour)
@@ -405,7 +415,7 @@ void TBasicMemo::moveActiveLineIndicator()
 {
     if (fActiveLineHandle >= 0)
         markerDeleteHandle(fActiveLineHandle);
-    fActiveLineHandle = fShowActiveLineIndicator ? markerAdd(CurY(), ActiveLineMarker) : -1;
+    fActiveLineHandle = fShowActiveLineIndicator ? markerAdd(CurY(), fActiveLineMarker) : -1;
 }
 
 void TBasicMemo::setMemoWordWrap(bool wrap) { setWrapMode(wrap ? WrapWord : WrapNone); }
@@ -440,7 +450,12 @@ void TBasicMemo::setFontSize(int points)
 
 void TBasicMemo::shareDocumentWith(TBasicMemo* other)
 {
+    if (fActiveLineHandle >= 0) // a handle of the text being left
+        markerDeleteHandle(fActiveLineHandle);
+    fActiveLineHandle = -1;
     setDocument(other->document());
+    useActiveLineMarker(other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
+    moveActiveLineIndicator();
     fLexer->setStyleTable(other->styleTable());
     recolor();
 }

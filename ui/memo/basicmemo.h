@@ -167,6 +167,7 @@ private:
     void setUpMargins();
     void markModifiedLines(int position, int modificationType, int linesAdded);
     void moveActiveLineIndicator();
+    void useActiveLineMarker(int marker);
     QString textBetween(int startByte, int endByte) const;
     bool searchRange(const QString& text, int flags, int from, int to, int& foundStart, int& foundEnd);
     int searchFlags(const TMemoFindOptions& options) const;
@@ -177,4 +178,5 @@ private:
     int FInBrackets = -1; // reserved
     bool fShowActiveLineIndicator = false;
     int fActiveLineHandle = -1;
+    int fActiveLineMarker = 0;
 };

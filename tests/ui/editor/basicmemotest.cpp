@@ -203,6 +203,41 @@ TEST_F(BasicMemoTest, BookmarksBelongToTheSharedText)
     EXPECT_FALSE(memo->isBookmarked(2));
 }
 
+// Line numbers in the first margin, markers (bookmarks, the caret-line
+// arrow) in the second only: an arrow must not stand in the number column.
+TEST_F(BasicMemoTest, GutterKeepsNumbersAndMarkersApart)
+{
+    EXPECT_EQ(memo->marginType(0), QsciScintilla::NumberMargin);
+    EXPECT_TRUE(memo->marginLineNumbers(0));
+    EXPECT_EQ(memo->marginMarkerMask(0), 0);
+    EXPECT_EQ(memo->marginType(1), QsciScintilla::SymbolMargin);
+    EXPECT_NE(memo->marginMarkerMask(1), 0);
+}
+
+// Each view of a shared text shows the arrow of its own caret line only.
+TEST_F(BasicMemoTest, EachViewShowsItsOwnActiveLineArrow)
+{
+    memo->setAllText("A\r\nB\r\nC");
+    memo->setShowActiveLineIndicator(true);
+    TBasicMemo lower;
+    lower.shareDocumentWith(memo.get());
+    lower.setShowActiveLineIndicator(true);
+    memo->setCaret(0, 0);
+    lower.setCaret(2, 0);
+    // The controls follow their carets when they repaint.
+    memo->show();
+    lower.show();
+    QCoreApplication::processEvents();
+    auto shownAt = [](TBasicMemo& view, int line) {
+        const long mask = view.SendScintilla(QsciScintillaBase::SCI_GETMARGINMASKN, 1UL);
+        return (view.markersAtLine(line) & mask) != 0;
+    };
+    EXPECT_TRUE(shownAt(*memo, 0));
+    EXPECT_FALSE(shownAt(*memo, 2));
+    EXPECT_TRUE(shownAt(lower, 2));
+    EXPECT_FALSE(shownAt(lower, 0));
+}
+
 TEST_F(BasicMemoTest, PrintToCanvasDrawsExistingPagesOnly)
 {
     QStringList lines;
