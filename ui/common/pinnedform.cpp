@@ -81,6 +81,7 @@ void TPinnedForm::titleMouseDown(const QPoint& globalPos)
 {
     fPinFormMouseLocation = globalPos;
     fPinFormMouseMoving = true;
+    fFloatDragWindowStart = pos();
 }
 
 void TPinnedForm::titleMouseMove(const QPoint& globalPos)
@@ -88,13 +89,23 @@ void TPinnedForm::titleMouseMove(const QPoint& globalPos)
     if (!fPinFormMouseMoving)
         return;
     const QPoint moved = globalPos - fPinFormMouseLocation;
+    if (fPinState == psFloating) {
+        move(fFloatDragWindowStart + moved);
+        return;
+    }
     if (qAbs(moved.x()) > 10 || qAbs(moved.y()) > 10) {
         fPinFormMouseMoving = false;
         Undock();
     }
 }
 
-void TPinnedForm::titleMouseUp() { fPinFormMouseMoving = false; }
+void TPinnedForm::titleMouseUp(const QPoint& globalPos)
+{
+    const bool wasDraggingFloating = fPinFormMouseMoving && fPinState == psFloating;
+    fPinFormMouseMoving = false;
+    if (wasDraggingFloating && OnDropAt)
+        OnDropAt(this, globalPos);
+}
 
 bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -107,7 +118,7 @@ bool TPinnedForm::eventFilter(QObject* watched, QEvent* event)
             titleMouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             break;
         case QEvent::MouseButtonRelease:
-            titleMouseUp();
+            titleMouseUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             break;
         default:
             break;

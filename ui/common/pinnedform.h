@@ -22,6 +22,10 @@ public:
     TNotifyEvent OnPinDocked;
     TNotifyEvent OnPinClose;
     TNotifyEvent OnPinOpen;
+    // The title of the floating panel was dragged and let go at a screen
+    // point: the owner docks the panel there when a tab group lies under it
+    // (and calls endDock), answering whether it did.
+    std::function<bool(TPinnedForm* panel, const QPoint& globalPos)> OnDropAt;
 
     QWidget* PinDockOwner() const { return fPinDockOwner; }
     void setPinDockOwner(QWidget* owner) { fPinDockOwner = owner; }
@@ -41,10 +45,12 @@ public:
     // The user docked the panel into `host`.
     void endDock(QWidget* host);
 
-    // Title drag (also what the mouse events of the title label call).
+    // Title drag (also what the mouse events of the title label call):
+    // docked, a drag floats the panel; floating, it moves the panel and
+    // letting go over a tab group docks it there.
     void titleMouseDown(const QPoint& globalPos);
     void titleMouseMove(const QPoint& globalPos);
-    void titleMouseUp();
+    void titleMouseUp(const QPoint& globalPos);
 
     QToolButton* pinButton() const { return btnPin; }
 
@@ -56,6 +62,7 @@ protected:
 private:
     QPoint fPinFormMouseLocation;
     bool fPinFormMouseMoving = false;
+    QPoint fFloatDragWindowStart; // where the floating panel stood when the drag began
     QWidget* fPinDockOwner = nullptr;
     int fPinWidth = 0;
     int fPinHeight = 0;

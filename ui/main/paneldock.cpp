@@ -58,6 +58,7 @@ void TPanelDock::dockPanel(TPinnedForm* panel, QTabWidget* group, int clientWidt
     panel->OnPinClose = [this, panel](QObject*) { pinClose(panel); };
     panel->OnPinOpen = [this, panel](QObject*) { pinOpen(panel); };
     panel->OnPinDocked = [this, panel](QObject*) { pinDocked(panel); };
+    panel->OnDropAt = [this](TPinnedForm* dropped, const QPoint& at) { return dockAt(dropped, at); };
     panel->setPinDockOwner(group);
     panel->resize(clientWidth, panel->height());
     group->addTab(panel, panel->windowTitle());
@@ -93,6 +94,19 @@ void TPanelDock::pinDocked(TPinnedForm* panel)
 {
     QWidget* host = panel->PinDockOwner();
     panel->setShowPin(host == fTabLeft || host == fTabRight);
+}
+
+bool TPanelDock::dockAt(TPinnedForm* panel, const QPoint& globalPos)
+{
+    for (QTabWidget* group : { fTabLeft, fTabRight, fTabBase }) {
+        if (!group->isVisibleTo(fWindow) || !group->rect().contains(group->mapFromGlobal(globalPos)))
+            continue;
+        group->addTab(panel, panel->title()); // takes the floating window back as a page
+        group->setCurrentWidget(panel);
+        panel->endDock(group);
+        return true;
+    }
+    return false;
 }
 
 void TPanelDock::restoreOnTabClick(QTabWidget* group, int index)

@@ -4,6 +4,7 @@
 
 class QDockWidget;
 class QMainWindow;
+class QPoint;
 class QTabWidget;
 class TPinnedForm;
 
@@ -29,6 +30,8 @@ public:
     void pinClose(TPinnedForm* panel);
     void pinOpen(TPinnedForm* panel);
     void pinDocked(TPinnedForm* panel);
+    // Docks a floating panel into the group under a screen point, if any.
+    bool dockAt(TPinnedForm* panel, const QPoint& globalPos);
 
 private:
     QTabWidget* makeGroup(const QString& name, Qt::DockWidgetArea area, QDockWidget*& dock);

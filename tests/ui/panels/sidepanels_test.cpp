@@ -5,6 +5,7 @@
 #include "fmain.h"
 #include "itempopup.h"
 #include "paneldock.h"
+#include "pinnedform.h"
 #include "panelfixture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,34 @@ TEST_F(SidePanelsTest, StartUpDocksEveryPanelInItsGroup)
     EXPECT_EQ(main->panelDock().tabLeft()->currentWidget(), panels->explorer());
     EXPECT_EQ(main->panelDock().tabRight()->currentWidget(), panels->search());
     EXPECT_NE(findNode(panels->explorer()->tree(), "BP"), nullptr);
+}
+
+// A floated panel goes back by dragging its title over a tab group; let go
+// elsewhere it stays floating where it was dragged.
+TEST_F(SidePanelsTest, FloatedPanelDocksWhereItsTitleIsDropped)
+{
+    TPinnedForm* search = panels->search();
+    QTabWidget* left = main->panelDock().tabLeft();
+    search->Undock();
+    ASSERT_EQ(search->PinFormState(), TPinnedForm::psFloating);
+    EXPECT_EQ(tabTexts(main->panelDock().tabRight()), QStringList({"Snippets"}));
+
+    const QPoint outside = left->mapToGlobal(QPoint(-500, -500));
+    search->titleMouseDown(outside);
+    search->titleMouseUp(outside);
+    EXPECT_EQ(search->PinFormState(), TPinnedForm::psFloating);
+    EXPECT_EQ(search->parent(), nullptr);
+
+    const QPoint start = search->mapToGlobal(QPoint(5, 5));
+    const QPoint overLeft = left->mapToGlobal(left->rect().center());
+    search->titleMouseDown(start);
+    search->titleMouseMove(overLeft);
+    search->titleMouseUp(overLeft);
+    EXPECT_EQ(search->PinFormState(), TPinnedForm::psDocked);
+    EXPECT_EQ(search->PinDockOwner(), left);
+    EXPECT_EQ(tabTexts(left), QStringList({"Explorer", "Recent List", "Selection", "Search"}));
+    EXPECT_EQ(left->currentWidget(), search);
+    EXPECT_TRUE(search->ShowPin());
 }
 
 TEST_F(SidePanelsTest, ItemOpenedFromTheExplorerJoinsTheRecentListOnce)
