@@ -118,6 +118,30 @@ TEST(Lex, FailedNextLeavesOutputsUnchanged)
     EXPECT_EQ(value, QStringLiteral("keep"));
 }
 
+// The token text is written into the caller's string in place; a string
+// sharing its text with others (a copy, a literal) must be detached first,
+// and a longer token must grow it.
+TEST(Lex, TokenTextNeverWritesIntoSharedText)
+{
+    TLex lex;
+    lex.Add(QStringLiteral("[A-Z]+"), 1, 0);
+    TLexState state;
+    state.setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    int token = 0;
+    int tokClass = 0;
+    const QString original = QStringLiteral("original");
+    QString copy = original;
+    QString literal = QStringLiteral("literal");
+    QString value = copy;
+    ASSERT_TRUE(lex.Next(token, tokClass, value, state));
+    EXPECT_EQ(value, state.Ftext);
+    EXPECT_EQ(copy, QStringLiteral("original"));
+    EXPECT_EQ(original, QStringLiteral("original"));
+    state.setText(QStringLiteral("XY"));
+    ASSERT_TRUE(lex.Next(token, tokClass, literal, state));
+    EXPECT_EQ(literal, QStringLiteral("XY"));
+}
+
 // Start-of-statement patterns through the parser: whitespace keeps the
 // state, other tokens end it, a START style restarts it.
 TEST(ParserNextToken, StartOfStatement)
