@@ -141,7 +141,7 @@ void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
         if (!isPlainLiteral(lexem))
             continue;
         const QString& literal = lexem.L.front().V;
-        const int literalLength = int(std::min<qsizetype>(literal.size(), UINT16_MAX));
+        const int literalLength = int(literal.size());
         int node = 0;
         draft[0].longest = std::max(draft[0].longest, literalLength);
         for (QChar c : literal) {
@@ -170,7 +170,7 @@ void TLexIndex::buildTrie(const std::vector<std::unique_ptr<TLexem>>& lexems)
         const auto [draftIndex, entry] = placed[next];
         const BuildNode& source = draft[draftIndex];
         trie[entry].lexem = source.lexem;
-        trie[entry].longest = std::uint16_t(source.longest);
+        trie[entry].longest = source.longest;
         if (source.children.empty())
             continue;
         const char16_t first = source.children.begin()->first;

@@ -100,9 +100,9 @@ private:
         int childStart = 0;
         std::uint16_t childSpan = 0;
         char16_t firstChild = 0;
-        // The length of the longest literal at or below this node (a node
-        // of depth d with no literal below it holds d).
-        std::uint16_t longest = 0;
+        // The length of the longest literal ending at or below this node; 0
+        // for a gap, which no walk goes past.
+        int longest = 0;
     };
     static constexpr int kRootSpan = 256;
 
