@@ -92,27 +92,24 @@ QString TBasicLanguage::commentMarker() const
 
 void TBasicLanguage::CommentOut(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    lineops::prefixLines(lines, commentMarker() + u' ');
-    h.SetLineRange(lines);
+    const QString prefix = commentMarker() + u' ';
+    editRange(h, [&prefix](QStringList& lines) { lineops::prefixLines(lines, prefix); });
 }
 
 void TBasicLanguage::CommentIn(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    for (QString& line : lines) {
-        qsizetype n = 0;
-        while (n < line.size() && (line[n] == u'!' || line[n] == u'*'))
-            ++n;
-        line.remove(0, n);
-        // only the blank that followed a marker goes: lines with blanks in
-        // front of the marker stay as they are
-        if (n > 0 && line.size() > 1 && line[0] == u' ')
-            line.remove(0, 1);
-    }
-    h.SetLineRange(lines);
+    editRange(h, [](QStringList& lines) {
+        for (QString& line : lines) {
+            qsizetype n = 0;
+            while (n < line.size() && (line[n] == u'!' || line[n] == u'*'))
+                ++n;
+            line.remove(0, n);
+            // only the blank that followed a marker goes: lines with blanks in
+            // front of the marker stay as they are
+            if (n > 0 && line.size() > 1 && line[0] == u' ')
+                line.remove(0, 1);
+        }
+    });
 }
 
 void TBasicLanguage::Format(TLanguageHost& h) const

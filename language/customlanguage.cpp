@@ -11,8 +11,7 @@ TCustomLanguage::~TCustomLanguage() = default;
 
 void TCustomLanguage::setParser(std::unique_ptr<TParser> value) { FParser = std::move(value); }
 
-template <typename Change>
-void TCustomLanguage::editRange(TLanguageHost& h, Change change) const
+void TCustomLanguage::editRange(TLanguageHost& h, const std::function<void(QStringList&)>& change) const
 {
     QStringList lines;
     h.getLineRange(lines);

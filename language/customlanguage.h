@@ -3,7 +3,9 @@
 #include "editorfamily.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TLanguageHost;
@@ -83,6 +85,5 @@ protected:
     int fFirstIndent = 6;
 
     // Reads the selected lines, lets `change` edit them and writes them back.
-    template <typename Change>
-    void editRange(TLanguageHost& h, Change change) const;
+    void editRange(TLanguageHost& h, const std::function<void(QStringList&)>& change) const;
 };

@@ -22,16 +22,10 @@ QString TParaLanguage::GetJumpAtCursor(TLanguageHost& h) const { return jumpTarg
 
 void TParaLanguage::CommentOut(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    lineops::prefixLines(lines, QStringLiteral("* "));
-    h.SetLineRange(lines);
+    editRange(h, [](QStringList& lines) { lineops::prefixLines(lines, QStringLiteral("* ")); });
 }
 
 void TParaLanguage::CommentIn(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    lineops::stripMarker(lines, u'*');
-    h.SetLineRange(lines);
+    editRange(h, [](QStringList& lines) { lineops::stripMarker(lines, u'*'); });
 }

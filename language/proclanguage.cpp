@@ -45,16 +45,10 @@ QString TPROCLanguage::GetJumpAtCursor(TLanguageHost& h) const { return jumpTarg
 
 void TPROCLanguage::CommentOut(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    lineops::prefixLines(lines, QStringLiteral("C "));
-    h.SetLineRange(lines);
+    editRange(h, [](QStringList& lines) { lineops::prefixLines(lines, QStringLiteral("C ")); });
 }
 
 void TPROCLanguage::CommentIn(TLanguageHost& h) const
 {
-    QStringList lines;
-    h.getLineRange(lines);
-    lineops::stripMarker(lines, u'C');
-    h.SetLineRange(lines);
+    editRange(h, [](QStringList& lines) { lineops::stripMarker(lines, u'C'); });
 }
