@@ -57,6 +57,7 @@ private:
 
     // Files and records
     OpenedFile* fileFor(std::int16_t fno);
+    std::string invalidFileNumber(); // the answer when fileFor finds nothing
     std::string openFile(const std::string& payload);
     std::string closeFile(const std::string& payload);
     std::string read(std::int16_t command, const std::string& payload);

@@ -52,6 +52,11 @@ std::string ServerSession::openFile(const std::string& payload)
     return ok(PayloadWriter().int16(static_cast<std::int32_t>(slot + 1)).take());
 }
 
+std::string ServerSession::invalidFileNumber()
+{
+    return rejected(QStringLiteral("Invalid file number"));
+}
+
 std::string ServerSession::closeFile(const std::string& payload)
 {
     PayloadReader reader(payload);
@@ -60,7 +65,7 @@ std::string ServerSession::closeFile(const std::string& payload)
         return malformed();
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     file->open = false;
     return ok();
 }
@@ -84,7 +89,7 @@ std::string ServerSession::read(std::int16_t command, const std::string& payload
     OpenedFile* file = fileFor(fno);
     QString error;
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     if (!DirectoryFile::isValidId(id, &error))
         return rejected(error);
     if (command != CmdRead) {
@@ -115,7 +120,7 @@ std::string ServerSession::write(bool keepLock, const std::string& payload)
         return malformed();
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     QString record = latin1(reader.rest());
     if (!file->markMapping)
         record.replace(QLatin1Char('\n'), kFieldMark);
@@ -136,7 +141,7 @@ std::string ServerSession::remove(bool keepLock, const std::string& payload)
     const QString id = latin1(reader.rest());
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     QString error;
     const ItemStatus status = file->file.remove(id, &error);
     if (status == ItemStatus::Refused || status == ItemStatus::IoError)
@@ -159,7 +164,7 @@ std::string ServerSession::release(const std::string& payload)
     }
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     const QString key = LockTable::fileKey(file->file);
     if (id.isEmpty())
         m_shared.locks.releaseFile(key, m_userNumber);
@@ -179,7 +184,7 @@ std::string ServerSession::lockRecord(const std::string& payload)
     OpenedFile* file = fileFor(fno);
     QString error;
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     if (!DirectoryFile::isValidId(id, &error))
         return rejected(error);
     if (const int holder = takeLock(*file, id, flags & 1, !(flags & 2)))
@@ -195,7 +200,7 @@ std::string ServerSession::recordLocked(const std::string& payload)
         return malformed();
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     int holder = 0;
     const int state = m_shared.locks.lockState(LockTable::fileKey(file->file), latin1(reader.rest()),
                                                m_userNumber, &holder);
@@ -211,7 +216,7 @@ std::string ServerSession::markMapping(const std::string& payload)
         return malformed();
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     file->markMapping = state != 0;
     return ok();
 }
@@ -225,7 +230,7 @@ std::string ServerSession::select(const std::string& payload)
         return malformed();
     OpenedFile* file = fileFor(fno);
     if (!file)
-        return rejected(QStringLiteral("Invalid file number"));
+        return invalidFileNumber();
     if (!SelectLists::isValidNumber(listNo))
         return rejected(QStringLiteral("Invalid select list number"));
     const QStringList ids = file->file.ids();

@@ -326,22 +326,20 @@ void Connection::select(int fno, int listNo)
 
 std::optional<std::string> Connection::readNext(int listNo)
 {
-    begin();
-    Reply reply;
-    if (!checkList(listNo) || !transact(CmdReadNext, PayloadWriter().int16(listNo).data(), reply))
-        return std::nullopt;
-    if (reply.status == SvOnError)
-        return std::string();
-    if (reply.status != SvOk)
-        return std::nullopt;
-    return std::move(reply.payload);
+    return listReply(CmdReadNext, listNo);
 }
 
 std::optional<std::string> Connection::readList(int listNo)
 {
+    return listReply(CmdReadList, listNo);
+}
+
+// An exhausted or empty list answers SV_ON_ERROR: an empty string, not a failure.
+std::optional<std::string> Connection::listReply(std::int16_t command, int listNo)
+{
     begin();
     Reply reply;
-    if (!checkList(listNo) || !transact(CmdReadList, PayloadWriter().int16(listNo).data(), reply))
+    if (!checkList(listNo) || !transact(command, PayloadWriter().int16(listNo).data(), reply))
         return std::nullopt;
     if (reply.status == SvOnError)
         return std::string();

@@ -77,6 +77,7 @@ private:
     bool checkConnected();
     bool checkId(std::string_view id);
     bool checkList(int listNo);
+    std::optional<std::string> listReply(std::int16_t command, int listNo);
     bool exchange(std::int16_t command, std::string_view payload, Reply& reply);
     bool receiveReply(Reply& reply);
     bool waitForHandshake();

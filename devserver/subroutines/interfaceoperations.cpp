@@ -51,6 +51,17 @@ std::optional<DirectoryFile> InterfaceOperations::openFile(InterfaceCall& call, 
     return opened;
 }
 
+std::optional<DirectoryFile> InterfaceOperations::openFileForItem(
+    InterfaceCall& call, const QString& file, const QString& item)
+{
+    auto opened = openFile(call, file);
+    if (opened && !DirectoryFile::isValidId(item)) {
+        call.fail(3, QStringLiteral("%1 is not a valid item name").arg(item));
+        return std::nullopt;
+    }
+    return opened;
+}
+
 int InterfaceOperations::lockHolder(const DirectoryFile& file, const QString& item) const
 {
     if (!m_context.locks)
@@ -79,13 +90,9 @@ void InterfaceOperations::read(InterfaceCall& call)
     const QString fileName = call.field(3);
     const QString item = call.field(4);
     const bool readOnly = isTrue(call.field(5));
-    const auto file = openFile(call, fileName);
+    const auto file = openFileForItem(call, fileName, item);
     if (!file)
         return;
-    if (!DirectoryFile::isValidId(item)) {
-        call.fail(3, QStringLiteral("%1 is not a valid item name").arg(item));
-        return;
-    }
     int holder = 0;
     const bool locked = !readOnly && !takeLock(*file, item, &holder);
     const QString lockMessage
@@ -120,13 +127,9 @@ void InterfaceOperations::save(InterfaceCall& call)
     const QString fileName = call.field(3);
     const QString item = call.field(4);
     const bool saveAs = call.inData.count(kFieldMark) >= 5;
-    const auto file = openFile(call, fileName);
+    const auto file = openFileForItem(call, fileName, item);
     if (!file)
         return;
-    if (!DirectoryFile::isValidId(item)) {
-        call.fail(3, QStringLiteral("%1 is not a valid item name").arg(item));
-        return;
-    }
     if (!saveAs && isTrue(call.field(5))) {
         call.fail(3, QStringLiteral("%1 %2 is open read-only; not saved").arg(fileName, item));
         return;
