@@ -215,6 +215,21 @@ bool TDevManager::saveItem(int fileNumber, QString& fileName, QString& itemName,
     return session->Write(fileNumber, itemName, record, keepLock);
 }
 
+TSaveResult TDevManager::saveItemChecked(int fileNumber, QString& fileName, QString& itemName,
+    QString& record, const QString& loadedText, QString& serverText)
+{
+    Q_UNUSED(loadedText);
+    Q_UNUSED(serverText);
+    return saveItem(fileNumber, fileName, itemName, record) ? srSaved : srFailed;
+}
+
+bool TDevManager::Reconnect(const QString& password)
+{
+    Q_UNUSED(password);
+    fLastError = QStringLiteral("Reconnect is not available");
+    return false;
+}
+
 bool TDevManager::saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record)
 {
     const QString& handler = FAccountSettings->WriteHandler;

@@ -16,6 +16,13 @@ class TSessionLock;
 class TSettings;
 class TSnippets;
 
+// Results of saveItemChecked.
+enum TSaveResult {
+    srSaved, // the record reached the server
+    srFailed, // it did not; the reason is in LastError() and has gone to OnOutput
+    srChangedOnServer, // the server's copy differs from the one the editor loaded; nothing written
+};
+
 // Results of OpenItem and OpenItemReadOnly.
 enum TOpenResult {
     orNotOpened = -1, // could not be opened; a message has been shown already (or the interface refused)
@@ -48,11 +55,15 @@ public:
     using OutputEvent = std::function<void(const QString& text)>;
     using ItemEvent = std::function<void(const QString& fileName, const QString& itemName)>;
     using ReferencesEvent = std::function<void(const QStringList& lines)>;
+    using ConnectionEvent = std::function<void(bool connected)>;
 
     OutputEvent OnOutput; // every output message, then its timestamp line
     ReferencesEvent OnShowReferences; // lines "<line number>: <line text>"
     ItemEvent OnShowEditor; // open that item in an editor window
     ItemEvent OnViewEditor; // open that item for viewing
+    // Raised when the session is found to have lost its connection (once per
+    // loss) and when Reconnect restores it.
+    ConnectionEvent OnConnectionChanged;
 
     // Creates the settings (loading `settingsFile` at once; by default
     // "torvane.ini" in the current directory), empty account settings and an
@@ -83,6 +94,18 @@ public:
     TSnippets& Snippets() { return *fSnippets; }
     IInteraction* MainForm() const { return fMainForm; }
 
+    // Whether the connection is known to be gone: a call failed because the
+    // server could not be reached. Cleared by a successful Reconnect.
+    bool ConnectionLost() const { return fConnectionLost; }
+    // Opens a new session of the same family with the connection details of
+    // the current one (host, account, user) and `password`, which is never
+    // kept, and puts it in place of the lost one. False with the reason in
+    // LastError(); the old session then stays. Open items are not locked
+    // again here: each window opens its item again through OpenItem.
+    bool Reconnect(const QString& password);
+    // Why the last failed item operation failed (save, open, release).
+    QString LastError() const { return fLastError; }
+
     // Keep-alive: the session's Ping (the main window's timer calls it when
     // the account's KeepAlive setting is on).
     bool Ping();
@@ -110,6 +133,13 @@ public:
     // redirect the save (fileName, itemName change) and the interface or the
     // write handler may change the record: the caller adopts all three.
     bool saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record);
+    // Saves like saveItem, but first reads the server's copy under the lock
+    // and compares it with `loadedText`, the text the editor loaded or last
+    // saved. When they differ nothing is written, `serverText` receives the
+    // server's copy and the answer is srChangedOnServer. On the development
+    // interface route the server decides and no copy is read.
+    TSaveResult saveItemChecked(int fileNumber, QString& fileName, QString& itemName, QString& record,
+        const QString& loadedText, QString& serverText);
     // Saves the record under a new name. Outside the interface the target is
     // first opened for update: a target locked by another user (reported)
     // or one that cannot be opened writes nothing and answers false. On
@@ -187,4 +217,6 @@ private:
     IInteraction* fMainForm = nullptr;
     bool FConnected = false;
     bool fHasServer = false;
+    bool fConnectionLost = false;
+    QString fLastError;
 };
