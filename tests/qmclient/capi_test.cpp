@@ -108,6 +108,22 @@ TEST_F(QMClientApi, OpenReadWriteDelete)
     EXPECT_EQ(take(QMError()), "Invalid file number");
 }
 
+TEST_F(QMClientApi, IdsWithBytesFrom0x80AreMeasuredInFileNameBytes)
+{
+    const int fno = connectAndOpen();
+    const std::string fits(127, '\xE9'); // two bytes each in the item's file name
+    const std::string tooLong(200, '\xE9');
+    int err = -1;
+    EXPECT_EQ(take(QMRead(fno, c(tooLong), &err)), "");
+    EXPECT_EQ(err, 2);
+    QMWrite(fno, c(tooLong), c("x"));
+    EXPECT_EQ(take(QMError()), "Record id too long: 400 bytes as a file name, at most 255");
+    QMWrite(fno, c(fits), c("x"));
+    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(take(QMRead(fno, c(fits), &err)), "x");
+    EXPECT_EQ(err, 0);
+}
+
 TEST_F(QMClientApi, LengthAwareCallsCarryNulBytes)
 {
     const int fno = connectAndOpen();
