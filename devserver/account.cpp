@@ -81,14 +81,11 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
                 folder = QFileInfo(accounts.absoluteFilePath(entry)).canonicalFilePath();
         }
     }
-    // Links are resolved before the checks: an account folder, or its VOC,
-    // that leads out of the root (or the VOC out of the account) is refused.
-    if (!folder.isEmpty() && !isInside(folder, rootPath)) {
-        setError(error, QStringLiteral("Account folder lies outside the server root: ") + nameOrPath);
-        return std::nullopt;
-    }
+    // Links are resolved before the checks: an account folder that leads out
+    // of the root is not found (what lies outside is not told), a VOC that
+    // leads out of the account is refused.
     const QString vocFolder = canonical(folder + QLatin1Char('/') + kVocName);
-    if (folder.isEmpty() || !QFileInfo(vocFolder).isDir()) {
+    if (!isInside(folder, rootPath) || !QFileInfo(vocFolder).isDir()) {
         setError(error, QStringLiteral("Account not found: ") + nameOrPath);
         return std::nullopt;
     }
