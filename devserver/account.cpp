@@ -4,6 +4,8 @@
 #include "marks.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 namespace devserver {
@@ -52,7 +54,7 @@ QString Account::accountsFolder(const QString& root)
 
 bool Account::isValidFileName(const QString& name, QString* error)
 {
-    bool ok = !name.isEmpty() && name.size() <= 255 && !name.contains(QLatin1String(".."));
+    bool ok = !name.isEmpty() && QFile::encodeName(name).size() <= 255 && !name.contains(QLatin1String(".."));
     for (QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
             ok = false;
@@ -72,8 +74,6 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
     QString folder;
     if (nameOrPath.contains(QLatin1Char('/'))) {
         folder = QFileInfo(QDir(rootPath).absoluteFilePath(nameOrPath)).canonicalFilePath();
-        if (!isInside(folder, rootPath))
-            folder.clear();
     } else if (isValidFileName(nameOrPath)) {
         const QDir accounts(accountsFolder(rootPath));
         for (const QString& entry : accounts.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -81,8 +81,16 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
                 folder = QFileInfo(accounts.absoluteFilePath(entry)).canonicalFilePath();
         }
     }
-    if (folder.isEmpty() || !QFileInfo(folder + QLatin1Char('/') + kVocName).isDir()) {
+    // Links are resolved before the checks: an account folder that leads out
+    // of the root is not found (what lies outside is not told), a VOC that
+    // leads out of the account is refused.
+    const QString vocFolder = canonical(folder + QLatin1Char('/') + kVocName);
+    if (!isInside(folder, rootPath) || !QFileInfo(vocFolder).isDir()) {
         setError(error, QStringLiteral("Account not found: ") + nameOrPath);
+        return std::nullopt;
+    }
+    if (!isInside(vocFolder, folder)) {
+        setError(error, QStringLiteral("VOC folder lies outside the account: ") + nameOrPath);
         return std::nullopt;
     }
     return Account(rootPath, folder, QFileInfo(folder).fileName());
@@ -111,6 +119,16 @@ std::optional<Account> Account::create(const QString& root, const QString& name,
     return open(root, accounts.absoluteFilePath(name), error);
 }
 
+int Account::removeStaleTemporaryFiles(const QString& root)
+{
+    int removed = 0;
+    QDirIterator folders(accountsFolder(root),
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        removed += DirectoryFile(folders.next()).removeStaleTemporaries();
+    return removed;
+}
+
 DirectoryFile Account::voc() const
 {
     return DirectoryFile(m_path + QLatin1Char('/') + kVocName);
@@ -119,6 +137,10 @@ DirectoryFile Account::voc() const
 std::optional<QString> Account::pathInside(const QString& relative, QString* error) const
 {
     const QString path = canonical(QDir(m_path).absoluteFilePath(relative));
+    if (path == m_path) {
+        setError(error, QStringLiteral("File path is the account folder itself: ") + relative);
+        return std::nullopt;
+    }
     if (path.isEmpty() || !isInside(path, m_path)) {
         setError(error, QStringLiteral("File path lies outside the account: ") + relative);
         return std::nullopt;
@@ -187,14 +209,15 @@ std::optional<DirectoryFile> Account::resolvePointer(const QString& name, bool d
 
 bool Account::createFile(const QString& name, QString* error) const
 {
-    if (!isValidFileName(name, error) || !DirectoryFile::isValidId(name, error))
+    const QString dictName = name + kDictSuffix;
+    if (!isValidFileName(name, error) || !isValidFileName(dictName, error)
+        || !DirectoryFile::isValidId(name, error))
         return false;
     if (voc().contains(name)) {
         setError(error, QStringLiteral("File already exists: ") + name);
         return false;
     }
     QDir dir(m_path);
-    const QString dictName = name + kDictSuffix;
     if (dir.exists(name) || dir.exists(dictName) || !dir.mkdir(name) || !dir.mkdir(dictName)) {
         setError(error, QStringLiteral("Cannot create the folders of file ") + name);
         return false;
@@ -205,27 +228,92 @@ bool Account::createFile(const QString& name, QString* error) const
 
 bool Account::deleteFile(const QString& name, QString* error) const
 {
-    if (!isValidFileName(name, error))
+    const auto folders = foldersOfFile(name, error);
+    if (!folders)
         return false;
-    QString record;
-    if (voc().read(name, record, error) != ItemStatus::Ok
-        || field(record, 1).left(1).toUpper() != QLatin1String("F") || name == kVocName) {
-        setError(error, QStringLiteral("Not a file: ") + name);
+    for (const QString& folder : *folders) {
+        if (!QDir(folder).removeRecursively()) {
+            setError(error,
+                QStringLiteral("Cannot remove the folder %1 of file %2; the file is partly deleted")
+                    .arg(QDir(m_path).relativeFilePath(folder), name));
+            return false;
+        }
+    }
+    QString why;
+    if (voc().remove(name, &why) != ItemStatus::Ok) {
+        setError(
+            error, QStringLiteral("Deleted the folders of file %1 but not its VOC entry: %2").arg(name, why));
         return false;
     }
+    return true;
+}
+
+std::optional<QStringList> Account::foldersOfFile(const QString& name, QString* error) const
+{
+    if (!isValidFileName(name, error))
+        return std::nullopt;
+    if (name == kVocName) {
+        setError(error, QStringLiteral("Refused to delete file VOC: it is the account's VOC"));
+        return std::nullopt;
+    }
+    QString record;
+    if (voc().read(name, record) != ItemStatus::Ok
+        || field(record, 1).left(1).toUpper() != QLatin1String("F")) {
+        setError(error, QStringLiteral("Not a file: ") + name);
+        return std::nullopt;
+    }
+    QStringList folders;
     for (int n : {2, 3}) {
         const QString relative = field(record, n);
         if (relative.isEmpty())
             continue;
-        const auto path = pathInside(relative, error);
-        if (!path)
-            return false;
-        if (QFileInfo(*path).isDir() && !QDir(*path).removeRecursively()) {
-            setError(error, QStringLiteral("Cannot remove the folder ") + relative);
-            return false;
+        QString why;
+        const auto path = pathInside(relative, &why);
+        if (!path) {
+            setError(error, QStringLiteral("Refused to delete file %1: %2").arg(name, why));
+            return std::nullopt;
+        }
+        if (QFileInfo(*path).isDir() && !folders.contains(*path))
+            folders << *path;
+    }
+    const auto others = foldersInUse(name);
+    for (const QString& folder : std::as_const(folders)) {
+        for (const auto& [path, user] : others) {
+            if (path == folder || isInside(path, folder)) {
+                setError(error,
+                    QStringLiteral("Refused to delete file %1: its folder %2 is also used by %3; "
+                                   "nothing was deleted")
+                        .arg(name, QDir(m_path).relativeFilePath(folder), user));
+                return std::nullopt;
+            }
         }
     }
-    return voc().remove(name, error) == ItemStatus::Ok;
+    return folders;
+}
+
+std::vector<std::pair<QString, QString>> Account::foldersInUse(const QString& except) const
+{
+    const QString vocUser = QStringLiteral("the account's VOC");
+    std::vector<std::pair<QString, QString>> used {
+        { m_path + QLatin1Char('/') + kVocName, vocUser },
+        { canonical(m_path + QLatin1Char('/') + kVocName + kDictSuffix), vocUser },
+    };
+    const DirectoryFile file = voc();
+    for (const QString& id : file.ids()) {
+        QString record;
+        if (id == except || file.read(id, record) != ItemStatus::Ok
+            || field(record, 1).left(1).toUpper() != QLatin1String("F"))
+            continue;
+        const QString user = id == kVocName ? vocUser : QStringLiteral("file ") + id;
+        for (int n : { 2, 3 }) {
+            const QString relative = field(record, n);
+            if (relative.isEmpty())
+                continue;
+            if (const auto path = pathInside(relative, nullptr))
+                used.emplace_back(*path, user);
+        }
+    }
+    return used;
 }
 
 QStringList Account::fileNames() const

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -41,24 +43,37 @@ public:
     // the account and the F pointer in the VOC.
     bool createFile(const QString& name, QString* error = nullptr) const;
 
-    // Removes the F pointer and both folders (only folders inside the account).
+    // Removes the F pointer and both folders. Refused, with nothing deleted,
+    // when a folder (after resolving links) lies outside the account, is the
+    // account folder, or is or holds a folder that the VOC itself or another
+    // F pointer uses.
     bool deleteFile(const QString& name, QString* error = nullptr) const;
 
     // VOC names that are F or Q pointers, sorted.
     QStringList fileNames() const;
 
     // File names holding "/", "\", "..", NUL or control characters (or empty,
-    // or over 255 characters) are refused.
+    // or over 255 bytes as a UTF-8 file name) are refused.
     static bool isValidFileName(const QString& name, QString* error = nullptr);
 
     // The folder that holds the accounts: ROOT/accounts.
     static QString accountsFolder(const QString& root);
+
+    // Removes the temporary files that interrupted writes left in the
+    // folders below ROOT/accounts (links are not followed); run once when the
+    // server starts. Answers how many were removed.
+    static int removeStaleTemporaryFiles(const QString& root);
 
 private:
     Account(QString root, QString path, QString name);
     std::optional<DirectoryFile> resolvePointer(const QString& vocName, bool dict,
                                                 int depth, QString* error) const;
     std::optional<QString> pathInside(const QString& relative, QString* error) const;
+    // The existing folders that deleting file `name` would remove.
+    std::optional<QStringList> foldersOfFile(const QString& name, QString* error) const;
+    // Canonical folders of the VOC and of every F pointer but `except`, each
+    // with a description of its user ("file BP").
+    std::vector<std::pair<QString, QString>> foldersInUse(const QString& except) const;
 
     QString m_root;
     QString m_path;

@@ -3,14 +3,18 @@
 #include "bytetext.h"
 #include "marks.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +22,42 @@ namespace devserver {
 
 namespace {
 
-constexpr qsizetype kMaxIdBytes = 255;
+constexpr qsizetype kMaxIdLength = 255;
+constexpr qsizetype kMaxNameBytes = 255; // what the file system takes
 const QString kTempPrefix = QStringLiteral(".~");
-
+constexpr qint64 kTempMaxAgeSeconds = 3600; // no write takes this long
 
 // Temporary names are unique within the process (the counter) and across
 // processes (the process id).
 std::atomic<quint64> g_tempCounter{0};
+
+// Item names are stored as UTF-8, so a character from 0x80 up takes two
+// bytes of the file name.
+bool fitsInFileName(const QString& id)
+{
+    return QFile::encodeName(id).size() <= kMaxNameBytes;
+}
+
+QByteArray temporaryName(const QString& folder)
+{
+    return QFile::encodeName(folder + QLatin1Char('/') + kTempPrefix)
+        + QByteArray::number(++g_tempCounter) + '.' + QByteArray::number(qint64(::getpid()));
+}
+
+// The process that made a temporary file, from its name ".~COUNTER.PID";
+// 0 when the name is not one the writer makes.
+qint64 temporaryOwner(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.~\\d+\\.(\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+bool processIsRunning(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+        && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 bool readAll(int fd, qint64 sizeHint, QByteArray& bytes)
 {
@@ -74,7 +107,7 @@ bool DirectoryFile::isValidId(const QString& id, QString* error)
         setError(error, QStringLiteral("Empty record id"));
         return false;
     }
-    if (id.size() > kMaxIdBytes) {
+    if (id.size() > kMaxIdLength) {
         setError(error, QStringLiteral("Record id too long"));
         return false;
     }
@@ -132,6 +165,10 @@ ItemStatus DirectoryFile::read(const QString& id, QString& record, QString* erro
 {
     if (!isValidId(id, error))
         return ItemStatus::Refused;
+    if (!fitsInFileName(id)) {
+        setError(error, QStringLiteral("Record not found: ") + id);
+        return ItemStatus::NotFound;
+    }
     const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -159,9 +196,15 @@ ItemStatus DirectoryFile::write(const QString& id, const QString& record, QStrin
 {
     if (!isValidId(id, error) || !canStore(record, error))
         return ItemStatus::Refused;
+    if (!fitsInFileName(id)) {
+        setError(error,
+            QStringLiteral("Record id too long: %1 bytes as a file name, at most %2")
+                .arg(QFile::encodeName(id).size())
+                .arg(kMaxNameBytes));
+        return ItemStatus::Refused;
+    }
     const QByteArray target = QFile::encodeName(itemPath(id));
-    const QByteArray temp = QFile::encodeName(m_folder + QLatin1Char('/') + kTempPrefix)
-        + QByteArray::number(++g_tempCounter) + '.' + QByteArray::number(qint64(::getpid()));
+    const QByteArray temp = temporaryName(m_folder);
     const QByteArray bytes = toDisk(record);
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -186,7 +229,7 @@ ItemStatus DirectoryFile::remove(const QString& id, QString* error) const
     if (!isValidId(id, error))
         return ItemStatus::Refused;
     QFile file(itemPath(id));
-    if (!file.exists()) {
+    if (!fitsInFileName(id) || !file.exists()) {
         setError(error, QStringLiteral("Record not found: ") + id);
         return ItemStatus::NotFound;
     }
@@ -199,7 +242,7 @@ ItemStatus DirectoryFile::remove(const QString& id, QString* error) const
 
 bool DirectoryFile::contains(const QString& id) const
 {
-    return isValidId(id) && QFileInfo(itemPath(id)).isFile();
+    return isValidId(id) && fitsInFileName(id) && QFileInfo(itemPath(id)).isFile();
 }
 
 QStringList DirectoryFile::ids() const
@@ -207,6 +250,23 @@ QStringList DirectoryFile::ids() const
     QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeIf([](const QString& name) { return name.startsWith(kTempPrefix) || !isValidId(name); });
     return names;
+}
+
+int DirectoryFile::removeStaleTemporaries() const
+{
+    int removed = 0;
+    const QDir dir(m_folder);
+    const QDateTime oldest = QDateTime::currentDateTime().addSecs(-kTempMaxAgeSeconds);
+    const auto entries
+        = dir.entryInfoList({ kTempPrefix + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const qint64 owner = temporaryOwner(entry.fileName());
+        if (owner == 0 || owner == ::getpid())
+            continue;
+        if ((!processIsRunning(owner) || entry.lastModified() < oldest) && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace devserver

@@ -37,8 +37,16 @@ public:
     QStringList ids() const;
 
     // Ids that would leave the folder (holding "/", NUL or control
-    // characters, "." or "..", empty, over 255 bytes) are refused.
+    // characters, "." or "..", empty, over 255 characters) are refused.
+    // Item names are UTF-8 on disk, where a character from 0x80 up takes two
+    // bytes: an id whose name would pass 255 bytes is refused by write and
+    // not found by read and remove.
     static bool isValidId(const QString& id, QString* error = nullptr);
+
+    // Removes the temporary files of writes that a crash interrupted: names
+    // of the writer's own pattern whose process has ended or that are over
+    // an hour old. Answers how many were removed.
+    int removeStaleTemporaries() const;
 
     // Field marks become line breaks on disk and back on reading; the
     // conversion is refused for records it would alter.

@@ -1,5 +1,6 @@
 // torvane-devserver --root DIR [--listen ADDR] [--port N]
 // torvane-devserver --root DIR --set-password USER   (password on standard input)
+#include "account.h"
 #include "devserver.h"
 
 #include <QDir>
@@ -76,6 +77,8 @@ int serve(const Options& options)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // every thread inherits this
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (const int removed = devserver::Account::removeStaleTemporaryFiles(options.root))
+        std::fprintf(stderr, "Removed %d temporary file(s) left by interrupted writes\n", removed);
     devserver::DevServer server(options.root);
     devserver::registerAllCommands(server.registry());
     QString error;

@@ -44,6 +44,7 @@ Connection::~Connection()
 void Connection::begin()
 {
     m_error.clear();
+    m_status = 0;
 }
 
 void Connection::fail(std::string text)
@@ -137,6 +138,9 @@ bool Connection::transact(std::int16_t command, std::string_view payload, Reply&
             return false;
         m_error = text.payload.empty() ? "Request rejected by server" : text.payload;
     }
+    // A failure always leaves a status, also when the server sent none.
+    if ((reply.status == SvOnError || reply.status == SvError) && m_status == 0)
+        m_status = -1;
     return true;
 }
 
@@ -219,6 +223,7 @@ bool Connection::connect(const std::string& hostAndPort, int port, const std::st
 
 void Connection::disconnect()
 {
+    begin();
     if (!isConnected())
         return;
     m_socket.sendAll(encodeRequest(CmdQuit));
@@ -243,7 +248,11 @@ int Connection::open(std::string_view fileName)
         return 0;
     }
     Reply reply;
-    if (!transact(CmdOpen, fileName, reply) || reply.status != SvOk)
+    if (!transact(CmdOpen, fileName, reply))
+        return 0;
+    if (reply.status == SvElse)
+        m_error = "File not found: " + std::string(fileName); // the ELSE reply carries no text
+    if (reply.status != SvOk)
         return 0;
     PayloadReader reader(reply.payload);
     std::int16_t fno = 0;
@@ -341,8 +350,10 @@ std::optional<std::string> Connection::listReply(std::int16_t command, int listN
     Reply reply;
     if (!checkList(listNo) || !transact(command, PayloadWriter().int16(listNo).data(), reply))
         return std::nullopt;
-    if (reply.status == SvOnError)
+    if (reply.status == SvOnError) {
+        begin();
         return std::string();
+    }
     if (reply.status != SvOk)
         return std::nullopt;
     return std::move(reply.payload);

@@ -13,7 +13,8 @@ namespace qmclient {
 // One client connection to a server: the protocol conversation behind the C
 // interface. Every call leaves its outcome in error() and status(); failures
 // made on this side (not connected, bad arguments, a dropped connection)
-// answer the abort status (1) with status() -1. After the connection drops
+// answer the abort status (1) with status() -1, and so does a failure reply
+// whose status value is 0. Each call starts by clearing both. After the connection drops
 // every call fails at once. Not thread-safe: one thread per connection.
 class Connection {
 public:
@@ -68,6 +69,8 @@ public:
     const std::string& error() const { return m_error; }
     int status() const { return m_status; }
     void fail(std::string text);
+    // Starts a call: clears the outcome of the one before.
+    void begin();
 
     // Sends one request and waits for its reply; SV_ERROR replies fetch their
     // text. False when the connection failed (it is then closed).
@@ -85,7 +88,6 @@ private:
     void dropConnection(const std::string& why);
     // Sends a request whose reply only says success or failure.
     bool simple(std::int16_t command, std::string_view payload);
-    void begin();
 
     qmproto::TcpSocket m_socket;
     qmproto::PacketDecoder m_decoder{qmproto::PacketDecoder::Kind::Response};

@@ -6,7 +6,8 @@
  * that carry records holding NUL bytes.
  *
  * Strings returned as char* are allocated by the library; free them with
- * QMFree. Every failure leaves a status (QMStatus) and a text (QMError).
+ * QMFree. Every failure leaves a non-zero status (QMStatus; -1 when the
+ * server gave none) and a text (QMError); a call that succeeds clears the text.
  * Error numbers: 0 ok, 1 server abort or local failure, 2 not found (ELSE),
  * 3 request rejected, 4 locked by another user (QMStatus = holder's user
  * number), 5 the command waits for input.

@@ -187,7 +187,14 @@ int QMGetSession(void)
 
 int QMSetSession(int session)
 {
-    return guarded(0, [&](SessionTable& table) { return table.select(session) ? 1 : 0; });
+    return guarded(0, [&](SessionTable& table) {
+        if (table.select(session)) {
+            table.current().begin();
+            return 1;
+        }
+        table.current().fail("Invalid session number " + std::to_string(session));
+        return 0;
+    });
 }
 
 int QMLogto(char* account)

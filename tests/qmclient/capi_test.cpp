@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,22 @@ TEST_F(QMClientApi, OpenReadWriteDelete)
     EXPECT_EQ(take(QMRead(77, c("R1"), &err)), "");
     EXPECT_EQ(err, 3);
     EXPECT_EQ(take(QMError()), "Invalid file number");
+}
+
+TEST_F(QMClientApi, IdsWithBytesFrom0x80AreMeasuredInFileNameBytes)
+{
+    const int fno = connectAndOpen();
+    const std::string fits(127, '\xE9'); // two bytes each in the item's file name
+    const std::string tooLong(200, '\xE9');
+    int err = -1;
+    EXPECT_EQ(take(QMRead(fno, c(tooLong), &err)), "");
+    EXPECT_EQ(err, 2);
+    QMWrite(fno, c(tooLong), c("x"));
+    EXPECT_EQ(take(QMError()), "Record id too long: 400 bytes as a file name, at most 255");
+    QMWrite(fno, c(fits), c("x"));
+    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(take(QMRead(fno, c(fits), &err)), "x");
+    EXPECT_EQ(err, 0);
 }
 
 TEST_F(QMClientApi, LengthAwareCallsCarryNulBytes)
@@ -233,6 +250,99 @@ TEST_F(QMClientApi, ADroppedConnectionMakesLaterCallsFailCleanly)
     EXPECT_EQ(QMStatus(), -1);
     EXPECT_EQ(QMReadNext(0), nullptr);
     EXPECT_EQ(QMOpen(c("ITEMS")), 0);
+}
+
+// Every entry point that talks to a server, made to fail and then to
+// succeed: a failure leaves a non-zero status and a text, a success clears
+// the text and the failure's status. Entry points the development server cannot make succeed (indices,
+// prompts) have only their failure.
+struct EntryPointCase {
+    const char* name;
+    std::function<void(int fno)> fail;
+    std::function<void(int fno)> succeed;
+};
+
+TEST_F(QMClientApi, EveryFailureSetsStatusAndTextAndSuccessClearsThem)
+{
+    const int firstFno = connectAndOpen();
+    QMWrite(firstFno, c("R1"), c("content"));
+    const std::string badRecord = "a\nb";
+    std::vector<char> arg(32768);
+    const auto readCase = [](const char* name, char* (*read)(int, char*, int*, int*)) {
+        return EntryPointCase { name, [read](int) { take(read(77, c("R1"), nullptr, nullptr)); },
+            [read](int fno) { take(read(fno, c("R1"), nullptr, nullptr)); } };
+    };
+    const EntryPointCase cases[] = {
+        { "QMConnect", [&](int) { connect("wrong"); }, [&](int) { connect(); } },
+        { "QMLogto", [](int) { QMLogto(c("NOSUCH")); }, [](int) { QMLogto(c("DEMO")); } },
+        { "QMSetSession", [](int) { QMSetSession(9); }, [](int) { QMSetSession(QMGetSession()); } },
+        { "QMOpen", [](int) { QMOpen(c("NOFILE")); }, [](int) { QMOpen(c("ITEMS")); } },
+        { "QMClose", [](int) { QMClose(77); }, [](int fno) { QMClose(fno); } },
+        readCase("QMRead", [](int f, char* id, int*, int* err) { return QMRead(f, id, err); }),
+        readCase("QMReadl", [](int f, char* id, int*, int* err) { return QMReadl(f, id, 0, err); }),
+        readCase("QMReadu", [](int f, char* id, int*, int* err) { return QMReadu(f, id, 0, err); }),
+        readCase("QMReadN", [](int f, char* id, int* len, int* err) { return QMReadN(f, id, len, err); }),
+        readCase(
+            "QMReadlN", [](int f, char* id, int* len, int* err) { return QMReadlN(f, id, 0, len, err); }),
+        readCase(
+            "QMReaduN", [](int f, char* id, int* len, int* err) { return QMReaduN(f, id, 0, len, err); }),
+        { "QMWrite", [&](int fno) { QMWrite(fno, c("R1"), c(badRecord)); },
+            [](int fno) { QMWrite(fno, c("R1"), c("content")); } },
+        { "QMWriteu", [&](int fno) { QMWriteu(fno, c("R1"), c(badRecord)); },
+            [](int fno) { QMWriteu(fno, c("R1"), c("content")); } },
+        { "QMWriteN", [&](int fno) { QMWriteN(fno, c("R1"), c(badRecord), 3); },
+            [](int fno) { QMWriteN(fno, c("R1"), c("content"), 7); } },
+        { "QMWriteuN", [&](int fno) { QMWriteuN(fno, c("R1"), c(badRecord), 3); },
+            [](int fno) { QMWriteuN(fno, c("R1"), c("content"), 7); } },
+        { "QMDelete", [](int) { QMDelete(77, c("GONE")); }, [](int fno) { QMDelete(fno, c("GONE")); } },
+        { "QMDeleteu", [](int) { QMDeleteu(77, c("GONE")); }, [](int fno) { QMDeleteu(fno, c("GONE")); } },
+        { "QMRelease", [](int) { QMRelease(77, c("R1")); }, [](int fno) { QMRelease(fno, c("R1")); } },
+        { "QMRecordlock", [](int) { QMRecordlock(77, c("R1"), 1, 0); },
+            [](int fno) { QMRecordlock(fno, c("R1"), 1, 0); } },
+        { "QMMarkMapping", [](int) { QMMarkMapping(77, 0); }, [](int fno) { QMMarkMapping(fno, 1); } },
+        { "QMSelect", [](int) { QMSelect(77, 1); }, [](int fno) { QMSelect(fno, 1); } },
+        { "QMReadList", [](int) { take(QMReadList(12)); }, [](int) { take(QMReadList(1)); } },
+        { "QMReadNext", [](int) { take(QMReadNext(12)); },
+            [](int fno) {
+                QMSelect(fno, 1);
+                take(QMReadNext(1));
+            } },
+        { "QMClearSelect", [](int) { QMClearSelect(12); }, [](int) { QMClearSelect(1); } },
+        { "QMSelectIndex", [](int fno) { QMSelectIndex(fno, c("X"), c("1"), 1); }, nullptr },
+        { "QMSelectLeft", [](int fno) { take(QMSelectLeft(fno, c("X"), 1)); }, nullptr },
+        { "QMSelectRight", [](int fno) { take(QMSelectRight(fno, c("X"), 1)); }, nullptr },
+        { "QMSetLeft", [](int fno) { QMSetLeft(fno, c("X")); }, nullptr },
+        { "QMSetRight", [](int fno) { QMSetRight(fno, c("X")); }, nullptr },
+        { "QMExecute", [](int) { take(QMExecute(c("ABORT.TEST"), nullptr)); },
+            [](int) { take(QMExecute(c("DATE"), nullptr)); } },
+        { "QMExecuteN", [](int) { take(QMExecuteN(c("ABORT.TEST"), nullptr, nullptr)); },
+            [](int) { take(QMExecuteN(c("DATE"), nullptr, nullptr)); } },
+        { "QMRespond", [](int) { take(QMRespond(c("Y"), nullptr)); }, nullptr },
+        { "QMRespondN", [](int) { take(QMRespondN(c("Y"), nullptr, nullptr)); }, nullptr },
+        { "QMEndCommand", [](int) { QMEndCommand(); }, nullptr },
+        { "QMCall", [&](int) { QMCall(c("NO.SUCH"), 1, arg.data()); },
+            [&](int) { QMCall(c("TEST.SUB"), 1, arg.data()); } },
+        { "QMConnectLocal", [](int) { QMConnectLocal(c("DEMO")); }, nullptr },
+        { "QMDisconnect", nullptr, [](int) { QMDisconnect(); } },
+    };
+    for (const EntryPointCase& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        if (QMConnected() == 0) {
+            ASSERT_EQ(connect(), 1) << take(QMError());
+        }
+        const int fno = QMOpen(c("ITEMS"));
+        ASSERT_GT(fno, 0);
+        if (entry.fail) {
+            entry.fail(fno);
+            EXPECT_NE(QMStatus(), 0);
+            EXPECT_NE(take(QMError()), "");
+        }
+        if (entry.succeed) {
+            entry.succeed(fno);
+            EXPECT_GE(QMStatus(), 0); // the server's status of the operation, such as a count
+            EXPECT_EQ(take(QMError()), "");
+        }
+    }
 }
 
 TEST(QMClientLocal, DynamicArrayHelpersThroughTheCInterface)

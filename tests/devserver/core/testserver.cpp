@@ -60,6 +60,10 @@ TestServer::TestServer()
     m_server = std::make_unique<devserver::DevServer>(m_root.path());
     devserver::registerCoreCommands(m_server->registry());
     registerTestSubroutines(m_server->registry());
+    m_server->registry().registerVerb(
+        QStringLiteral("ABORT.TEST"), [](devserver::CommandContext&, const QString&) {
+            return devserver::CommandResult::abort(QStringLiteral("Aborted on purpose"));
+        });
     QString error;
     EXPECT_TRUE(m_server->listen(QStringLiteral("127.0.0.1"), 0, &error)) << error.toStdString();
     m_server->start();

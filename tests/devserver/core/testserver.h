@@ -13,7 +13,8 @@
 // account "DEMO" holding the file ITEMS, and one user (kUser / kPassword).
 // The core verbs and a test subroutine "TEST.SUB" are registered: it
 // upper-cases argument 1, sets argument 2 to the argument count and leaves
-// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x".
+// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x". The verb
+// "ABORT.TEST" aborts.
 class TestServer {
 public:
     static constexpr const char* kUser = "tester";

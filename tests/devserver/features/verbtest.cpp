@@ -223,6 +223,7 @@ TEST(FileVerbs, CreateUseAndDeleteAFile)
 struct FileRefusal {
     const char* name;
     const char* command;
+    const char* pointer = nullptr; // "X=F]VOC]BP": VOC record X written first, "]" for field marks
 };
 
 class FileRefusals : public ::testing::TestWithParam<FileRefusal> { };
@@ -230,12 +231,21 @@ class FileRefusals : public ::testing::TestWithParam<FileRefusal> { };
 TEST_P(FileRefusals, AnswerMinusOneAndKeepTheAccount)
 {
     DemoAccount demo;
+    if (const char* pointer = GetParam().pointer) {
+        const QStringList parts = QString::fromLatin1(pointer).split('=');
+        ASSERT_EQ(demo.account().voc().write(parts[0], QString(parts[1]).replace(']', kFieldMark)),
+            devserver::ItemStatus::Ok);
+    }
     const QStringList before = demo.account().fileNames();
+    const qsizetype vocItems = demo.account().voc().ids().size();
     const CommandResult r = demo.execute(QString::fromLatin1(GetParam().command));
     EXPECT_EQ(r.status, -1);
     EXPECT_FALSE(r.output.isEmpty());
+    EXPECT_FALSE(r.output.contains("Record not found")) << r.output.toStdString();
     EXPECT_EQ(demo.account().fileNames(), before);
+    EXPECT_EQ(demo.account().voc().ids().size(), vocItems);
     EXPECT_TRUE(QDir(demo.account().path() + "/BP").exists());
+    EXPECT_TRUE(demo.account().openFile("BP")->contains("CHECK.DEMO"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, FileRefusals,
@@ -243,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Refused, FileRefusals,
         FileRefusal { "PathInName", "CREATE.FILE ../WORK" }, FileRefusal { "NoName", "CREATE.FILE" },
         FileRefusal { "DeleteVoc", "DELETE.FILE VOC" }, FileRefusal { "DeleteVerb", "DELETE.FILE BASIC" },
         FileRefusal { "DeleteMissing", "DELETE.FILE NOSUCH" },
-        FileRefusal { "DeleteTwo", "DELETE.FILE BP CITIES" }),
+        FileRefusal { "DeleteTwo", "DELETE.FILE BP CITIES" },
+        FileRefusal { "DeleteAliasOfVoc", "DELETE.FILE X", "X=F]VOC]BP" },
+        FileRefusal { "DeleteAliasOfBP", "DELETE.FILE X", "X=F]BP]X.DIC" },
+        FileRefusal { "DeleteAccountFolder", "DELETE.FILE X", "X=F]." },
+        FileRefusal { "DeleteOutsideTheAccount", "DELETE.FILE X", "X=F]../.." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
