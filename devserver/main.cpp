@@ -1,4 +1,4 @@
-// torvane-devserver --root DIR [--listen ADDR] [--port N]
+// torvane-devserver --root DIR [--listen ADDR] [--port N] [limits, see usage()]
 // torvane-devserver --root DIR --set-password USER   (password on standard input)
 #include "devserver.h"
 
@@ -18,12 +18,16 @@ struct Options {
     QString address = QStringLiteral("127.0.0.1");
     int port = 4243;
     QString setPasswordUser;
+    devserver::ServerSettings settings;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: torvane-devserver --root DIR [--listen ADDR] [--port N]\n"
-                         "       torvane-devserver --root DIR --set-password USER\n");
+    std::fprintf(stderr,
+                 "usage: torvane-devserver --root DIR [--listen ADDR] [--port N] [LIMITS]\n"
+                 "       torvane-devserver --root DIR --set-password USER\n"
+                 "limits:\n%s",
+                 qPrintable(devserver::ServerSettings::optionsHelp()));
     return 2;
 }
 
@@ -43,8 +47,10 @@ bool parse(int argc, char** argv, Options& options)
             options.port = value.toInt(&ok);
         else if (arg == QLatin1String("--set-password"))
             options.setPasswordUser = value;
-        else
+        else if (QString error; !options.settings.setOption(arg, value, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return false;
+        }
         if (!ok)
             return false;
     }
@@ -76,7 +82,7 @@ int serve(const Options& options)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr); // every thread inherits this
     std::signal(SIGPIPE, SIG_IGN);
 
-    devserver::DevServer server(options.root);
+    devserver::DevServer server(options.root, options.settings);
     devserver::registerAllCommands(server.registry());
     QString error;
     if (!server.listen(options.address, options.port, &error)) {
