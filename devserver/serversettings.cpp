@@ -77,7 +77,7 @@ bool ServerSettings::setOption(const QString& option, const QString& value, QStr
             if (error)
                 *error
                     = QStringLiteral("Invalid value for %1: %2 (%3 to %4)")
-                          .arg(option, value, QString::number(known.minimum), QString::number(known.maximum));
+                          .arg(option, value, QString::number(known.minimum, 'g', 12), QString::number(known.maximum, 'g', 12));
             return false;
         }
         known.apply(*this, number);
