@@ -58,8 +58,9 @@ void serveConnection(qmproto::TcpSocket& socket, ServerShared& shared)
     for (;;) {
         const long n = socket.receive(buffer, sizeof buffer, millisecondsUntil(deadline));
         if (n < 0 && Clock::now() >= deadline) {
-            logClosed(session, address,
-                      session.isLoggedIn() ? QStringLiteral("idle too long") : QStringLiteral("no login in time"));
+            const QString reason = session.isLoggedIn() ? QStringLiteral("idle too long")
+                                                        : QStringLiteral("no login in time");
+            logClosed(session, address, reason);
             return;
         }
         if (n <= 0)

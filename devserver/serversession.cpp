@@ -172,8 +172,8 @@ std::string ServerSession::failedLogin(const QString& user)
     qWarning().noquote() << "Failed login for user" << shown << "from" << m_peerAddress << "on connection"
                          << m_userNumber;
     if (addressBlocked)
-        qWarning().noquote() << "Address" << m_peerAddress << "refused for"
-                             << settings.addressBlockTime.count() / 1000.0 << "s after too many failed logins";
+        qWarning().noquote() << "Address" << m_peerAddress << "refused for" << settings.addressBlockTime.count()
+                             << "ms after too many failed logins";
     if (++m_failedLogins >= settings.maxFailedLoginsPerConnection || addressBlocked)
         m_finished = true;
     std::this_thread::sleep_for(settings.failedLoginDelay);

@@ -30,6 +30,11 @@ ServerSettings::Duration seconds(double value)
     return ServerSettings::Duration(std::llround(value * 1000));
 }
 
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
 const SettingOption kOptions[] = {
     {"--max-connections", "N", "connections served at once (256)", ValueKind::Whole, 1, kMaxInt,
         [](ServerSettings& s, double v) { s.maxConnections = int(v); }},
@@ -75,9 +80,8 @@ bool ServerSettings::setOption(const QString& option, const QString& value, QStr
         const bool whole = known.kind == ValueKind::Seconds || number == std::floor(number);
         if (!ok || !whole || !(number >= known.minimum && number <= known.maximum)) {
             if (error)
-                *error
-                    = QStringLiteral("Invalid value for %1: %2 (%3 to %4)")
-                          .arg(option, value, QString::number(known.minimum, 'g', 12), QString::number(known.maximum, 'g', 12));
+                *error = QStringLiteral("Invalid value for %1: %2 (%3 to %4)")
+                             .arg(option, value, plainNumber(known.minimum), plainNumber(known.maximum));
             return false;
         }
         known.apply(*this, number);

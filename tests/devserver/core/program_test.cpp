@@ -35,14 +35,16 @@ int startServer(QProcess& process, const QString& root, const QStringList& optio
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
     }
-    process.start(kProgram, QStringList{QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0")} + options);
+    const QStringList arguments{QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0")};
+    process.start(kProgram, arguments + options);
     if (!process.waitForStarted(5000))
         return 0;
     process.setReadChannel(QProcess::StandardError);
     QByteArray banner;
     while (!banner.contains('\n') && process.waitForReadyRead(10000))
         banner += process.readAllStandardError();
-    const auto match = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(banner));
+    const QRegularExpression listening(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
+    const auto match = listening.match(QString::fromLatin1(banner));
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
@@ -54,8 +56,8 @@ int loginStatus(int port, const char* password)
     char buffer[4096];
     if (socket.receive(buffer, 1, 10000) != 1)
         return -1;
-    socket.sendAll(qmproto::encodeRequest(
-        qmproto::CmdLogin, qmproto::PayloadWriter().shortString(TestServer::kUser).shortString(password).take()));
+    const std::string login = qmproto::PayloadWriter().shortString(TestServer::kUser).shortString(password).take();
+    socket.sendAll(qmproto::encodeRequest(qmproto::CmdLogin, login));
     qmproto::PacketDecoder decoder(qmproto::PacketDecoder::Kind::Response);
     qmproto::Packet reply;
     while (decoder.next(reply) != qmproto::PacketDecoder::Result::Complete) {

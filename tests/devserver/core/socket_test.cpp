@@ -62,7 +62,8 @@ public:
 
     Packet tryLogin(const char* password)
     {
-        send(encodeRequest(CmdLogin, PayloadWriter().shortString(TestServer::kUser).shortString(password).take()));
+        const std::string login = PayloadWriter().shortString(TestServer::kUser).shortString(password).take();
+        send(encodeRequest(CmdLogin, login));
         return reply();
     }
 
