@@ -1,6 +1,9 @@
 #include "devserver.h"
 
 #include "serverconnection.h"
+#include "socketoptions.h"
+
+#include <QDebug>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -13,9 +16,10 @@
 
 namespace devserver {
 
-DevServer::DevServer(const QString& root)
-    : m_shared(root)
+DevServer::DevServer(const QString& root, const ServerSettings& settings)
+    : m_shared(root, settings)
 {
+    UserStore::prepareUnknownUserCheck();
     if (::pipe2(m_wakePipe, O_CLOEXEC) != 0)
         m_wakePipe[0] = m_wakePipe[1] = -1;
 }
@@ -63,29 +67,61 @@ void DevServer::start()
 void DevServer::acceptLoop()
 {
     while (!m_stopping) {
+        reapFinished();
         pollfd fds[2] = {{m_listener.fd(), POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
         if (::poll(fds, 2, 1000) <= 0 || m_stopping)
             continue;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        const int fd = ::accept4(m_listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        reapFinished();
-        auto worker = std::make_unique<Worker>();
-        worker->socket = qmproto::TcpSocket(fd);
-        Worker* w = worker.get();
-        std::lock_guard lock(m_workersMutex);
-        m_workers.push_back(std::move(worker));
-        w->thread = std::thread([this, w] {
-            serveConnection(w->socket, m_shared);
-            w->socket.shutdown();
-            w->done = true;
-        });
+        if (fds[0].revents & POLLIN)
+            acceptOne();
     }
 }
 
-void DevServer::reapFinished()
+void DevServer::acceptOne()
+{
+    qmproto::TcpSocket socket(::accept4(m_listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!socket.isValid()) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            waitForDescriptors(errno);
+        return;
+    }
+    m_outOfDescriptors = false;
+    const std::size_t served = reapFinished();
+    if (served >= std::size_t(m_shared.settings.maxConnections)) {
+        qWarning().noquote() << "Connection from" << peerAddress(socket.fd()) << "refused:" << served
+                             << "connections are open";
+        return; // the socket closes here
+    }
+    startWorker(std::move(socket));
+}
+
+// The waiting connection stays queued; it is accepted once a finished
+// connection has given its descriptor back. Wakes early on stop().
+void DevServer::waitForDescriptors(int error)
+{
+    if (!m_outOfDescriptors)
+        qWarning().noquote() << "Out of file descriptors:" << std::strerror(error)
+                             << "- new connections wait until some close";
+    m_outOfDescriptors = true;
+    pollfd wake{m_wakePipe[0], POLLIN, 0};
+    ::poll(&wake, 1, int(m_shared.settings.acceptRetryDelay.count()));
+}
+
+void DevServer::startWorker(qmproto::TcpSocket socket)
+{
+    auto worker = std::make_unique<Worker>();
+    worker->socket = std::move(socket);
+    Worker* w = worker.get();
+    std::lock_guard lock(m_workersMutex);
+    m_workers.push_back(std::move(worker));
+    w->thread = std::thread([this, w] {
+        serveConnection(w->socket, m_shared);
+        std::lock_guard done(m_workersMutex); // stop() may be shutting the socket down
+        w->socket.close();
+        w->done = true;
+    });
+}
+
+std::size_t DevServer::reapFinished()
 {
     std::lock_guard lock(m_workersMutex);
     for (auto it = m_workers.begin(); it != m_workers.end();) {
@@ -96,6 +132,7 @@ void DevServer::reapFinished()
             ++it;
         }
     }
+    return m_workers.size();
 }
 
 void DevServer::stop()
@@ -109,14 +146,17 @@ void DevServer::stop()
     if (m_acceptThread.joinable())
         m_acceptThread.join();
     m_listener.close();
-    std::lock_guard lock(m_workersMutex);
-    for (auto& worker : m_workers)
-        worker->socket.shutdown();
-    for (auto& worker : m_workers) {
+    std::list<std::unique_ptr<Worker>> workers;
+    {
+        std::lock_guard lock(m_workersMutex);
+        for (auto& worker : m_workers)
+            worker->socket.shutdown();
+        workers.swap(m_workers);
+    }
+    for (auto& worker : workers) {
         if (worker->thread.joinable())
             worker->thread.join();
     }
-    m_workers.clear();
 }
 
 } // namespace devserver

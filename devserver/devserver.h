@@ -15,10 +15,13 @@ namespace devserver {
 
 // The development server: listens on one address, serves each connection
 // on a thread of its own, and stops cleanly (every connection closed, every
-// thread joined). Register verbs and subroutines in registry() before start().
+// thread joined). A connection's socket is closed as soon as its thread is
+// done; connections beyond the settings' maximum are closed at once, and
+// when the process runs out of file descriptors accepting pauses and
+// resumes. Register verbs and subroutines in registry() before start().
 class DevServer {
 public:
-    explicit DevServer(const QString& root);
+    explicit DevServer(const QString& root, const ServerSettings& settings = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -42,7 +45,11 @@ private:
     };
 
     void acceptLoop();
-    void reapFinished();
+    void acceptOne();
+    void startWorker(qmproto::TcpSocket socket);
+    void waitForDescriptors(int error);
+    // Joins the threads that are done; answers the connections still served.
+    std::size_t reapFinished();
 
     ServerShared m_shared;
     qmproto::TcpSocket m_listener;
@@ -52,6 +59,7 @@ private:
     std::mutex m_workersMutex;
     std::list<std::unique_ptr<Worker>> m_workers;
     std::atomic<bool> m_stopping{false};
+    bool m_outOfDescriptors = false; // logged once per shortage
 };
 
 } // namespace devserver

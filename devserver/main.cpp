@@ -1,4 +1,4 @@
-// torvane-devserver --root DIR [--listen ADDR] [--port N]
+// torvane-devserver --root DIR [--listen ADDR] [--port N] [limits, see usage()]
 // torvane-devserver --root DIR --set-password USER   (password on standard input)
 #include "account.h"
 #include "devserver.h"
@@ -19,12 +19,16 @@ struct Options {
     QString address = QStringLiteral("127.0.0.1");
     int port = 4243;
     QString setPasswordUser;
+    devserver::ServerSettings settings;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: torvane-devserver --root DIR [--listen ADDR] [--port N]\n"
-                         "       torvane-devserver --root DIR --set-password USER\n");
+    std::fprintf(stderr,
+                 "usage: torvane-devserver --root DIR [--listen ADDR] [--port N] [LIMITS]\n"
+                 "       torvane-devserver --root DIR --set-password USER\n"
+                 "limits:\n%s",
+                 qPrintable(devserver::ServerSettings::optionsHelp()));
     return 2;
 }
 
@@ -44,8 +48,10 @@ bool parse(int argc, char** argv, Options& options)
             options.port = value.toInt(&ok);
         else if (arg == QLatin1String("--set-password"))
             options.setPasswordUser = value;
-        else
+        else if (QString error; !options.settings.setOption(arg, value, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return false;
+        }
         if (!ok)
             return false;
     }
@@ -79,7 +85,7 @@ int serve(const Options& options)
 
     if (const int removed = devserver::Account::removeStaleTemporaryFiles(options.root))
         std::fprintf(stderr, "Removed %d temporary file(s) left by interrupted writes\n", removed);
-    devserver::DevServer server(options.root);
+    devserver::DevServer server(options.root, options.settings);
     devserver::registerAllCommands(server.registry());
     QString error;
     if (!server.listen(options.address, options.port, &error)) {

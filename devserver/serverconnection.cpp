@@ -2,14 +2,22 @@
 
 #include "packetcodec.h"
 #include "serversession.h"
+#include "servershared.h"
+#include "socketoptions.h"
 
 #include <QDebug>
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
 namespace devserver {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // True when the peer has closed its end (checked without blocking).
 bool peerClosed(int fd)
@@ -19,20 +27,42 @@ bool peerClosed(int fd)
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+int millisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+void logClosed(const ServerSession& session, const QString& address, const QString& reason)
+{
+    qWarning().noquote() << "Connection" << session.userNumber() << "from" << address << "closed:" << reason;
+}
+
 } // namespace
 
 void serveConnection(qmproto::TcpSocket& socket, ServerShared& shared)
 {
+    const ServerSettings& settings = shared.settings;
     socket.setNoDelay();
     const int fd = socket.fd();
-    ServerSession session(shared, [fd] { return peerClosed(fd); });
+    enableKeepAlive(fd, settings);
+    const QString address = peerAddress(fd);
+    ServerSession session(shared, [fd] { return peerClosed(fd); }, address);
     if (!socket.sendAll(std::string_view(&qmproto::kHandshakeByte, 1)))
         return;
-    qmproto::PacketDecoder decoder(qmproto::PacketDecoder::Kind::Request);
+    // Until login only a LOGIN is answered, so a small packet does.
+    qmproto::PacketDecoder decoder(qmproto::PacketDecoder::Kind::Request, settings.maxPacketBytesBeforeLogin);
     qmproto::Packet request;
+    Clock::time_point deadline = Clock::now() + settings.loginTimeout;
     char buffer[65536];
     for (;;) {
-        const long n = socket.receive(buffer, sizeof buffer);
+        const long n = socket.receive(buffer, sizeof buffer, millisecondsUntil(deadline));
+        if (n < 0 && Clock::now() >= deadline) {
+            const QString reason = session.isLoggedIn() ? QStringLiteral("idle too long")
+                                                        : QStringLiteral("no login in time");
+            logClosed(session, address, reason);
+            return;
+        }
         if (n <= 0)
             return;
         decoder.feed(buffer, static_cast<std::size_t>(n));
@@ -41,13 +71,16 @@ void serveConnection(qmproto::TcpSocket& socket, ServerShared& shared)
             if (result == qmproto::PacketDecoder::Result::NeedMore)
                 break;
             if (result == qmproto::PacketDecoder::Result::Error) {
-                qWarning().noquote() << "Connection" << session.userNumber()
-                                     << "closed:" << QString::fromStdString(decoder.error());
+                logClosed(session, address, QString::fromStdString(decoder.error()));
                 return;
             }
             if (!socket.sendAll(session.handle(request)) || session.finished())
                 return;
+            if (session.isLoggedIn())
+                decoder.setMaxPacketBytes(qmproto::kMaxPacketBytes);
         }
+        if (session.isLoggedIn())
+            deadline = Clock::now() + settings.idleTimeout;
     }
 }
 

@@ -6,21 +6,23 @@
 
 #include <QDebug>
 
+#include <thread>
+
 using namespace qmproto;
 
 namespace devserver {
 
 namespace {
 
-constexpr int kMaxFailedLogins = 3;
 constexpr std::size_t kMaxSubroutineName = 63;
 
 
 } // namespace
 
-ServerSession::ServerSession(ServerShared& shared, std::function<bool()> peerGone)
+ServerSession::ServerSession(ServerShared& shared, std::function<bool()> peerGone, QString peerAddress)
     : m_shared(shared)
     , m_peerGone(std::move(peerGone))
+    , m_peerAddress(std::move(peerAddress))
     , m_userNumber(shared.nextUserNumber.fetch_add(1))
 {
 }
@@ -146,17 +148,35 @@ std::string ServerSession::login(const std::string& payload)
     std::string password;
     if (!reader.shortString(user, 255) || !reader.shortString(password, 255))
         return malformed();
+    if (m_shared.loginThrottle.isBlocked(m_peerAddress)) {
+        m_finished = true;
+        qWarning().noquote() << "Login refused from" << m_peerAddress << "after too many failed logins";
+        return aborted(QStringLiteral("Too many failed logins from this address; try again later"));
+    }
     const QString name = latin1(user);
     if (m_shared.users.verify(name, QByteArray::fromStdString(password))) {
         m_loggedIn = true;
         m_userName = name;
         return ok();
     }
-    ++m_failedLogins;
-    const QString shown = UserStore::isValidUserName(name) ? name : QStringLiteral("(invalid name)");
-    qWarning().noquote() << "Failed login for user" << shown << "on connection" << m_userNumber;
-    if (m_failedLogins >= kMaxFailedLogins)
+    return failedLogin(name);
+}
+
+// Counts the failure for the connection and the address, logs it (never the
+// password) and answers after a pause that slows guessing.
+std::string ServerSession::failedLogin(const QString& user)
+{
+    const ServerSettings& settings = m_shared.settings;
+    const bool addressBlocked = m_shared.loginThrottle.recordFailure(m_peerAddress);
+    const QString shown = UserStore::isValidUserName(user) ? user : QStringLiteral("(invalid name)");
+    qWarning().noquote() << "Failed login for user" << shown << "from" << m_peerAddress << "on connection"
+                         << m_userNumber;
+    if (addressBlocked)
+        qWarning().noquote() << "Address" << m_peerAddress << "refused for" << settings.addressBlockTime.count()
+                             << "ms after too many failed logins";
+    if (++m_failedLogins >= settings.maxFailedLoginsPerConnection || addressBlocked)
         m_finished = true;
+    std::this_thread::sleep_for(settings.failedLoginDelay);
     return aborted(QStringLiteral("Invalid user name or password"));
 }
 

@@ -19,13 +19,14 @@ struct ServerShared;
 
 // The server side of one connection, without the socket: it takes one
 // request packet at a time and answers the reply bytes. A malformed request,
-// a request before login, a third failed login or QUIT make it finished();
+// a request before login, too many failed logins or QUIT make it finished();
 // the connection is then closed after the reply is sent. Its locks are
 // released when it is destroyed.
 class ServerSession {
 public:
-    // `peerGone` is asked while a request waits for a lock.
-    ServerSession(ServerShared& shared, std::function<bool()> peerGone = {});
+    // `peerGone` is asked while a request waits for a lock; `peerAddress`
+    // names the client in the log and counts its failed logins.
+    ServerSession(ServerShared& shared, std::function<bool()> peerGone = {}, QString peerAddress = {});
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
@@ -53,6 +54,7 @@ private:
 
     // Connection and account
     std::string login(const std::string& payload);
+    std::string failedLogin(const QString& user);
     std::string logto(const std::string& payload);
 
     // Files and records
@@ -78,6 +80,7 @@ private:
 
     ServerShared& m_shared;
     std::function<bool()> m_peerGone;
+    QString m_peerAddress;
     int m_userNumber;
     QString m_userName;
     bool m_loggedIn = false;

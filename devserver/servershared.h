@@ -2,6 +2,8 @@
 
 #include "commandregistry.h"
 #include "locktable.h"
+#include "loginthrottle.h"
+#include "serversettings.h"
 #include "userstore.h"
 
 #include <QString>
@@ -10,17 +12,23 @@
 
 namespace devserver {
 
-// What every connection of one server shares: the root folder, the users
-// file, the lock table, the verbs and subroutines, and the user numbers.
+// What every connection of one server shares: the root folder, the limits,
+// the users file, the failed logins of each address, the lock table, the
+// verbs and subroutines, and the user numbers.
 struct ServerShared {
-    explicit ServerShared(const QString& rootFolder)
+    explicit ServerShared(const QString& rootFolder, const ServerSettings& serverSettings = {})
         : root(rootFolder)
-        , users(rootFolder)
+        , settings(serverSettings)
+        , users(rootFolder, serverSettings.concurrentPasswordChecks)
+        , loginThrottle(serverSettings.maxFailedLoginsPerAddress, serverSettings.addressFailureWindow,
+                        serverSettings.addressBlockTime)
     {
     }
 
     QString root;
+    const ServerSettings settings;
     UserStore users;
+    LoginThrottle loginThrottle;
     LockTable locks;
     CommandRegistry registry; // filled before the first connection, then read-only
     std::atomic<int> nextUserNumber{1};

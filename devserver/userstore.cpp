@@ -6,6 +6,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace devserver {
 
 namespace {
@@ -15,6 +17,46 @@ bool sodiumReady()
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
+
+// A salted hash made with the parameters of every stored password, or an
+// empty array when memory runs out.
+QByteArray hashPassword(const QByteArray& password)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return {};
+    return QByteArray(hash);
+}
+
+// The hash unknown user names are checked against: of a random password
+// nobody knows, made once per process.
+const QByteArray& unknownUserHash()
+{
+    static const QByteArray hash = [] {
+        char password[32];
+        randombytes_buf(password, sizeof password);
+        return hashPassword(QByteArray(password, sizeof password));
+    }();
+    return hash;
+}
+
+// Holds one of the password-check slots while it lives.
+class CheckSlot {
+public:
+    explicit CheckSlot(std::counting_semaphore<>& available)
+        : m_available(available)
+    {
+        m_available.acquire();
+    }
+    ~CheckSlot() { m_available.release(); }
+    CheckSlot(const CheckSlot&) = delete;
+    CheckSlot& operator=(const CheckSlot&) = delete;
+
+private:
+    std::counting_semaphore<>& m_available;
+};
 
 // The users file as (name, hash) lines.
 QList<QPair<QString, QByteArray>> readUsers(const QString& path)
@@ -33,9 +75,16 @@ QList<QPair<QString, QByteArray>> readUsers(const QString& path)
 
 } // namespace
 
-UserStore::UserStore(const QString& root)
+UserStore::UserStore(const QString& root, int concurrentChecks)
     : m_path(QDir(root).absoluteFilePath(QStringLiteral("users")))
+    , m_checkSlots(std::max(concurrentChecks, 1))
 {
+}
+
+void UserStore::prepareUnknownUserCheck()
+{
+    if (sodiumReady())
+        unknownUserHash();
 }
 
 bool UserStore::isValidUserName(const QString& user)
@@ -58,22 +107,22 @@ bool UserStore::setPassword(const QString& user, const QByteArray& password, QSt
     };
     if (!isValidUserName(user))
         return fail(QStringLiteral("Invalid user name"));
+    if (password.isEmpty())
+        return fail(QStringLiteral("The password is empty; a user needs a password"));
     if (!sodiumReady())
         return fail(QStringLiteral("Cannot initialise the password library"));
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    const QByteArray hash = hashPassword(password);
+    if (hash.isEmpty())
         return fail(QStringLiteral("Out of memory while hashing the password"));
     QByteArray content;
     bool replaced = false;
     for (const auto& [name, stored] : readUsers(m_path)) {
-        const QByteArray value = name == user ? QByteArray(hash) : stored;
+        const QByteArray value = name == user ? hash : stored;
         replaced = replaced || name == user;
         content += name.toUtf8() + ':' + value + '\n';
     }
     if (!replaced)
-        content += user.toUtf8() + ':' + QByteArray(hash) + '\n';
+        content += user.toUtf8() + ':' + hash + '\n';
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) 
         return fail(QStringLiteral("Cannot write the users file ") + m_path);
@@ -85,17 +134,29 @@ bool UserStore::setPassword(const QString& user, const QByteArray& password, QSt
 
 bool UserStore::verify(const QString& user, const QByteArray& password) const
 {
-    if (!isValidUserName(user) || !sodiumReady())
+    if (!sodiumReady())
         return false;
-    for (const auto& [name, stored] : readUsers(m_path)) {
-        if (name == user) {
-            const QByteArray hash = stored + '\0';
-            return crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                            static_cast<unsigned long long>(password.size()))
-                == 0;
+    QByteArray hash;
+    if (isValidUserName(user)) {
+        for (const auto& [name, stored] : readUsers(m_path)) {
+            if (name == user) {
+                hash = stored;
+                break;
+            }
         }
     }
-    return false;
+    const bool known = !hash.isEmpty();
+    const bool matches = checkPassword(known ? hash : unknownUserHash(), password);
+    return known && matches;
+}
+
+bool UserStore::checkPassword(const QByteArray& hash, const QByteArray& password) const
+{
+    const QByteArray terminated = hash + '\0';
+    CheckSlot slot(m_checkSlots);
+    return crypto_pwhash_str_verify(terminated.constData(), password.constData(),
+                                    static_cast<unsigned long long>(password.size()))
+        == 0;
 }
 
 } // namespace devserver

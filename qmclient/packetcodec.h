@@ -29,6 +29,9 @@ public:
     void feed(const char* data, std::size_t size);
     void feed(std::string_view bytes) { feed(bytes.data(), bytes.size()); }
     Result next(Packet& packet);
+    // Changes the largest length accepted from the next packet on (a server
+    // allows larger packets once the client has logged in).
+    void setMaxPacketBytes(std::size_t maxPacketBytes) { m_max = maxPacketBytes; }
 
     // Bytes buffered but not yet returned as a packet.
     std::size_t pending() const { return m_buffer.size() - m_offset; }

@@ -1,4 +1,6 @@
-// The torvane-devserver program: --set-password, listening, SIGTERM.
+// The torvane-devserver program: --set-password, listening, SIGTERM, and
+// staying usable when out of file descriptors or flooded with logins.
+#include "packetcodec.h"
 #include "tcpsocket.h"
 #include "testserver.h"
 #include "userstore.h"
@@ -9,11 +11,115 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
 const QString kProgram = QStringLiteral(TORVANE_DEVSERVER_PROGRAM);
+
+// In a sanitizer build the program is sanitized too. The sanitizer runtime
+// opens a pipe to check an object's type, so out of descriptors it reports
+// any logging call as undefined behaviour and stops the program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Starts the program on a free port over a prepared root and answers the
+// port, or 0. `openFiles` > 0 lowers the program's open-file limit. What the
+// program printed up to its listening line goes to `banner` when given.
+int startServer(QProcess& process, const QString& root, const QStringList& options = {}, rlim_t openFiles = 0,
+    QByteArray* banner = nullptr)
+{
+    if (openFiles > 0) {
+        process.setChildProcessModifier([openFiles] {
+            const rlimit limit{openFiles, openFiles};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    }
+    const QStringList arguments{QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0")};
+    process.start(kProgram, arguments + options);
+    if (!process.waitForStarted(5000))
+        return 0;
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray printed;
+    const QRegularExpression listening(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"));
+    int port = 0;
+    while (port == 0 && process.waitForReadyRead(10000)) {
+        printed += process.readAllStandardError();
+        const auto match = listening.match(QString::fromLatin1(printed));
+        if (match.hasMatch())
+            port = match.captured(1).toInt();
+    }
+    if (banner)
+        *banner = printed;
+    return port;
+}
+
+// The status of the answer to one LOGIN, or -1 when none came.
+int loginStatus(int port, const char* password)
+{
+    std::string error;
+    qmproto::TcpSocket socket = qmproto::TcpSocket::connectTo("127.0.0.1", port, 5000, error);
+    char buffer[4096];
+    if (socket.receive(buffer, 1, 10000) != 1)
+        return -1;
+    const std::string login = qmproto::PayloadWriter().shortString(TestServer::kUser).shortString(password).take();
+    socket.sendAll(qmproto::encodeRequest(qmproto::CmdLogin, login));
+    qmproto::PacketDecoder decoder(qmproto::PacketDecoder::Kind::Response);
+    qmproto::Packet reply;
+    while (decoder.next(reply) != qmproto::PacketDecoder::Result::Complete) {
+        const long n = socket.receive(buffer, sizeof buffer, 60000);
+        if (n <= 0)
+            return -1;
+        decoder.feed(buffer, std::size_t(n));
+    }
+    return reply.code;
+}
+
+// Processor time (user + system) a process has used so far.
+std::chrono::milliseconds processorTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const long ticks = fields.value(11).toLong() + fields.value(12).toLong(); // utime, stime
+    return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+// The peak resident memory of a process in KiB (VmHWM).
+long peakMemoryKiB(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void stopServer(QProcess& process)
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished(5000);
+}
 
 TEST(DevServerProgram, SetPasswordReadsStandardInput)
 {
@@ -28,22 +134,18 @@ TEST(DevServerProgram, SetPasswordReadsStandardInput)
     EXPECT_TRUE(devserver::UserStore(root.path()).verify(QStringLiteral("ann"), "pass word"));
 }
 
-// Starts the program on a free port over `root`; answers the port it prints
-// (0 when it printed none) and leaves what it printed before in `output`.
-int startServer(QProcess& process, const QString& root, QByteArray& output)
+TEST(DevServerProgram, SetPasswordRefusesAnEmptyPassword)
 {
-    process.start(
-        kProgram, { QStringLiteral("--root"), root, QStringLiteral("--port"), QStringLiteral("0") });
-    if (!process.waitForStarted(5000))
-        return 0;
-    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)\n"));
-    while (process.waitForReadyRead(10000)) {
-        output += process.readAllStandardError();
-        const auto match = listening.match(QString::fromLatin1(output));
-        if (match.hasMatch())
-            return match.captured(1).toInt();
-    }
-    return 0;
+    TempDir root;
+    QProcess process;
+    process.start(kProgram, {QStringLiteral("--root"), root.path(), QStringLiteral("--set-password"), QStringLiteral("ann")});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.write("\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("password is empty"));
+    EXPECT_FALSE(QFile::exists(devserver::UserStore(root.path()).path()));
 }
 
 TEST(DevServerProgram, ServesUntilSigterm)
@@ -51,10 +153,8 @@ TEST(DevServerProgram, ServesUntilSigterm)
     TempDir root;
     TestServer::prepareRoot(root.path());
     QProcess process;
-    process.setReadChannel(QProcess::StandardError);
-    QByteArray banner;
-    const int port = startServer(process, root.path(), banner);
-    ASSERT_NE(port, 0) << banner.toStdString();
+    const int port = startServer(process, root.path());
+    ASSERT_NE(port, 0);
 
     std::string error;
     qmproto::TcpSocket socket = qmproto::TcpSocket::connectTo("127.0.0.1", port, 5000, error);
@@ -76,14 +176,61 @@ TEST(DevServerProgram, StartUpRemovesTemporaryFilesOfInterruptedWrites)
     const QString stale = root.write(QStringLiteral("accounts/DEMO/ITEMS/.~3.99999999"), "half an item");
     const QString other = root.write(QStringLiteral("accounts/DEMO/ITEMS/.~mine"), "not the writer's name");
     QProcess process;
-    process.setReadChannel(QProcess::StandardError);
     QByteArray banner;
-    ASSERT_NE(startServer(process, root.path(), banner), 0) << banner.toStdString();
+    ASSERT_NE(startServer(process, root.path(), {}, 0, &banner), 0) << banner.toStdString();
     EXPECT_TRUE(banner.contains("Removed 1 temporary file(s)")) << banner.toStdString();
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(other));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    EXPECT_TRUE(process.waitForFinished(10000));
+    stopServer(process);
+}
+
+// More clients at once than the process has file descriptors: the server
+// waits for descriptors without spinning, and serves again once they close.
+TEST(DevServerProgram, KeepsServingAfterRunningOutOfFileDescriptors)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer runtime itself fails without free descriptors";
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    QProcess process;
+    const int port = startServer(process, root.path(), {}, 48);
+    ASSERT_NE(port, 0);
+
+    std::vector<qmproto::TcpSocket> clients;
+    std::string error;
+    for (int i = 0; i < 80; ++i)
+        clients.push_back(qmproto::TcpSocket::connectTo("127.0.0.1", port, 5000, error));
+    std::this_thread::sleep_for(200ms); // the server has met the limit
+    const auto before = processorTime(process.processId());
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(processorTime(process.processId()) - before, 100ms) << "spins while out of descriptors";
+    clients.clear();
+
+    EXPECT_EQ(loginStatus(port, TestServer::kPassword), qmproto::SvOk);
+    stopServer(process);
+}
+
+// Wrong passwords in parallel: each check takes 64 MiB for a moment, and
+// only two run at once.
+TEST(DevServerProgram, ParallelWrongPasswordsAreCheckedTwoAtATime)
+{
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    QProcess process;
+    const int port = startServer(process, root.path(),
+                                 {QStringLiteral("--failed-login-delay"), QStringLiteral("0"),
+                                  QStringLiteral("--max-address-failures"), QStringLiteral("1000")});
+    ASSERT_NE(port, 0);
+
+    std::vector<std::thread> clients;
+    std::atomic<int> refused{0};
+    for (int i = 0; i < 16; ++i)
+        clients.emplace_back([&] { refused += loginStatus(port, "wrong") == qmproto::SvOnError; });
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_EQ(refused, 16);
+    EXPECT_LT(peakMemoryKiB(process.processId()), 8 * 64 * 1024) << "more than 8 checks of 64 MiB at once";
+    stopServer(process);
 }
 
 TEST(DevServerProgram, RefusesAMissingRoot)

@@ -77,7 +77,7 @@ protected:
     std::string lastError(ServerSession& session) { return send(session, CmdGetError).payload; }
 
     TempDir root;
-    devserver::ServerShared shared{root.path()};
+    devserver::ServerShared shared{root.path(), TestServer::settings()};
 };
 
 TEST_F(ServerSessionTest, RequestsBeforeLoginAbortAndEndTheConnection)

@@ -1,12 +1,21 @@
 // The server over loopback with hand-made packets: handshake, bad lengths,
-// truncated and oversized packets end one connection only.
+// truncated and oversized packets end one connection only; the limits on
+// connections, logins and silent clients.
 #include "packetcodec.h"
 #include "tcpsocket.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+
 using namespace qmproto;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -51,10 +60,16 @@ public:
         }
     }
 
+    Packet tryLogin(const char* password)
+    {
+        const std::string login = PayloadWriter().shortString(TestServer::kUser).shortString(password).take();
+        send(encodeRequest(CmdLogin, login));
+        return reply();
+    }
+
     void login()
     {
-        send(encodeRequest(CmdLogin, PayloadWriter().shortString(TestServer::kUser).shortString(TestServer::kPassword).take()));
-        ASSERT_EQ(reply().code, SvOk);
+        ASSERT_EQ(tryLogin(TestServer::kPassword).code, SvOk);
         send(encodeRequest(CmdAccount, TestServer::kAccount));
         ASSERT_EQ(reply().code, SvOk);
     }
@@ -160,6 +175,146 @@ TEST(DevServerSocket, RequestBeforeLoginClosesTheConnection)
     client.send(encodeRequest(CmdOpen, "VOC"));
     EXPECT_EQ(client.reply().code, SvOnError);
     EXPECT_TRUE(client.closedByServer());
+}
+
+TEST(DevServerLimits, ConnectionsBeyondTheMaximumAreClosedUntilOneEnds)
+{
+    devserver::ServerSettings settings = TestServer::settings();
+    settings.maxConnections = 2;
+    TestServer server(settings);
+    auto first = std::make_unique<RawClient>(server.port());
+    RawClient second(server.port());
+    first->login();
+    second.login();
+
+    RawClient refused(server.port());
+    EXPECT_EQ(refused.handshake, -1);
+    EXPECT_TRUE(refused.closedByServer());
+
+    first.reset();
+    int handshake = -1;
+    for (int attempt = 0; attempt < 100 && handshake != 0x06; ++attempt) {
+        std::this_thread::sleep_for(20ms); // until the server has seen the close
+        handshake = RawClient(server.port()).handshake;
+    }
+    EXPECT_EQ(handshake, 0x06);
+    second.send(encodeRequest(CmdExecute, "WHO"));
+    EXPECT_EQ(second.reply().code, SvOk);
+}
+
+TEST(DevServerLimits, SilentConnectionsAreClosedAfterTheirTimeout)
+{
+    const struct {
+        const char* name;
+        std::chrono::milliseconds loginTimeout;
+        std::chrono::milliseconds idleTimeout;
+        bool logIn;
+        bool closed;
+    } cases[] = {
+        {"no login in time", 200ms, 1h, false, true},
+        {"idle after login", 1h, 200ms, true, true},
+        {"logged in before the login timeout", 200ms, 1h, true, false},
+    };
+    for (const auto& c : cases) {
+        devserver::ServerSettings settings = TestServer::settings();
+        settings.loginTimeout = c.loginTimeout;
+        settings.idleTimeout = c.idleTimeout;
+        TestServer server(settings);
+        RawClient client(server.port());
+        if (c.logIn)
+            client.login();
+        std::this_thread::sleep_for(400ms);
+        if (c.closed) {
+            EXPECT_TRUE(client.closedByServer()) << c.name;
+        } else {
+            client.send(encodeRequest(CmdExecute, "WHO"));
+            EXPECT_EQ(client.reply().code, SvOk) << c.name;
+        }
+    }
+}
+
+TEST(DevServerLimits, OnlySmallPacketsAreReadBeforeLogin)
+{
+    TestServer server;
+    const std::string large = encodeRequest(CmdGetError, std::string(100000, 'x'));
+    RawClient stranger(server.port());
+    stranger.send(rawHeader(std::int32_t(large.size()), CmdLogin));
+    EXPECT_TRUE(stranger.closedByServer());
+
+    RawClient client(server.port());
+    client.login();
+    client.send(large);
+    EXPECT_EQ(client.reply().code, SvOk);
+}
+
+TEST(DevServerLimits, FailedLoginsArePausedAndTooManyFromOneAddressBlockIt)
+{
+    devserver::ServerSettings settings = TestServer::settings();
+    settings.failedLoginDelay = 100ms;
+    settings.maxFailedLoginsPerAddress = 4;
+    settings.addressBlockTime = 500ms;
+    TestServer server(settings);
+
+    RawClient first(server.port());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(first.tryLogin("wrong").code, SvOnError);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, settings.failedLoginDelay);
+    EXPECT_EQ(first.tryLogin("wrong").code, SvOnError);
+    EXPECT_EQ(first.tryLogin("wrong").code, SvOnError);
+    EXPECT_TRUE(first.closedByServer()); // three failures end a connection
+
+    RawClient second(server.port());
+    EXPECT_EQ(second.tryLogin("wrong").code, SvOnError); // the fourth blocks the address
+    EXPECT_TRUE(second.closedByServer());
+    RawClient blocked(server.port());
+    const Packet refusal = blocked.tryLogin(TestServer::kPassword);
+    EXPECT_EQ(refusal.code, SvOnError);
+    EXPECT_EQ(refusal.payload, "Too many failed logins from this address; try again later");
+    EXPECT_TRUE(blocked.closedByServer());
+
+    std::this_thread::sleep_for(settings.addressBlockTime);
+    RawClient later(server.port());
+    later.login();
+}
+
+// The server's end of `client`: the socket of this process whose local port
+// is the server's and whose peer is the client.
+int serverSideOf(const RawClient& client, int serverPort)
+{
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    ::getsockname(client.socket.fd(), reinterpret_cast<sockaddr*>(&own), &size);
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0
+            && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0
+            && ntohs(local.sin_port) == serverPort && peer.sin_port == own.sin_port)
+            return fd;
+    }
+    return -1;
+}
+
+TEST(DevServerLimits, AcceptedConnectionsProbeAVanishedClientWithKeepalive)
+{
+    TestServer server;
+    RawClient client(server.port());
+    client.login();
+    const int fd = serverSideOf(client, server.port());
+    ASSERT_GE(fd, 0);
+    const auto option = [fd](int level, int name) {
+        int value = 0;
+        socklen_t size = sizeof value;
+        ::getsockopt(fd, level, name, &value, &size);
+        return value;
+    };
+    const devserver::ServerSettings defaults;
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), defaults.keepAliveIdle.count());
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), defaults.keepAliveInterval.count());
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), defaults.keepAliveProbes);
 }
 
 } // namespace

@@ -53,11 +53,18 @@ void TestServer::prepareRoot(const QString& root)
     users.write(usersFileContent());
 }
 
-TestServer::TestServer()
+devserver::ServerSettings TestServer::settings()
+{
+    devserver::ServerSettings settings;
+    settings.failedLoginDelay = {};
+    return settings;
+}
+
+TestServer::TestServer(const devserver::ServerSettings& limits)
 {
     std::signal(SIGPIPE, SIG_IGN);
     prepareRoot(m_root.path());
-    m_server = std::make_unique<devserver::DevServer>(m_root.path());
+    m_server = std::make_unique<devserver::DevServer>(m_root.path(), limits);
     devserver::registerCoreCommands(m_server->registry());
     registerTestSubroutines(m_server->registry());
     m_server->registry().registerVerb(

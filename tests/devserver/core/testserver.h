@@ -14,15 +14,19 @@
 // The core verbs and a test subroutine "TEST.SUB" are registered: it
 // upper-cases argument 1, sets argument 2 to the argument count and leaves
 // the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x". The verb
-// "ABORT.TEST" aborts.
+// "ABORT.TEST" aborts. The server runs with settings() unless a test passes
+// its own.
 class TestServer {
 public:
     static constexpr const char* kUser = "tester";
     static constexpr const char* kPassword = "s3cret";
     static constexpr const char* kAccount = "DEMO";
 
-    TestServer();
+    explicit TestServer(const devserver::ServerSettings& limits = settings());
     ~TestServer();
+
+    // The default limits without the pause after a failed login.
+    static devserver::ServerSettings settings();
 
     int port() const { return m_server->port(); }
     QString root() const { return m_root.path(); }

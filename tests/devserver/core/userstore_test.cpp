@@ -27,10 +27,14 @@ TEST(UserStore, StoresSaltedHashesAndVerifies)
     EXPECT_EQ(content.count('\n'), 2);
 }
 
-TEST(UserStore, RefusesUserNamesThatBreakTheFile)
+TEST(UserStore, RefusesUserNamesThatBreakTheFileAndEmptyPasswords)
 {
     TempDir dir;
     UserStore users(dir.path());
     for (const char* name : {"", "a:b", "a b", "line\nbreak"})
         EXPECT_FALSE(users.setPassword(QString::fromLatin1(name), "x")) << name;
+    QString error;
+    EXPECT_FALSE(users.setPassword(QStringLiteral("ann"), "", &error));
+    EXPECT_EQ(error, QStringLiteral("The password is empty; a user needs a password"));
+    EXPECT_FALSE(QFile::exists(users.path()));
 }
