@@ -3,6 +3,8 @@
 namespace {
 
 const int MaxDepth = 64;
+// The longest entity body read between "&" and ";", as in "#x010FFFF".
+const qsizetype MaxEntityBody = 9;
 
 class ElementReader {
 public:
@@ -232,11 +234,13 @@ QString UnescapeXmlText(const QString& text)
             break;
         }
         result += QStringView(text).mid(pos, amp - pos);
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), amp + 1);
+        // The ";" is looked for only as far as the longest entity reaches,
+        // so text full of bare "&" still reads in one pass.
+        const qsizetype semicolon = QStringView(text).mid(amp + 1, MaxEntityBody + 1).indexOf(QLatin1Char(';'));
         QString ch;
-        if (semicolon > amp && semicolon - amp <= 10 && entityChar(QStringView(text).mid(amp + 1, semicolon - amp - 1), ch)) {
+        if (semicolon >= 0 && entityChar(QStringView(text).mid(amp + 1, semicolon), ch)) {
             result += ch;
-            pos = semicolon + 1;
+            pos = amp + 1 + semicolon + 1;
         } else {
             result += QLatin1Char('&');
             pos = amp + 1;
