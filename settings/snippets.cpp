@@ -130,12 +130,13 @@ void TSnippets::clear()
 
 bool TSnippets::load(const QString& fileName, QString* problem)
 {
+    if (problem)
+        problem->clear();
     const auto report = [problem](const QString& text) {
         if (problem)
             *problem = text;
         return false;
     };
-    report(QString());
     if (!QFileInfo::exists(fileName))
         return false; // the first save creates it
     QByteArray bytes;
