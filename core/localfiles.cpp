@@ -51,6 +51,41 @@ bool ReadFileBytes(const QString& fileName, QByteArray& contents, QString& error
     return true;
 }
 
+bool ReadOwnFile(const QString& fileName, QByteArray& contents, QString& error, qint64 limit)
+{
+    const auto refuse = [&](const QString& reason) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+        return false;
+    };
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("not a regular file"));
+    const qint64 megabyte = 1024 * 1024;
+    const QString tooLarge = limit % megabyte == 0 ? QStringLiteral("larger than %1 MB").arg(limit / megabyte)
+                                                   : QStringLiteral("larger than %1 bytes").arg(limit);
+    if (info.size() > limit)
+        return refuse(tooLarge);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    QByteArray bytes;
+    bytes.reserve(info.size());
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 count = file.read(chunk, sizeof chunk);
+        if (count < 0)
+            return refuse(file.errorString());
+        if (count == 0)
+            break;
+        if (bytes.size() + count > limit)
+            return refuse(tooLarge);
+        bytes.append(chunk, count);
+    }
+    contents = std::move(bytes);
+    error.clear();
+    return true;
+}
+
 bool ReadFileText(const QString& fileName, QString& contents, QString& error)
 {
     QByteArray bytes;
@@ -76,8 +111,8 @@ bool ListFiles(const QString& folder, const QString& masks, QStringList& list)
         return false;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     for (const QString& mask : masks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList names = dir.entryList({ mask.trimmed() }, QDir::Files | QDir::Hidden | QDir::System,
-            QDir::Name);
+        const QStringList names
+            = dir.entryList({ mask.trimmed() }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         if (!dir.exists()) {
             list.clear();
             return false;

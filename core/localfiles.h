@@ -18,6 +18,17 @@ QString StripExtension(const QString& name);
 // The whole file byte for byte; false with the reason in `error`.
 bool ReadFileBytes(const QString& fileName, QByteArray& contents, QString& error);
 
+// The program's own files (settings, snippets, language definitions) are
+// read whole into memory; anything larger is refused rather than read.
+constexpr qint64 OwnFileSizeLimit = 16 * 1024 * 1024;
+
+// One of the program's own files, byte for byte. Refuses what is not a
+// regular file (a device such as /dev/zero, a pipe, a folder) and what holds
+// more than `limit` bytes, also when it grows while being read. False with a
+// reason that names the file in `error`, also when it cannot be opened.
+bool ReadOwnFile(
+    const QString& fileName, QByteArray& contents, QString& error, qint64 limit = OwnFileSizeLimit);
+
 // The whole file read as 8-bit text; false with the reason in `error`.
 bool ReadFileText(const QString& fileName, QString& contents, QString& error);
 

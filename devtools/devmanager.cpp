@@ -54,8 +54,12 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
     FAccountSettings->Host = connected->Host();
     FAccountSettings->Account = connected->Account();
     FAccountSettings->Load();
-    if (!fSettings->SnippetFile.isEmpty())
-        fSnippets->load(fSettings->SnippetFile);
+    if (!fSettings->SnippetFile.isEmpty()) {
+        QString problem;
+        fSnippets->load(fSettings->SnippetFile, &problem);
+        if (!problem.isEmpty())
+            message(problem);
+    }
     return true;
 }
 

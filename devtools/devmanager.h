@@ -79,7 +79,8 @@ public:
     // Takes the open session (from the connection dialog), creates the
     // server object of its family (which from then on owns the session),
     // probes the development interface, loads the account settings (Host and
-    // Account from the session) and the snippet store. False when the family
+    // Account from the session) and the snippet store (a snippet file that
+    // cannot be read whole is reported to `mainForm`). False when the family
     // is unknown or the server abandons the connection: the main window then
     // closes the program. `mainForm` receives every message and the server's
     // prompt dialog; not owned.

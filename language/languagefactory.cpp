@@ -69,37 +69,49 @@ bool TLanguageFactory::load(const QString& path)
     QStringList names;
     if (!ListFiles(path, QStringLiteral("*.txt"), names))
         return false;
+    bool loadedAll = true;
     for (const QString& name : names) {
-        const QString fileName = JoinPath(path, name);
-        QString reason;
-        try {
-            loadLanguageFile(fileName);
-            continue;
-        } catch (const TConversionError& error) {
-            reason = error.message();
-        } catch (const TDefinitionError& error) {
-            reason = error.message();
+        QString problem;
+        if (!loadLanguageFile(JoinPath(path, name), problem)) {
+            fInteraction.showMessage(problem);
+            loadedAll = false;
         }
-        fInteraction.showMessage(QStringLiteral("The language definition file ") + QFileInfo(fileName).absoluteFilePath()
-            + QStringLiteral(" could not be loaded: ") + reason);
-        return false;
     }
-    return true;
+    return loadedAll;
 }
 
-bool TLanguageFactory::loadLanguageFile(const QString& fileName)
+bool TLanguageFactory::loadLanguageFile(const QString& fileName, QString& problem)
 {
+    const QString fullPath = QFileInfo(fileName).absoluteFilePath();
     auto parser = std::make_unique<TParser>();
     parser->setInteraction(&fInteraction);
     parser->InitTokens();
-    if (!parser->LoadFromFile(fileName))
-        return false;
+    QString reason;
+    try {
+        if (!parser->LoadFromFile(fullPath, &reason)) {
+            problem = QStringLiteral("The language definition file could not be read: ") + reason;
+            return false;
+        }
+        registerLanguage(fullPath, std::move(parser));
+        return true;
+    } catch (const TConversionError& error) {
+        reason = error.message();
+    } catch (const TDefinitionError& error) {
+        reason = error.message();
+    }
+    problem = QStringLiteral("The language definition file ") + fullPath
+        + QStringLiteral(" could not be loaded: ") + reason;
+    return false;
+}
+
+void TLanguageFactory::registerLanguage(const QString& fullPath, std::unique_ptr<TParser> parser)
+{
     const auto familyKey = parser->Info().constFind(QStringLiteral("FAMILY"));
     if (familyKey == parser->Info().constEnd())
         throw TDefinitionError(QStringLiteral("Item not found"));
     TEditorFamily family = elNone;
     auto language = makeLanguage(familyKey->toUpper(), family);
-    language->setSyntaxPath(QFileInfo(fileName).absoluteFilePath());
+    language->setSyntaxPath(fullPath);
     language->setLanguageName(parser->Description());
     language->setFamily(family);
     const QHash<QString, QString>& info = parser->Info();
@@ -115,7 +127,6 @@ bool TLanguageFactory::loadLanguageFile(const QString& fileName)
         language->setFirstIndent(indentNumber(info.value(QStringLiteral("FIRSTINDENT"))));
     language->setParser(std::move(parser));
     FLanguages.try_emplace(language->LanguageName(), std::move(language));
-    return true;
 }
 
 TCustomLanguage* TLanguageFactory::languageByName(const QString& languageName) const

@@ -16,15 +16,18 @@ TParser::TParser()
 
 TParser::~TParser() = default;
 
-bool TParser::LoadFromFile(const QString& Filename)
+bool TParser::LoadFromFile(const QString& Filename, QString* error)
 {
     if (Filename.isEmpty())
         return false;
-    QString text;
-    QString error;
-    if (!ReadFileText(Filename, text, error))
+    QByteArray bytes;
+    QString reason;
+    if (!ReadOwnFile(Filename, bytes, reason)) {
+        if (error)
+            *error = reason;
         return false;
-    return LoadFromText(text);
+    }
+    return LoadFromText(QString::fromLatin1(bytes));
 }
 
 bool TParser::LoadFromStream(QIODevice& AStream)
@@ -34,8 +37,12 @@ bool TParser::LoadFromStream(QIODevice& AStream)
 
 bool TParser::LoadFromText(const QString& Text)
 {
-    for (const QString& line : Text.split(QStringLiteral("\r\n")))
-        applyLine(line);
+    // Lines end with CR LF or with a lone LF, whichever the editor wrote.
+    for (QStringView line : QStringView(Text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        applyLine(line.toString());
+    }
     return true;
 }
 

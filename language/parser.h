@@ -17,7 +17,7 @@ class QIODevice;
 // A lexer loaded from a language definition file, with the styles of its
 // token classes and the file's other keys.
 //
-// File format (8-bit text, CR LF line ends; a lone LF does not end a line):
+// File format (8-bit text, lines ending CR LF or LF):
 //   leading blanks and control characters of a line are dropped;
 //   empty lines and lines starting with "#" are skipped;
 //   "|pattern" adds one more pattern for the current token number;
@@ -36,7 +36,10 @@ public:
     TParser();
     ~TParser() override;
 
-    bool LoadFromFile(const QString& Filename);
+    // False when the name is empty or the file cannot be read (also when it
+    // is no regular file or too large), with the reason naming the file in
+    // `error`.
+    bool LoadFromFile(const QString& Filename, QString* error = nullptr);
     bool LoadFromStream(QIODevice& AStream);
     bool LoadFromText(const QString& Text);
 

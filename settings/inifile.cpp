@@ -1,6 +1,7 @@
 #include "inifile.h"
 
-#include <QFile>
+#include "localfiles.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -61,13 +62,11 @@ TIniFile::TIniFile(const QString& fileName)
 bool TIniFile::load()
 {
     fLines.clear();
-    QFile file(fFileName);
-    if (!file.exists())
-        return !QFileInfo(fFileName).isDir();
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    fError.clear();
+    if (!QFileInfo::exists(fFileName))
+        return true;
+    QByteArray bytes;
+    if (!ReadOwnFile(fFileName, bytes, fError))
         return false;
 
     // UTF-8 when the bytes are valid UTF-8, otherwise 8-bit text.

@@ -12,8 +12,9 @@
 // colons, slashes and backslashes. The first of duplicate sections or keys
 // wins. Every write goes to the file at once.
 //
-// A missing file reads as empty. A file that exists but cannot be read
-// leaves the object closed: reads give the defaults and writes do nothing.
+// A missing file reads as empty. A file that exists but cannot be read (also
+// one that is no regular file or is too large to be a settings file) leaves
+// the object closed: reads give the defaults and writes do nothing.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
@@ -21,6 +22,8 @@ public:
     const QString& fileName() const { return fFileName; }
     // False when an existing file could not be read.
     bool isOpen() const { return fOpen; }
+    // Why the file could not be read, naming it; empty while it is open.
+    const QString& errorString() const { return fError; }
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -50,4 +53,5 @@ private:
     QString fLineEnd = QStringLiteral("\n");
     bool fUtf8 = true;
     bool fOpen = false;
+    QString fError;
 };

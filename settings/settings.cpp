@@ -39,8 +39,10 @@ void TSettings::Load()
         // Autosave stays on with its usual interval even then.
         AutosaveInterval = DefaultAutosaveInterval;
         HasIniFile = false;
+        LoadError = ini.errorString();
         return;
     }
+    LoadError.clear();
     readKeeping(ini, QStringLiteral("SyntaxPath"), SyntaxPath);
     readKeeping(ini, QStringLiteral("ProjectPath"), ProjectPath);
     readKeeping(ini, QStringLiteral("TemplatePath"), TemplatePath);

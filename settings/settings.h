@@ -12,7 +12,9 @@ public:
     explicit TSettings(const QString& fileName = QStringLiteral("torvane.ini"));
 
     // Reads "General"; a missing or empty value keeps the current one. A file
-    // that cannot be opened at all leaves the defaults and HasIniFile false.
+    // that cannot be opened at all (unreadable, no regular file, too large)
+    // leaves the defaults, HasIniFile false and the reason in LoadError; the
+    // file is then never written.
     void Load();
     // Writes every key but "Indent" (which is only ever read). False when the
     // file could not be written; the caller may ignore it.
@@ -30,6 +32,7 @@ public:
     int AutosaveInterval = 0;  // seconds; 0 or less turns autosave off
     int Indent = 3;
     bool HasIniFile = false;   // false: the settings dialog runs before connecting
+    QString LoadError;         // why the file could not be read, naming it; empty when it was
 
 private:
     QString fFileName;

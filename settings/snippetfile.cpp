@@ -59,6 +59,46 @@ void appendFolder(QString& text, const QString& name, const TSnippets::SnippetLi
     text += QLatin1String("  </folder>") + LineEnd;
 }
 
+// Line and column in the file's text of what stands at `position` once
+// every CR and LF is gone (the reader's view of the file).
+void placeInFile(const QString& fileText, qsizetype position, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    qsizetype seen = 0;
+    for (const QChar c : fileText) {
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            column = 1;
+        } else if (c != QLatin1Char('\r')) {
+            if (seen == position)
+                return;
+            ++seen;
+            ++column;
+        }
+    }
+}
+
+// The folders of the root element; of a damaged file, the folders whose
+// start tag was read and the snippets read whole.
+std::vector<TSnippetFolder> foldersOf(const TXmlElement& root)
+{
+    std::vector<TSnippetFolder> folders;
+    for (const TXmlElement& folderElement : root.children) {
+        TSnippetFolder folder;
+        folder.name = folderElement.attribute;
+        for (const TXmlElement& snippetElement : folderElement.children) {
+            if (!snippetElement.complete)
+                continue;
+            QString content = snippetElement.text;
+            content.replace(StoredLineBreak, QLatin1String("\r"));
+            folder.snippets.emplace_back(snippetElement.attribute, content);
+        }
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
 } // namespace
 
 QByteArray WriteSnippetDocument(const TSnippets::FolderMap& folders)
@@ -75,27 +115,23 @@ QByteArray WriteSnippetDocument(const TSnippets::FolderMap& folders)
     return text.toLatin1();
 }
 
-bool ReadSnippetDocument(const QByteArray& bytes, std::vector<TSnippetFolder>& folders)
+bool ReadSnippetDocument(
+    const QByteArray& bytes, std::vector<TSnippetFolder>& folders, TSnippetFileFault* fault)
 {
     // 8-bit text; a file saved by an editor as UTF-8 with a byte-order mark
     // is read as such.
     const QByteArray utf8Mark("\xEF\xBB\xBF");
-    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
+    const QString fileText
+        = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
+    QString text = fileText;
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     TXmlElement root;
-    if (!ParseXmlElement(text, root))
-        return false;
-    std::vector<TSnippetFolder> result;
-    for (const TXmlElement& folderElement : root.children) {
-        TSnippetFolder folder;
-        folder.name = folderElement.attribute;
-        for (const TXmlElement& snippetElement : folderElement.children) {
-            QString content = snippetElement.text;
-            content.replace(StoredLineBreak, QLatin1String("\r"));
-            folder.snippets.emplace_back(snippetElement.attribute, content);
-        }
-        result.push_back(std::move(folder));
+    TXmlFault xmlFault;
+    const bool whole = ParseXmlElement(text, root, xmlFault);
+    folders = foldersOf(root);
+    if (!whole && fault) {
+        placeInFile(fileText, xmlFault.position, fault->line, fault->column);
+        fault->reason = xmlFault.reason;
     }
-    folders = std::move(result);
-    return true;
+    return whole;
 }

@@ -24,10 +24,22 @@
 
 QByteArray WriteSnippetDocument(const TSnippets::FolderMap& folders);
 
-// The folders of a snippet file in file order, each with its snippets; false
-// for a malformed or truncated document.
 struct TSnippetFolder {
     QString name;
     std::vector<TSnippet> snippets;
 };
-bool ReadSnippetDocument(const QByteArray& bytes, std::vector<TSnippetFolder>& folders);
+
+// Where a damaged snippet file stops making sense: line and column (from 1)
+// in the file's text, and what is wrong there.
+struct TSnippetFileFault {
+    int line = 0;
+    int column = 0;
+    QString reason;
+};
+
+// The folders of a snippet file in file order, each with its snippets. A
+// malformed or truncated document answers false, tells where in `fault` and
+// still gives what could be read before that place: every folder whose start
+// tag was read, with each snippet read whole.
+bool ReadSnippetDocument(
+    const QByteArray& bytes, std::vector<TSnippetFolder>& folders, TSnippetFileFault* fault = nullptr);

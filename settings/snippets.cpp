@@ -3,11 +3,55 @@
 #include "localfiles.h"
 #include "snippetfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+
+namespace {
+
+// Appends the folders read from a file; answers how many snippets they hold.
+qsizetype addFolders(TSnippets::FolderMap& store, std::vector<TSnippetFolder>& folders)
+{
+    qsizetype count = 0;
+    for (TSnippetFolder& folder : folders) {
+        TSnippets::SnippetList& list = store[folder.name];
+        for (TSnippet& snippet : folder.snippets)
+            list.push_back(std::make_unique<TSnippet>(std::move(snippet)));
+        count += qsizetype(folder.snippets.size());
+    }
+    return count;
+}
+
+// Copies the file beside itself as <file>.damaged-<timestamp>; the name of
+// the copy, or empty when none could be made.
+QString copyAside(const QString& fileName)
+{
+    const QString stem = fileName + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString copy = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
+        if (!QFileInfo::exists(copy))
+            return QFile::copy(fileName, copy) ? copy : QString();
+    }
+    return QString();
+}
+
+QString damagedFileMessage(
+    const QString& fileName, const TSnippetFileFault& fault, qsizetype readSnippets, const QString& copy)
+{
+    QString text = QStringLiteral("The snippet file %1 is damaged at line %2, column %3 (%4). ")
+                       .arg(QDir::toNativeSeparators(fileName), QString::number(fault.line),
+                           QString::number(fault.column), fault.reason);
+    text += QStringLiteral("Snippets loaded from before that place: %1. ").arg(readSnippets);
+    if (copy.isEmpty())
+        return text + QStringLiteral("The file could not be copied aside, so it will not be saved over.");
+    return text + QStringLiteral("The file is kept as %1.").arg(QDir::toNativeSeparators(copy));
+}
+
+} // namespace
 
 QStringList TSnippets::folderNames() const
 {
@@ -84,25 +128,45 @@ void TSnippets::clear()
     fSnippets.clear();
 }
 
-bool TSnippets::load(const QString& fileName)
+bool TSnippets::load(const QString& fileName, QString* problem)
 {
+    if (problem)
+        problem->clear();
+    const auto report = [problem](const QString& text) {
+        if (problem)
+            *problem = text;
+        return false;
+    };
+    if (!QFileInfo::exists(fileName))
+        return false; // the first save creates it
     QByteArray bytes;
     QString error;
-    if (!ReadFileBytes(fileName, bytes, error))
-        return false;
-    std::vector<TSnippetFolder> folders;
-    if (!ReadSnippetDocument(bytes, folders))
-        return false;
-    for (TSnippetFolder& folder : folders) {
-        SnippetList& list = fSnippets[folder.name];
-        for (TSnippet& snippet : folder.snippets)
-            list.push_back(std::make_unique<TSnippet>(std::move(snippet)));
+    if (!ReadOwnFile(fileName, bytes, error)) {
+        fFilesNotToOverwrite.append(QFileInfo(fileName).absoluteFilePath());
+        return report(
+            QStringLiteral("The snippet file could not be read (%1). No snippets were loaded from it, "
+                           "and it will not be saved over.")
+                .arg(error));
     }
-    return true;
+    std::vector<TSnippetFolder> folders;
+    TSnippetFileFault fault;
+    const bool whole = ReadSnippetDocument(bytes, folders, &fault);
+    const qsizetype readSnippets = addFolders(fSnippets, folders);
+    if (whole)
+        return true;
+    // Kept aside before any save can replace it: the snippets after the
+    // damage are still in there for the user to recover.
+    const QString copy = copyAside(fileName);
+    if (copy.isEmpty())
+        fFilesNotToOverwrite.append(QFileInfo(fileName).absoluteFilePath());
+    return report(damagedFileMessage(fileName, fault, readSnippets, copy));
 }
 
 bool TSnippets::save(const QString& fileName) const
 {
+    const QFileInfo target(fileName);
+    if (fFilesNotToOverwrite.contains(target.absoluteFilePath()) || (target.exists() && !target.isFile()))
+        return false;
     const QString backup = fileName + QLatin1String(".bak");
     if (QFile::exists(fileName)) {
         QFile::remove(backup);

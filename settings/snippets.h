@@ -39,12 +39,23 @@ public:
     void clear();
 
     // Adds the file's folders and snippets to the store (a folder already
-    // present gets the file's snippets appended). A missing, unreadable or
-    // malformed file adds nothing and answers false.
-    bool load(const QString& fileName);
+    // present gets the file's snippets appended); true when the whole file
+    // was read. A missing file adds nothing and is no fault. A file that
+    // exists but cannot be read whole is a fault that `problem` describes for
+    // the user, naming the file:
+    // - damaged (malformed or cut short): the snippets before the damage are
+    //   added and a copy of the file is kept beside it as
+    //   <file>.damaged-<yyyyMMdd-hhmmss> before anything can overwrite it;
+    // - unreadable, no regular file or too large: nothing is added.
+    // A file that could not be copied aside or read is never saved over by
+    // this store.
+    bool load(const QString& fileName, QString* problem = nullptr);
     // Copies the old file to fileName + ".bak", then writes the whole store.
+    // False, writing nothing, for a target that is no regular file or that
+    // load could not keep safe.
     bool save(const QString& fileName) const;
 
 private:
     FolderMap fSnippets;
+    QStringList fFilesNotToOverwrite; // absolute paths
 };

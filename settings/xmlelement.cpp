@@ -3,6 +3,8 @@
 namespace {
 
 const int MaxDepth = 64;
+// The longest entity body read between "&" and ";", as in "#x010FFFF".
+const qsizetype MaxEntityBody = 9;
 
 class ElementReader {
 public:
@@ -15,12 +17,31 @@ public:
     {
         if (!skipMisc())
             return false;
-        return readElement(root, 0);
+        if (fText.at(fPos) != QLatin1Char('<'))
+            return fail(QStringLiteral("text where an element belongs"));
+        bool opened = false;
+        return readElement(root, 0, opened);
     }
+
+    const TXmlFault& fault() const { return fFault; }
 
 private:
     bool atEnd() const { return fPos >= fText.length(); }
     bool startsWith(QLatin1String s) const { return QStringView(fText).mid(fPos).startsWith(s); }
+
+    // Notes where and why reading stops; the first fault is the one that counts.
+    bool fail(const QString& reason)
+    {
+        if (fFault.position < 0) {
+            fFault.position = fPos;
+            fFault.reason = reason;
+        }
+        return false;
+    }
+    bool failAtEnd(const QString& reason)
+    {
+        return fail(atEnd() ? QStringLiteral("the file ends ") + reason : QStringLiteral("broken tag"));
+    }
 
     void skipBlanks()
     {
@@ -29,11 +50,11 @@ private:
     }
 
     // Moves past the next `terminator`; false when there is none.
-    bool skipPast(QLatin1String terminator)
+    bool skipPast(QLatin1String terminator, const char* what)
     {
         const qsizetype found = fText.indexOf(terminator, fPos);
         if (found < 0)
-            return false;
+            return fail(QStringLiteral("unterminated ") + QLatin1String(what));
         fPos = found + terminator.size();
         return true;
     }
@@ -44,16 +65,16 @@ private:
         for (;;) {
             skipBlanks();
             if (startsWith(QLatin1String("<?"))) {
-                if (!skipPast(QLatin1String("?>")))
+                if (!skipPast(QLatin1String("?>"), "declaration"))
                     return false;
             } else if (startsWith(QLatin1String("<!--"))) {
-                if (!skipPast(QLatin1String("-->")))
+                if (!skipPast(QLatin1String("-->"), "comment"))
                     return false;
             } else if (startsWith(QLatin1String("<!"))) {
-                if (!skipPast(QLatin1String(">")))
+                if (!skipPast(QLatin1String(">"), "declaration"))
                     return false;
             } else {
-                return !atEnd();
+                return !atEnd() || fail(QStringLiteral("no element"));
             }
         }
     }
@@ -74,18 +95,18 @@ private:
     bool readAttribute(TXmlElement& element)
     {
         if (readName().isEmpty())
-            return false;
+            return failAtEnd(QStringLiteral("inside a tag"));
         skipBlanks();
         if (atEnd() || fText.at(fPos) != QLatin1Char('='))
-            return false;
+            return failAtEnd(QStringLiteral("inside a tag"));
         ++fPos;
         skipBlanks();
         if (atEnd() || (fText.at(fPos) != QLatin1Char('"') && fText.at(fPos) != QLatin1Char('\'')))
-            return false;
+            return failAtEnd(QStringLiteral("inside a tag"));
         const QChar quote = fText.at(fPos++);
         const qsizetype close = fText.indexOf(quote, fPos);
         if (close < 0)
-            return false;
+            return fail(QStringLiteral("unterminated attribute value"));
         if (!element.hasAttribute) {
             element.attribute = UnescapeXmlText(fText.mid(fPos, close - fPos));
             element.hasAttribute = true;
@@ -99,11 +120,11 @@ private:
     {
         element.name = readName();
         if (element.name.isEmpty())
-            return false;
+            return failAtEnd(QStringLiteral("inside a tag"));
         for (;;) {
             skipBlanks();
             if (atEnd())
-                return false;
+                return failAtEnd(QStringLiteral("inside a tag"));
             if (startsWith(QLatin1String("/>"))) {
                 fPos += 2;
                 empty = true;
@@ -121,11 +142,18 @@ private:
 
     bool readEndTag(const TXmlElement& element)
     {
+        const qsizetype start = fPos;
         fPos += 2;
         const QString name = readName();
         skipBlanks();
-        if (atEnd() || fText.at(fPos) != QLatin1Char('>') || name != element.name)
-            return false;
+        if (atEnd())
+            return failAtEnd(QStringLiteral("inside a tag"));
+        if (fText.at(fPos) != QLatin1Char('>'))
+            return fail(QStringLiteral("broken tag"));
+        if (name != element.name) {
+            fPos = start;
+            return fail(QStringLiteral("</%1> where </%2> belongs").arg(name, element.name));
+        }
         ++fPos;
         return true;
     }
@@ -136,7 +164,7 @@ private:
             fPos += 9;
             const qsizetype close = fText.indexOf(QLatin1String("]]>"), fPos);
             if (close < 0)
-                return false;
+                return fail(QStringLiteral("unterminated CDATA section"));
             element.text += fText.mid(fPos, close - fPos);
             fPos = close + 3;
             return true;
@@ -149,35 +177,51 @@ private:
         return true;
     }
 
-    bool readElement(TXmlElement& element, int depth)
+    // A child element, kept as soon as its start tag was read whole.
+    bool readChild(TXmlElement& parent, int depth)
     {
-        if (depth > MaxDepth || atEnd() || fText.at(fPos) != QLatin1Char('<'))
-            return false;
+        TXmlElement child;
+        bool opened = false;
+        const bool read = readElement(child, depth, opened);
+        if (opened)
+            parent.children.push_back(std::move(child));
+        return read;
+    }
+
+    // The element at "<"; `opened` tells whether its start tag was read whole.
+    bool readElement(TXmlElement& element, int depth, bool& opened)
+    {
+        if (depth > MaxDepth)
+            return fail(QStringLiteral("elements nested too deeply"));
         ++fPos;
         bool empty = false;
         if (!readStartTag(element, empty))
             return false;
+        opened = true;
         if (empty)
             return true;
+        element.complete = false;
         while (!atEnd()) {
-            if (startsWith(QLatin1String("</")))
-                return readEndTag(element);
+            if (startsWith(QLatin1String("</"))) {
+                element.complete = readEndTag(element);
+                return element.complete;
+            }
             if (startsWith(QLatin1String("<!--"))) {
-                if (!skipPast(QLatin1String("-->")))
+                if (!skipPast(QLatin1String("-->"), "comment"))
                     return false;
             } else if (fText.at(fPos) == QLatin1Char('<') && !startsWith(QLatin1String("<![CDATA["))) {
-                element.children.emplace_back();
-                if (!readElement(element.children.back(), depth + 1))
+                if (!readChild(element, depth + 1))
                     return false;
             } else if (!readText(element)) {
                 return false;
             }
         }
-        return false;  // the element was never closed
+        return fail(QStringLiteral("the file ends before </%1>").arg(element.name));
     }
 
     const QString& fText;
     qsizetype fPos = 0;
+    TXmlFault fFault;
 };
 
 // The character of an entity body ("amp", "#39", "#x27"); false when unknown.
@@ -208,14 +252,14 @@ bool entityChar(QStringView body, QString& out)
 
 } // namespace
 
-bool ParseXmlElement(const QString& document, TXmlElement& root)
+bool ParseXmlElement(const QString& document, TXmlElement& root, TXmlFault& fault)
 {
     TXmlElement element;
     ElementReader reader(document);
-    if (!reader.readDocument(element))
-        return false;
+    const bool read = reader.readDocument(element);
     root = std::move(element);
-    return true;
+    fault = reader.fault();
+    return read;
 }
 
 QString UnescapeXmlText(const QString& text)
@@ -232,11 +276,13 @@ QString UnescapeXmlText(const QString& text)
             break;
         }
         result += QStringView(text).mid(pos, amp - pos);
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), amp + 1);
+        // The ";" is looked for only as far as the longest entity reaches,
+        // so text full of bare "&" still reads in one pass.
+        const qsizetype semicolon = QStringView(text).mid(amp + 1, MaxEntityBody + 1).indexOf(QLatin1Char(';'));
         QString ch;
-        if (semicolon > amp && semicolon - amp <= 10 && entityChar(QStringView(text).mid(amp + 1, semicolon - amp - 1), ch)) {
+        if (semicolon >= 0 && entityChar(QStringView(text).mid(amp + 1, semicolon), ch)) {
             result += ch;
-            pos = semicolon + 1;
+            pos = amp + 1 + semicolon + 1;
         } else {
             result += QLatin1Char('&');
             pos = amp + 1;

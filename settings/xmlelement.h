@@ -14,12 +14,21 @@ struct TXmlElement {
     bool hasAttribute = false;
     QString text;           // the element's own text, entities resolved
     std::vector<TXmlElement> children;
+    bool complete = true; // false: cut off by the fault of a damaged document
 };
 
-// The first top-level element of `document`; false for malformed or
-// truncated text (an element left open, a broken tag, nesting deeper than
-// a sane limit).
-bool ParseXmlElement(const QString& document, TXmlElement& root);
+// Where and why reading a damaged document stopped.
+struct TXmlFault {
+    qsizetype position = -1; // index into the document
+    QString reason;
+};
+
+// The first top-level element of `document`. Malformed or truncated text (an
+// element left open, a broken tag, nesting deeper than a sane limit) answers
+// false with where and why in `fault`, and `root` keeps what was read before
+// the fault: every element whose start tag was read whole, those cut off
+// marked incomplete.
+bool ParseXmlElement(const QString& document, TXmlElement& root, TXmlFault& fault);
 
 // Entities back into characters.
 QString UnescapeXmlText(const QString& text);

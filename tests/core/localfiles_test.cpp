@@ -3,6 +3,7 @@
 #include "tempdir.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,13 +39,57 @@ TEST(LocalFiles, FailuresReportTheReason)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(bytes, QByteArray("kept"));
     QString text;
-    EXPECT_FALSE(ReadFileText(dir.path(), text, error));  // a folder is no file
+    EXPECT_FALSE(ReadFileText(dir.path(), text, error)); // a folder is no file
     EXPECT_FALSE(WriteFileBytes(dir.file("no/such/folder/x.txt"), "x"));
 
     ASSERT_TRUE(WriteFileBytes(dir.file("t.txt"), "long contents"));
     ASSERT_TRUE(WriteFileBytes(dir.file("t.txt"), "short"));
     ASSERT_TRUE(ReadFileBytes(dir.file("t.txt"), bytes, error));
     EXPECT_EQ(bytes, QByteArray("short"));
+}
+
+// The program's own files are refused, naming the file, when they are no
+// regular file or too large; the contents passed in stay as they were.
+TEST(OwnFiles, RefusesDevicesFoldersAndOversizedFiles)
+{
+    TempDir dir;
+    const QString sparse = dir.file("sparse.xml");
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(OwnFileSizeLimit + 1)); // no blocks written
+    }
+    const struct {
+        QString file;
+        const char* reason;
+    } cases[] = {
+        { QStringLiteral("/dev/zero"), "not a regular file" },
+        { dir.path(), "not a regular file" },
+        { sparse, "larger than 16 MB" },
+        { dir.file("missing.xml"), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QByteArray bytes = "kept";
+        QString error;
+        EXPECT_FALSE(ReadOwnFile(c.file, bytes, error));
+        EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(c.file) + ": ")) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(bytes, QByteArray("kept"));
+    }
+}
+
+TEST(OwnFiles, ReadsUpToTheLimit)
+{
+    TempDir dir;
+    const QString file = dir.write("five.txt", "12345");
+    QByteArray bytes;
+    QString error;
+    EXPECT_TRUE(ReadOwnFile(file, bytes, error, 5));
+    EXPECT_EQ(bytes, QByteArray("12345"));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(ReadOwnFile(file, bytes, error, 4));
+    EXPECT_TRUE(error.endsWith(QLatin1String("larger than 4 bytes"))) << error.toStdString();
 }
 
 TEST(ListFiles, MasksInOrderFilesOnly)
@@ -54,7 +99,7 @@ TEST(ListFiles, MasksInOrderFilesOnly)
     dir.write("a.txt", "");
     dir.write("z.bak", "");
     dir.write("other.doc", "");
-    dir.write("sub.txt/inner.txt", "");  // a folder named like a file
+    dir.write("sub.txt/inner.txt", ""); // a folder named like a file
 
     QStringList list { "kept" };
     ASSERT_TRUE(ListFiles(dir.path(), "*.txt;*.bak", list));

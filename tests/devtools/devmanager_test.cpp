@@ -8,10 +8,12 @@
 #include "recordinginteraction.h"
 #include "scriptedsession.h"
 #include "settings.h"
+#include "snippets.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -89,6 +91,17 @@ TEST_F(DevManagerTest, InitAbandonedByServer)
     EXPECT_FALSE(abandoned.Init(std::move(owned), &ui));
     EXPECT_FALSE(abandoned.Connected());
     EXPECT_EQ(ui.messages, QStringList({ "account closed" }));
+}
+
+TEST_F(DevManagerTest, DamagedSnippetFileIsReportedOnceOnConnect)
+{
+    dir.write("snippets.xml", "<snippets><folder name=\"F\"><snippet title=\"t\">kept</snippet><snippet");
+    connect();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(
+        ui.messages[0].contains(QDir::toNativeSeparators(dir.file("snippets.xml")) + " is damaged at line 1"))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(manager->Snippets().snippetsOf("F").size(), 1);
 }
 
 TEST_F(DevManagerTest, OutputTextIsFollowedByTimestamp)

@@ -125,11 +125,15 @@ TEST(ParserFile, CaseKey)
     }
 }
 
-TEST(ParserFile, OnlyCrLfEndsALine)
+// LF and CR LF end a line alike, also mixed in one file; a CR inside a line
+// stays part of it.
+TEST(ParserFile, LfAndCrLfEndALine)
 {
-    auto l = load({QStringLiteral("DESCRIPTION=One\nGROUP=Two")});
-    EXPECT_EQ(l->parser->Description(), QStringLiteral("One\nGROUP=Two"));
-    EXPECT_FALSE(l->parser->Info().contains(QStringLiteral("GROUP")));
+    auto l = load({QStringLiteral("DESCRIPTION=One\nGROUP=Two\nBUILD=B\rC\n\nPUBLISH=P\r")});
+    EXPECT_EQ(l->parser->Description(), QStringLiteral("One"));
+    EXPECT_EQ(l->parser->Info().value(QStringLiteral("GROUP")), QStringLiteral("Two"));
+    EXPECT_EQ(l->parser->Info().value(QStringLiteral("BUILD")), QStringLiteral("B\rC"));
+    EXPECT_EQ(l->parser->Info().value(QStringLiteral("PUBLISH")), QStringLiteral("P"));
 }
 
 TEST(ParserFile, EightBitTextSurvives)

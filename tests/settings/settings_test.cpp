@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,15 +108,29 @@ TEST(Settings, NonNumericMaxSelectionKeepsTheCurrentValue)
     EXPECT_EQ(settings.AutosaveInterval, 30);
 }
 
+// A folder, a device and a file too large to be a settings file: defaults,
+// a reason naming the file, and the file is never written.
 TEST(Settings, UnopenableStoreKeepsDefaultsAndSkipsSaving)
 {
     TempDir dir;
-    dir.write("torvane.ini/blocker", "");
-    TSettings settings(dir.file("torvane.ini"));
-    EXPECT_FALSE(settings.HasIniFile);
-    EXPECT_EQ(settings.MaxSelection, 16384);
-    EXPECT_EQ(settings.AutosaveInterval, 30);
-    EXPECT_FALSE(settings.Save());
+    dir.write("folder.ini/blocker", "");
+    const QString oversized = dir.file("oversized.ini");
+    {
+        QFile file(oversized);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(OwnFileSizeLimit + 1)); // sparse: nothing is written
+    }
+    for (const QString& file : { dir.file("folder.ini"), QStringLiteral("/dev/zero"), oversized }) {
+        SCOPED_TRACE(file.toStdString());
+        TSettings settings(file);
+        EXPECT_FALSE(settings.HasIniFile);
+        EXPECT_TRUE(settings.LoadError.startsWith(QDir::toNativeSeparators(file)))
+            << settings.LoadError.toStdString();
+        EXPECT_EQ(settings.MaxSelection, 16384);
+        EXPECT_EQ(settings.AutosaveInterval, 30);
+        EXPECT_FALSE(settings.Save());
+    }
+    EXPECT_EQ(QFileInfo(oversized).size(), OwnFileSizeLimit + 1); // a save would have replaced it
 }
 
 TEST(AccountSettings, EachHostAndAccountHasItsOwnSection)

@@ -5,7 +5,9 @@
 #include "localfiles.h"
 #include "tempdir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -99,36 +101,144 @@ TEST(SnippetFile, EmptyStoreAndEmptyFolder)
     EXPECT_TRUE(folders[0].snippets.empty());
 }
 
-TEST(SnippetFile, BadFilesLoadNothingAndKeepTheStore)
+// A bad file keeps the store, adds what could be read before the fault
+// and tells where the fault is.
+TEST(SnippetFile, BadFilesKeepTheStoreAndWhatCouldBeRead)
 {
     const QByteArray canonical = fixture("canonical.xml");
+    const QStringList kept = { "Kept" };
+    const QStringList partOfCanonical = { "Empty Folder", "Kept", "Loops" };
     struct Case {
         const char* name;
         QByteArray bytes;
+        QStringList folders;
+        const char* place;
     } cases[] = {
-        { "truncated", canonical.left(canonical.size() / 2) },
-        { "cut before the last end tag", canonical.left(canonical.lastIndexOf("</snippets>")) },
-        { "empty", QByteArray() },
-        { "declaration only", "<?xml version=\"1.0\"?>\r\n" },
-        { "binary junk", QByteArray("\x01\x02<\xff\xfe>\x00\x03", 9) },
-        { "mismatched end tag", "<snippets><folder name=\"a\"></snippets></folder>" },
-        { "unterminated attribute", "<snippets><folder name=\"a></folder></snippets>" },
-        { "stray angle brackets", QByteArray(100000, '<') },
-        { "deep nesting", QByteArray("<a>").repeated(100000) },
-        { "unterminated comment", "<snippets><!-- </snippets>" },
+        { "truncated", canonical.left(canonical.size() / 2), partOfCanonical, "line 5, column 37" },
+        { "cut before the last end tag", canonical.left(canonical.lastIndexOf("</snippets>")),
+            partOfCanonical, "line 10, column 1" },
+        { "empty", QByteArray(), kept, "line 1, column 1" },
+        { "declaration only", "<?xml version=\"1.0\"?>\r\n", kept, "line 2, column 1" },
+        { "binary junk", QByteArray("\x01\x02<\xff\xfe>\x00\x03", 9), kept, "line 1, column 1" },
+        { "mismatched end tag", "<snippets><folder name=\"a\"></snippets></folder>", { "Kept", "a" },
+            "line 1, column 28" },
+        { "unterminated attribute", "<snippets><folder name=\"a></folder></snippets>", kept,
+            "line 1, column 25" },
+        { "stray angle brackets", QByteArray(100000, '<'), kept, "line 1, column 2" },
+        { "deep nesting", QByteArray("<a>").repeated(100000), { "", "Kept" }, "line 1, column 196" },
+        { "unterminated comment", "<snippets><!-- </snippets>", kept, "line 1, column 11" },
     };
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSnippets store;
         add(store, "Kept", "t", "c");
-        EXPECT_FALSE(store.load(dir.write("bad.xml", c.bytes)));
-        EXPECT_EQ(store.folderNames(), QStringList({ "Kept" }));
+        QString problem;
+        EXPECT_FALSE(store.load(dir.write("bad.xml", c.bytes), &problem));
+        EXPECT_EQ(store.folderNames(), c.folders);
         EXPECT_EQ(store.snippetsOf("Kept").size(), 1);
+        EXPECT_TRUE(problem.contains(QLatin1String(c.place))) << problem.toStdString();
     }
     TSnippets store;
-    EXPECT_FALSE(store.load(dir.file("missing.xml")));
+    QString problem = "stale";
+    EXPECT_FALSE(store.load(dir.file("missing.xml"), &problem));
     EXPECT_TRUE(store.folderNames().isEmpty());
+    EXPECT_TRUE(problem.isEmpty()); // a missing file is no fault
+}
+
+// A snippet file cut short in the middle of its second folder: the user is
+// told once where, a copy of the damaged file is kept before anything is
+// written, the snippets before the cut stay, and later saves lose none.
+TEST(SnippetStore, DamagedFileIsReportedKeptAsideAndNothingIsLost)
+{
+    TempDir dir;
+    const QString file = dir.file("Data/snippets.xml");
+    {
+        TSnippets original;
+        add(original, "A", "a1", "first\r\nline");
+        add(original, "A", "a2", "second");
+        add(original, "B", "b1", "third");
+        add(original, "B", "b2", "fourth");
+        ASSERT_TRUE(original.save(file));
+    }
+    const QByteArray whole = readAll(file);
+    const QByteArray damaged = whole.left(whole.indexOf("fourth") + 3);
+    dir.write("Data/snippets.xml", damaged);
+
+    TSnippets store;
+    QString problem;
+    EXPECT_FALSE(store.load(file, &problem));
+    EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(file) + " is damaged at line 10, column 28"))
+        << problem.toStdString();
+    EXPECT_TRUE(problem.contains("Snippets loaded from before that place: 3.")) << problem.toStdString();
+    const QStringList copies = QDir(dir.file("Data")).entryList({ "snippets.xml.damaged-*" }, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(dir.file("Data/" + copies[0]))));
+    EXPECT_EQ(readAll(dir.file("Data/" + copies[0])), damaged);
+    ASSERT_EQ(store.snippetsOf("A").size(), 2);
+    EXPECT_EQ(store.snippetsOf("A").at(0)->content(), QStringLiteral("first\rline"));
+    ASSERT_EQ(store.snippetsOf("B").size(), 1); // "fourth" was cut off
+    EXPECT_EQ(store.snippetsOf("B").at(0)->title(), QStringLiteral("b1"));
+
+    add(store, "B", "new", "added after the damage");
+    ASSERT_TRUE(store.save(file));
+    ASSERT_TRUE(store.save(file));
+    TSnippets reloaded;
+    ASSERT_TRUE(reloaded.load(file));
+    EXPECT_EQ(reloaded.snippetsOf("A").size(), 2);
+    EXPECT_EQ(reloaded.snippetsOf("B").size(), 2);
+    EXPECT_EQ(readAll(dir.file("Data/" + copies[0])), damaged); // the saves left the copy alone
+}
+
+// Files that are not read at all (a device, a file too large to be a snippet
+// file) are reported and never saved over.
+TEST(SnippetStore, UnreadableFilesAreReportedAndNeverSavedOver)
+{
+    TempDir dir;
+    const QString oversized = dir.file("big.xml");
+    {
+        QFile big(oversized);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(OwnFileSizeLimit + 1)); // sparse: nothing is written
+    }
+    for (const QString& file : { QStringLiteral("/dev/zero"), oversized }) {
+        SCOPED_TRACE(file.toStdString());
+        TSnippets store;
+        QString problem;
+        EXPECT_FALSE(store.load(file, &problem));
+        EXPECT_TRUE(store.folderNames().isEmpty());
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(file) + ": ")) << problem.toStdString();
+        add(store, "F", "t", "c");
+        EXPECT_FALSE(store.save(file));
+    }
+    EXPECT_EQ(QFileInfo(oversized).size(), OwnFileSizeLimit + 1);
+    EXPECT_FALSE(QFile::exists(oversized + ".bak"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({ "*.damaged-*" }).isEmpty());
+}
+
+// Entities are looked for only a few characters after each "&", so a long
+// run of bare ampersands reads as itself, and entities around it still count.
+TEST(SnippetFile, EntitiesBesideBareAmpersands)
+{
+    const struct {
+        QString stored;
+        QString read;
+    } cases[] = {
+        { "&amp;&lt;&gt;&quot;&apos;&pos;", "&<>\"''" },
+        { "&#65;&#x42;&#x010FFFF;", QStringLiteral("AB") + QString::fromUcs4(U"\U0010FFFF") },
+        { "&#x0010FFFF;&nosuchentity;&#0;&#xD800;", "&#x0010FFFF;&nosuchentity;&#0;&#xD800;" },
+        { "a & b &amp c;", "a & b &amp c;" },
+        { QString(100000, '&') + "&amp;", QString(100001, '&') },
+        { "ends with &", "ends with &" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.left(40).toStdString());
+        const QByteArray file = "<snippets><folder name=\"F\"><snippet title=\"t\">" + c.stored.toLatin1()
+            + "</snippet></folder></snippets>";
+        std::vector<TSnippetFolder> folders;
+        ASSERT_TRUE(ReadSnippetDocument(file, folders));
+        EXPECT_EQ(folders.at(0).snippets.at(0).content(), c.read);
+    }
 }
 
 // Cut and scrambled copies of a good file either load or are refused; none

@@ -116,6 +116,9 @@ IEditWindow* TFMain::editorOf(QWidget* page) const
 bool TFMain::startUp()
 {
     if (!fManager->Settings().HasIniFile) {
+        if (!fManager->Settings().LoadError.isEmpty())
+            fUi->showMessage("The settings file could not be read, so defaults apply and it is not written: "
+                + fManager->Settings().LoadError);
         showSettings();
     }
     TfConnect dialog(*fUi, this);
