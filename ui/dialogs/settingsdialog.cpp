@@ -97,7 +97,10 @@ bool TfSettings::saveSettings()
     fSettings.SnippetFile = txtSnippetFile->text();
     fSettings.AutoSavePath = txtAutoSavePath->text();
     fSettings.AutosaveInterval = spAutosaveInterval->value();
-    fSettings.Save();
+    if (!fSettings.Save()) {
+        fInteraction.showMessage("The settings could not be saved to " + fSettings.FileName());
+        return false;
+    }
     return true;
 }
 

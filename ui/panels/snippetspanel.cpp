@@ -2,6 +2,7 @@
 
 #include "addsnippetframe.h"
 #include "devmanager.h"
+#include "interaction.h"
 #include "panelcaption.h"
 #include "settings.h"
 #include "snippets.h"
@@ -137,9 +138,10 @@ void TfSnippets::addSnippet(const QString& snippet, const QString& section)
         return;
     Manager->Snippets().addSnippet(section, std::make_unique<TSnippet>(QString(), snippet));
     const QString file = Manager->Settings().SnippetFile;
-    // A failed save is the store's own business; the panel reports nothing.
-    if (!file.isEmpty())
-        Manager->Snippets().save(file);
+    // The snippet stays in the store either way; a failed save is told so
+    // that the user does not count on it after a restart.
+    if (!file.isEmpty() && !Manager->Snippets().save(file) && Manager->MainForm())
+        Manager->MainForm()->showMessage(QStringLiteral("The snippets could not be saved to ") + file);
     loadSnippets();
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +94,19 @@ TEST_F(SnippetsPanelTest, AddingToANewSectionCreatesItEverywhereAndSavesTheStore
     ASSERT_EQ(reread.snippetsOf("JCL").size(), 1);
     // Inserting it after a reload gives the same single line break.
     EXPECT_EQ(snippetWithCrLf(reread.snippetsOf("JCL")[0]->content()), "LINE 1\r\nLINE 2");
+}
+
+TEST_F(SnippetsPanelTest, ASaveThatFailsIsToldAndTheSnippetStaysInThePanel)
+{
+    // A folder where the file should be: the store cannot write it.
+    const QString file = account.manager().Settings().SnippetFile;
+    ASSERT_TRUE(QDir().mkpath(file));
+    panel.addFrame()->sectionBox()->setEditText("BASIC");
+    panel.addFrame()->snippetBox()->setPlainText("PRINT 1");
+    panel.addFrame()->addButton()->click();
+    ASSERT_EQ(account.ui.messages.size(), 1);
+    EXPECT_TRUE(account.ui.messages[0].contains(file));
+    EXPECT_TRUE(gridRows(panel).contains("  PRINT 1"));
 }
 
 TEST_F(SnippetsPanelTest, EmptyTextOrSectionAddsNothing)
