@@ -462,12 +462,12 @@ bool TUOSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
         return false;
     QString raised;
     const bool ran = CallSubroutine(Subr, Call.Values, Call.ReadBackPositions(), raised);
-    CheckError();
+    const bool clean = CheckError();
     if (!ran)
         fRaisedError = raised;
     if (ran)
         Call.StoreReadBack();
-    return ran;
+    return ran && clean;
 }
 
 // The Rocket databases take the input before the parameters.
