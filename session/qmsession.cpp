@@ -14,6 +14,7 @@ const int kLockedByOther = 4;
 const int kWaitingForInput = 5;
 
 const QString kNotConnected = QStringLiteral("Not connected");
+const QString kConnectionLost = QStringLiteral("The connection to the server was lost");
 
 // Text for the library: ISO-8859-1. A character outside it would reach the
 // server changed, so it is refused instead.
@@ -39,8 +40,14 @@ TQMSession::TQMSession(QStringList LibraryNames)
 
 TQMSession::~TQMSession() = default;
 
+// Once the connection is lost the library may give its number to a new
+// connection, so a lost session never selects it again.
 bool TQMSession::IsConnected()
 {
+    if (fConnectionLost) {
+        FLastError = kConnectionLost;
+        return false;
+    }
     if (FHasSession && FConnected && QM)
         return true;
     FLastError = kNotConnected;
@@ -90,7 +97,7 @@ bool TQMSession::CallWentThrough()
         if (QM->HasEntryPoint(TQMClient::epError))
             error = FromLibrary(QM->Error());
         if (error.isEmpty())
-            error = QStringLiteral("The connection to the server was lost");
+            error = kConnectionLost;
     }
     if (error.isEmpty())
         return true;
@@ -166,10 +173,12 @@ bool TQMSession::OpenConnection(
     return true;
 }
 
+// A lost connection has nothing left to close, and its number in the
+// library may belong to another connection by now.
 bool TQMSession::CloseConnection()
 {
     FLastError.clear();
-    if (FHasSession && FConnected && QM)
+    if (FHasSession && FConnected && QM && !fConnectionLost)
         GuardComponentCall(FLastError, [&] {
             SelectOwnLibrarySession();
             QM->Disconnect();
