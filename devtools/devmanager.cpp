@@ -109,6 +109,11 @@ void TDevManager::OutputText(const QString& text)
 void TDevManager::noteFailure(const QString& reason)
 {
     fLastError = reason;
+    checkConnection(reason);
+}
+
+void TDevManager::checkConnection(const QString& reason)
+{
     TCustomSession* session = Session();
     if (fConnectionLost || !session || !session->ConnectionLost())
         return;
@@ -127,13 +132,13 @@ void TDevManager::reportFailure(
     noteFailure(reason);
 }
 
-// Passes on the answer of a session operation, noticing a lost connection
-// when it failed.
+// Passes on the answer of a list or command operation, noticing a lost
+// connection when it failed.
 bool TDevManager::watched(bool ok)
 {
     if (!ok) {
         TCustomSession* session = Session();
-        noteFailure(session ? session->GetLastError() : NotConnected);
+        checkConnection(session ? session->GetLastError() : NotConnected);
     }
     return ok;
 }
@@ -519,7 +524,7 @@ void TDevManager::outputCommand(const QString& command)
     // A command that could not be run at all must not look like a quiet success.
     const QString error = session->GetLastError();
     OutputText(error.isEmpty() || output.isEmpty() ? output + error : output + CrLf + error);
-    noteFailure(error);
+    checkConnection(error);
 }
 
 bool TDevManager::Build(

@@ -85,20 +85,25 @@ bool TQMSession::IsReadyWithFile(int FL)
     return true;
 }
 
-// Whether the call just made went through. Our own library says so in its
-// error text; the vendor's gives these calls no outcome, but it knows whether
-// its connection is still up. A failure keeps the library's reason.
+// The library's account of the call just made: empty when it went through.
+// Our own library says so in its error text; the vendor's gives writes,
+// deletes, releases and calls no outcome, but it knows whether its
+// connection is still up (its error text is only read then: it may be left
+// over from an earlier call).
+QString TQMSession::LibraryFailure()
+{
+    if (QM->ReportsEveryOutcome())
+        return FromLibrary(QM->Error());
+    if (StillConnected())
+        return {};
+    const QString error = QM->HasEntryPoint(TQMClient::epError) ? FromLibrary(QM->Error()) : QString();
+    return error.isEmpty() ? kConnectionLost : error;
+}
+
+// Whether the call just made went through; a failure keeps the reason.
 bool TQMSession::CallWentThrough()
 {
-    QString error;
-    if (QM->ReportsEveryOutcome()) {
-        error = FromLibrary(QM->Error());
-    } else if (!StillConnected()) {
-        if (QM->HasEntryPoint(TQMClient::epError))
-            error = FromLibrary(QM->Error());
-        if (error.isEmpty())
-            error = kConnectionLost;
-    }
+    const QString error = LibraryFailure();
     if (error.isEmpty())
         return true;
     FLastError = error;
@@ -119,7 +124,7 @@ void TQMSession::NoteConnectionState()
 // An open the library refused, with its reason when it gives one.
 bool TQMSession::CannotOpen(const QString& FileName)
 {
-    const QString reason = QM->HasEntryPoint(TQMClient::epError) ? FromLibrary(QM->Error()) : QString();
+    const QString reason = LibraryFailure();
     FLastError = QStringLiteral("Cannot open ") + FileName;
     if (!reason.isEmpty())
         FLastError += QStringLiteral(": ") + reason;

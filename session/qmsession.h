@@ -79,6 +79,7 @@ private:
     void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
     bool ReadSucceeded(int errNo, bool lockedCounts);
+    QString LibraryFailure();
     bool CallWentThrough();
     bool StillConnected();
     void NoteConnectionState();
