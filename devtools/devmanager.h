@@ -95,8 +95,11 @@ public:
     TSnippets& Snippets() { return *fSnippets; }
     IInteraction* MainForm() const { return fMainForm; }
 
-    // Whether the connection is known to be gone: a call failed because the
-    // server could not be reached. Cleared by a successful Reconnect.
+    // Whether the connection is known to be gone: a call failed and the
+    // session says the server cannot be reached (only the families that can
+    // tell: OpenQM and UniObjects). The first time, OnConnectionChanged(false)
+    // is raised and the output gets one "The server cannot be reached:
+    // <reason>"; later failures add nothing. Cleared by a successful Reconnect.
     bool ConnectionLost() const { return fConnectionLost; }
     // Opens a new session of the same family with the connection details of
     // the current one (host, account, user) and `password`, which is never
@@ -106,9 +109,14 @@ public:
     bool Reconnect(const QString& password);
     // Why the last failed item operation failed (save, open, release).
     QString LastError() const { return fLastError; }
+    // Makes the session of a family for Reconnect: MakeSession unless
+    // replaced (tests put scripted sessions in its place).
+    using SessionMaker = std::function<bool(int dbType, std::unique_ptr<TCustomSession>& session)>;
+    void setSessionMaker(SessionMaker maker) { fMakeSession = std::move(maker); }
 
     // Keep-alive: the session's Ping (the main window's timer calls it when
-    // the account's KeepAlive setting is on).
+    // the account's KeepAlive setting is on). False when the server was not
+    // reached; a lost connection is noticed here as after any failure.
     bool Ping();
     // Whether the subroutine "trova.server" answers action 1 with some output.
     bool CheckServer();
@@ -133,6 +141,9 @@ public:
     // Saves the record, keeping the lock. The development interface may
     // redirect the save (fileName, itemName change) and the interface or the
     // write handler may change the record: the caller adopts all three.
+    // False when the record did not reach the server on whatever route: the
+    // reason is in LastError() and the output gets
+    // "Save failed: <file> <item>: <reason>".
     bool saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record);
     // Saves like saveItem, but first reads the server's copy under the lock
     // and compares it with `loadedText`, the text the editor loaded or last
@@ -149,7 +160,9 @@ public:
     bool saveItemAs(int& fileNumber, const QString& oldFileName, const QString& oldItemName,
         QString& newFileName, QString& newItemName, QString& record);
     // Releases the record lock; `clientClosing` tells the interface that the
-    // window is closing.
+    // window is closing. A release that did not happen answers false, with
+    // the reason in LastError() and "Release failed: <file> <item>: <reason>"
+    // in the output.
     bool releaseItem(int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing);
 
     // Build and catalog. `command` is prepared by the caller ("%f" and "%i"
@@ -206,7 +219,19 @@ private:
     int openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking);
     bool readForOpen(int fileNumber, const QString& itemName, QString& record, TSessionLock& lock);
     int openPlain(int fileNumber, const QString& itemName, QString& record, bool locking);
-    bool saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record);
+    bool saveByWriteHandler(
+        const QString& fileName, const QString& itemName, QString& record, QString& reason);
+    bool writeItem(int fileNumber, QString& fileName, QString& itemName, QString& record, QString& reason);
+    bool readServerCopy(
+        int fileNumber, const QString& fileName, const QString& itemName, QString& copy, QString& reason);
+    int openByInterface(const QString& itemName, int status, bool readOnly);
+    bool openFile(const QString& fileName, int& fileNumber);
+    void reportFailure(
+        const QString& what, const QString& fileName, const QString& itemName, const QString& reason);
+    void noteFailure(const QString& reason);
+    void checkConnection(const QString& reason);
+    bool watched(bool ok);
+    bool connectNewSession(const QString& password, std::unique_ptr<TCustomSession>& fresh);
     void outputCommand(const QString& command);
     void outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok,
         const QString& success, const QString& failure, const QString& reply);
@@ -220,4 +245,5 @@ private:
     bool fHasServer = false;
     bool fConnectionLost = false;
     QString fLastError;
+    SessionMaker fMakeSession;
 };

@@ -38,11 +38,12 @@ TEST_F(EndToEnd, BindsOurLibraryWithItsLengthAwareCalls)
     session->CloseConnection();
 }
 
+// The library's reason follows the fixed text.
 TEST_F(EndToEnd, BadPasswordFailsWithConnectionError)
 {
     auto session = connected(QStringLiteral("wrong"));
     EXPECT_FALSE(lastConnect);
-    EXPECT_EQ(session->GetLastError(), QStringLiteral("Connection error "));
+    EXPECT_EQ(session->GetLastError(), QStringLiteral("Connection error Invalid user name or password"));
 }
 
 TEST_F(EndToEnd, OpenReadWriteDeleteAndAllByteValues)
