@@ -104,6 +104,13 @@ void TCustomDeveloperServer::setSession(std::unique_ptr<TCustomSession> session)
     FSess = std::move(session);
 }
 
+std::unique_ptr<TCustomSession> TCustomDeveloperServer::exchangeSession(
+    std::unique_ptr<TCustomSession> session)
+{
+    std::swap(FSess, session);
+    return session;
+}
+
 void TCustomDeveloperServer::FreeSession() { FSess.reset(); }
 
 std::unique_ptr<TCustomSession> TCustomDeveloperServer::familySession(int dbType)
@@ -134,10 +141,18 @@ int TCustomDeveloperServer::CallInterface(
     int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText)
 {
     TCustomSession* session = Session();
-    if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText))
+    if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText)) {
+        fLastFailure = session ? session->GetLastError() : QString();
+        if (fLastFailure.isEmpty())
+            fLastFailure = QStringLiteral("The development interface could not be called");
         return isNoInterface;
+    }
     const int status = IntOf(ExtractDyn(ErrText, 2));
     ErrText = ExtractDyn(ErrText, 1);
+    fLastFailure.clear();
+    if (status != isOk && status != 2)
+        fLastFailure
+            = ErrText.isEmpty() ? QStringLiteral("The server answered status %1").arg(status) : ErrText;
     if (status != isOk && fMainForm)
         fMainForm->showMessage(ErrText);
     return status == 2 ? isOk : status;
@@ -192,8 +207,10 @@ int TCustomDeveloperServer::converse(TConversation& c)
         if (endsAtFirstCall(status))
             return status;
         const bool prompted = IntOf(params) == rcPrompts;
-        if (prompted && !showPrompts(outData, answers))
+        if (prompted && !showPrompts(outData, answers)) {
+            fLastFailure = QStringLiteral("Cancelled");
             return isCancelled;
+        }
         if (c.afterFirst)
             c.afterFirst(params, outData);
 
@@ -207,8 +224,9 @@ int TCustomDeveloperServer::converse(TConversation& c)
             return status;
         repeatsWithoutPrompts = prompted ? 0 : repeatsWithoutPrompts + 1;
         if (repeatsWithoutPrompts >= kMaxRepeatsWithoutPrompts) {
+            fLastFailure = QStringLiteral("The server kept asking to repeat the operation; it was stopped");
             if (fMainForm)
-                fMainForm->showMessage(QStringLiteral("The server kept asking to repeat the operation; it was stopped"));
+                fMainForm->showMessage(fLastFailure);
             return status;
         }
     }

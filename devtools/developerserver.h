@@ -40,6 +40,10 @@ public:
     // session held so far.
     TCustomSession* Session();
     void setSession(std::unique_ptr<TCustomSession> session);
+    // Puts `session` in place of the one held and hands that one back to the
+    // caller instead of freeing it (a reconnect swaps sessions this way, and
+    // back again when the new one is refused).
+    std::unique_ptr<TCustomSession> exchangeSession(std::unique_ptr<TCustomSession> session);
 
     // Where messages and the prompt dialog go; not owned, may be null.
     IInteraction* MainForm() const { return fMainForm; }
@@ -86,6 +90,12 @@ public:
     // (99 when the call failed) and leaves the server's message in ErrText.
     int CallInterface(int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText);
 
+    // Why the last interface operation did not succeed: the session's error
+    // when the subroutine could not be called, the server's message (or its
+    // status) when it refused, or the cancelled prompt round. Empty after a
+    // call that went well.
+    QString LastFailure() const { return fLastFailure; }
+
 protected:
     virtual std::unique_ptr<TCustomSession> CreateDefaultSession() = 0;
     virtual void FreeSession();
@@ -104,4 +114,5 @@ private:
     std::unique_ptr<TCustomSession> FSess;
     IInteraction* fMainForm = nullptr;
     bool FUsesInterface = false;
+    QString fLastFailure;
 };

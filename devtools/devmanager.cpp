@@ -22,12 +22,36 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString FlagLock = QStringLiteral("1");
 const QString FlagNoLock = QStringLiteral("2");
 
+const QString NotConnected = QStringLiteral("Not connected");
+
+// Runs one session call and, when it did not go through, leaves why in
+// `reason`: what the component raised (some families let their errors
+// through), else the session's last error, else `fallback`. A read that
+// finds no record fails with an empty last error; with an empty fallback
+// that leaves `reason` empty too.
+template <typename Call>
+bool Attempt(TCustomSession& session, Call&& call, QString& reason, const QString& fallback = QString())
+{
+    reason.clear();
+    try {
+        if (call())
+            return true;
+        reason = session.GetLastError();
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    if (reason.isEmpty())
+        reason = fallback;
+    return false;
+}
+
 } // namespace
 
 TDevManager::TDevManager(const QString& settingsFile)
     : FAccountSettings(std::make_unique<TAccountSettings>(settingsFile))
     , fSettings(std::make_unique<TSettings>(settingsFile))
     , fSnippets(std::make_unique<TSnippets>())
+    , fMakeSession(MakeSession)
 {
 }
 
@@ -77,10 +101,114 @@ void TDevManager::OutputText(const QString& text)
     OnOutput(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
+// ---- Connection state ----
+
+// Keeps the reason of a failed operation and asks the session whether the
+// connection is gone. The first time it is, one line says so and the main
+// window hears of it; later failures while it stays lost add nothing here.
+void TDevManager::noteFailure(const QString& reason)
+{
+    fLastError = reason;
+    TCustomSession* session = Session();
+    if (fConnectionLost || !session || !session->ConnectionLost())
+        return;
+    fConnectionLost = true;
+    OutputText(QStringLiteral("The server cannot be reached: ") + reason);
+    if (OnConnectionChanged)
+        OnConnectionChanged(false);
+}
+
+// A failed save, open or release: the reason is kept and goes to the output.
+void TDevManager::reportFailure(
+    const QString& what, const QString& fileName, const QString& itemName, const QString& reason)
+{
+    OutputText(what + QStringLiteral(" failed: ") + fileName + QLatin1Char(' ') + itemName
+        + QStringLiteral(": ") + reason);
+    noteFailure(reason);
+}
+
+// Passes on the answer of a session operation, noticing a lost connection
+// when it failed.
+bool TDevManager::watched(bool ok)
+{
+    if (!ok) {
+        TCustomSession* session = Session();
+        noteFailure(session ? session->GetLastError() : NotConnected);
+    }
+    return ok;
+}
+
 bool TDevManager::Ping()
 {
     TCustomSession* session = Session();
-    return session && session->Ping();
+    if (!session)
+        return false;
+    QString reason;
+    if (Attempt(
+            *session, [&] { return session->Ping(); }, reason, QStringLiteral("The server did not answer")))
+        return true;
+    noteFailure(reason);
+    return false;
+}
+
+// A fresh session of the same family, connected with the details of the
+// current one and the password given (used here and nowhere kept).
+bool TDevManager::connectNewSession(const QString& password, std::unique_ptr<TCustomSession>& fresh)
+{
+    TCustomSession* old = Session();
+    if (!old) {
+        fLastError = NotConnected;
+        return false;
+    }
+    if (!fMakeSession || !fMakeSession(old->DBType(), fresh) || !fresh) {
+        fLastError = QStringLiteral("Cannot create session object");
+        return false;
+    }
+    QString reason;
+    if (!Attempt(
+            *fresh, [&] { return fresh->CreateSession(); }, reason,
+            QStringLiteral("Cannot create session object"))
+        || !Attempt(
+            *fresh,
+            [&] {
+                return fresh->OpenConnection(old->Host(), old->Account(), old->User(), password, QString());
+            },
+            reason, QStringLiteral("Cannot connect"))) {
+        fLastError = reason;
+        return false;
+    }
+    fresh->setInteraction(old->interaction() ? old->interaction() : fMainForm);
+    return true;
+}
+
+// The new session takes the place of the old one in the server object, and
+// the development interface is probed again as at the first connection. A
+// server that abandons the new connection leaves the old session in place.
+bool TDevManager::Reconnect(const QString& password)
+{
+    std::unique_ptr<TCustomSession> fresh;
+    if (!FServer || !connectNewSession(password, fresh))
+        return false;
+    std::unique_ptr<TCustomSession> old = FServer->exchangeSession(std::move(fresh));
+    if (!FServer->doConnected()) {
+        fLastError = QStringLiteral("The server refused the connection");
+        fresh = FServer->exchangeSession(std::move(old));
+        fresh->CloseConnection();
+        return false;
+    }
+    try {
+        old->CloseConnection();
+    } catch (const std::exception&) {
+        // a connection that is already gone cannot be closed any further
+    }
+    old.reset();
+    fConnectionLost = false;
+    fLastError.clear();
+    OutputText(
+        QStringLiteral("Connected again to ") + Session()->Host() + QLatin1Char(' ') + Session()->Account());
+    if (OnConnectionChanged)
+        OnConnectionChanged(true);
+    return true;
 }
 
 bool TDevManager::CheckServer()
@@ -100,23 +228,46 @@ bool TDevManager::CheckServer()
 
 // ---- Items ----
 
+// The result of an interface read. A server that refused has shown its
+// message already; a subroutine that could not be called has not.
+int TDevManager::openByInterface(const QString& itemName, int status, bool readOnly)
+{
+    if (status == isOk)
+        return readOnly ? orReadOnly : orUpdate;
+    const QString reason = FServer->LastFailure();
+    if (status == isNoInterface)
+        message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + reason);
+    noteFailure(reason);
+    return orNotOpened;
+}
+
+bool TDevManager::openFile(const QString& fileName, int& fileNumber)
+{
+    TCustomSession* session = Session();
+    QString reason;
+    if (session
+        && Attempt(
+            *session, [&] { return session->OpenFile(fileName, fileNumber); }, reason))
+        return true;
+    if (!session)
+        reason = NotConnected;
+    message(QStringLiteral("Cannot open file ") + fileName
+        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    noteFailure(reason.isEmpty() ? QStringLiteral("Cannot open file ") + fileName : reason);
+    return false;
+}
+
 int TDevManager::OpenItem(
     const QString& fileName, const QString& itemName, QString& record, int& fileNumber, bool locking)
 {
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = locking;
-        if (FServer->apiRead(fileName, itemName, record, readOnly, locked) != 0)
-            return orNotOpened;
-        return readOnly ? orReadOnly : orUpdate;
+        const int status = FServer->apiRead(fileName, itemName, record, readOnly, locked);
+        return openByInterface(itemName, status, readOnly);
     }
-    TCustomSession* session = Session();
-    if (!session)
+    if (!openFile(fileName, fileNumber))
         return orNotOpened;
-    if (!session->OpenFile(fileName, fileNumber)) {
-        message(QStringLiteral("Cannot open file ") + fileName);
-        return orNotOpened;
-    }
     if (!FAccountSettings->ReadHandler.isEmpty())
         return openByReadHandler(fileName, itemName, record, locking);
     return openPlain(fileNumber, itemName, record, locking);
@@ -134,6 +285,7 @@ int TDevManager::openByReadHandler(
         return orNotOpened;
     if (!errorText.isEmpty()) {
         message(errorText);
+        noteFailure(errorText);
         return orNotOpened;
     }
     record = handlerRecord;
@@ -147,13 +299,15 @@ bool TDevManager::readForOpen(int fileNumber, const QString& itemName, QString& 
 {
     record.clear();
     TCustomSession* session = Session();
-    if (session->Read(fileNumber, itemName, record, lock))
+    QString error;
+    if (Attempt(
+            *session, [&] { return session->Read(fileNumber, itemName, record, lock); }, error))
         return true;
     record.clear();
-    const QString error = session->GetLastError();
     if (error.isEmpty())
         return true;
     message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
+    noteFailure(error);
     return false;
 }
 
@@ -177,17 +331,11 @@ int TDevManager::OpenItemReadOnly(
     if (usesInterface()) {
         bool readOnly = true;
         bool locked = false;
-        if (FServer->apiRead(fileName, itemName, record, preview, false, readOnly, locked) != 0)
-            return orNotOpened;
-        return orReadOnly;
+        const int status = FServer->apiRead(fileName, itemName, record, preview, false, readOnly, locked);
+        return openByInterface(itemName, status, true);
     }
-    TCustomSession* session = Session();
-    if (!session)
+    if (!openFile(fileName, fileNumber))
         return orNotOpened;
-    if (!session->OpenFile(fileName, fileNumber)) {
-        message(QStringLiteral("Cannot open file ") + fileName);
-        return orNotOpened;
-    }
     TSessionLock noLock;
     return readForOpen(fileNumber, itemName, record, noLock) ? orReadOnly : orNotOpened;
 }
@@ -200,37 +348,100 @@ int TDevManager::OpenItemReadOnly(
 
 bool TDevManager::saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record)
 {
+    QString reason;
+    if (writeItem(fileNumber, fileName, itemName, record, reason))
+        return true;
+    reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
+    return false;
+}
+
+// Writes by the first route available; false with the reason when the
+// record did not reach the server.
+bool TDevManager::writeItem(
+    int fileNumber, QString& fileName, QString& itemName, QString& record, QString& reason)
+{
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = true;
-        return FServer->apiSave(fileName, itemName, record, readOnly, locked) == 0;
+        if (FServer->apiSave(fileName, itemName, record, readOnly, locked) == isOk)
+            return true;
+        reason = FServer->LastFailure();
+        return false;
     }
     if (!FAccountSettings->WriteHandler.isEmpty())
-        return saveByWriteHandler(fileName, itemName, record);
+        return saveByWriteHandler(fileName, itemName, record, reason);
     TCustomSession* session = Session();
-    if (!session)
+    if (!session) {
+        reason = NotConnected;
         return false;
+    }
     TSessionLock keepLock;
     keepLock.Lock = true;
-    return session->Write(fileNumber, itemName, record, keepLock);
+    return Attempt(
+        *session, [&] { return session->Write(fileNumber, itemName, record, keepLock); }, reason,
+        QStringLiteral("The server did not take the record"));
+}
+
+// The server's copy of an item, read under the lock this program holds: by
+// the read handler on the handler route when the account has one, else by
+// a locking read of the open file. A missing item reads as empty. False when
+// it cannot be read, or another user holds the lock now.
+bool TDevManager::readServerCopy(
+    int fileNumber, const QString& fileName, const QString& itemName, QString& copy, QString& reason)
+{
+    copy.clear();
+    const QString& readHandler = FAccountSettings->ReadHandler;
+    if (!FAccountSettings->WriteHandler.isEmpty() && !readHandler.isEmpty()) {
+        QString flag = FlagLock;
+        QString spare;
+        QString errorText;
+        if (!CallHandler(readHandler, fileName, itemName, copy, flag, spare, errorText)) {
+            reason = fLastError;
+            return false;
+        }
+        reason = errorText;
+        return errorText.isEmpty();
+    }
+    TCustomSession* session = Session();
+    if (!session) {
+        reason = NotConnected;
+        return false;
+    }
+    TSessionLock lock;
+    lock.Lock = true;
+    if (!Attempt(
+            *session, [&] { return session->Read(fileNumber, itemName, copy, lock); }, reason)) {
+        copy.clear();
+        if (!reason.isEmpty())
+            return false;
+    }
+    if (lock.Locked) {
+        reason = QStringLiteral("The record is locked by user ") + lock.LockedBy;
+        return false;
+    }
+    return true;
 }
 
 TSaveResult TDevManager::saveItemChecked(int fileNumber, QString& fileName, QString& itemName,
     QString& record, const QString& loadedText, QString& serverText)
 {
-    Q_UNUSED(loadedText);
-    Q_UNUSED(serverText);
+    if (!usesInterface()) {
+        QString copy;
+        QString reason;
+        if (!readServerCopy(fileNumber, fileName, itemName, copy, reason)) {
+            reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
+            return srFailed;
+        }
+        if (copy != loadedText) {
+            serverText = copy;
+            return srChangedOnServer;
+        }
+    }
     return saveItem(fileNumber, fileName, itemName, record) ? srSaved : srFailed;
 }
 
-bool TDevManager::Reconnect(const QString& password)
-{
-    Q_UNUSED(password);
-    fLastError = QStringLiteral("Reconnect is not available");
-    return false;
-}
-
-bool TDevManager::saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record)
+bool TDevManager::saveByWriteHandler(
+    const QString& fileName, const QString& itemName, QString& record, QString& reason)
 {
     const QString& handler = FAccountSettings->WriteHandler;
     QString flag = FlagLock;
@@ -238,10 +449,12 @@ bool TDevManager::saveByWriteHandler(const QString& fileName, const QString& ite
     QString errorText;
     if (!CallHandler(handler, fileName, itemName, record, flag, spare, errorText)) {
         message(QStringLiteral("Error calling write Handler ") + handler);
+        reason = QStringLiteral("Error calling write Handler ") + handler + QStringLiteral(": ") + fLastError;
         return false;
     }
     if (!errorText.isEmpty()) {
         message(errorText);
+        reason = errorText;
         return false;
     }
     return true;
@@ -268,12 +481,22 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
 bool TDevManager::releaseItem(
     int fileNumber, const QString& fileName, const QString& itemName, bool clientClosing)
 {
-    if (usesInterface())
-        return FServer->apiRelease(fileName, itemName, clientClosing) == 0;
-    TCustomSession* session = Session();
-    if (session)
-        session->Release(fileNumber, itemName);
-    return true;
+    QString reason;
+    if (usesInterface()) {
+        if (FServer->apiRelease(fileName, itemName, clientClosing) == isOk)
+            return true;
+        reason = FServer->LastFailure();
+    } else {
+        TCustomSession* session = Session();
+        if (!session)
+            reason = NotConnected;
+        else if (Attempt(
+                     *session, [&] { return session->Release(fileNumber, itemName); }, reason,
+                     QStringLiteral("The server did not release the record")))
+            return true;
+    }
+    reportFailure(QStringLiteral("Release"), fileName, itemName, reason);
+    return false;
 }
 
 void TDevManager::outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok,
@@ -296,6 +519,7 @@ void TDevManager::outputCommand(const QString& command)
     // A command that could not be run at all must not look like a quiet success.
     const QString error = session->GetLastError();
     OutputText(error.isEmpty() || output.isEmpty() ? output + error : output + CrLf + error);
+    noteFailure(error);
 }
 
 bool TDevManager::Build(
@@ -339,8 +563,14 @@ bool TDevManager::CallHandler(const QString& handler, const QString& fileName, c
 {
     TCustomSession* session = Session();
     QStringList args = { fileName, itemName, record, flag, spare, errorText };
-    if (!session || !session->Call(handler, args) || args.size() != 6) {
+    QString reason = NotConnected;
+    if (!session
+        || !Attempt(
+            *session, [&] { return session->Call(handler, args); }, reason,
+            QStringLiteral("Unable to call handler ") + handler)
+        || args.size() != 6) {
         message(QStringLiteral("Unable to call handler ") + handler);
+        noteFailure(reason);
         return false;
     }
     record = args.at(2);
@@ -357,9 +587,9 @@ bool TDevManager::getItemList(const QString& fileName, QString& list)
     TCustomSession* session = Session();
     if (!session)
         return false;
-    return session->ExecuteSelect(QStringLiteral("SSELECT ") + fileName + QLatin1Char(' ')
+    return watched(session->ExecuteSelect(QStringLiteral("SSELECT ") + fileName + QLatin1Char(' ')
             + session->SampleKeyword() + QLatin1Char(' ') + QString::number(fSettings->MaxSelection),
-        list);
+        list));
 }
 
 bool TDevManager::fileList(bool custom, const QString& command, int flags, QString& list)
@@ -369,8 +599,8 @@ bool TDevManager::fileList(bool custom, const QString& command, int flags, QStri
     if (!session)
         return false;
     if (custom && !command.isEmpty())
-        return session->ExecuteSelect(command, list);
-    return session->GetFileList(static_cast<TFileListFlags>(flags), list);
+        return watched(session->ExecuteSelect(command, list));
+    return watched(session->GetFileList(static_cast<TFileListFlags>(flags), list));
 }
 
 bool TDevManager::getSourceFileList(QString& list)
@@ -398,7 +628,7 @@ bool TDevManager::GetDictionaryList(int fileNumber, QMap<QString, TDictionaryIte
     dictionary.clear();
     TCustomSession* session = Session();
     QString ids;
-    if (!session || !session->SelectFile(fileNumber, ids))
+    if (!session || !watched(session->SelectFile(fileNumber, ids)))
         return false;
 
     const int family = session->DBType();
@@ -424,13 +654,13 @@ bool TDevManager::GetDictionaryList(int fileNumber, QMap<QString, TDictionaryIte
 bool TDevManager::CompileDicts(const QString& fileName, const QString& list, QString& text)
 {
     TCustomSession* session = Session();
-    return session && session->CompileDict(fileName, list, text);
+    return session && watched(session->CompileDict(fileName, list, text));
 }
 
 bool TDevManager::Execute(const QString& command, QString& text)
 {
     TCustomSession* session = Session();
-    return session && session->Execute(command, text);
+    return session && watched(session->Execute(command, text));
 }
 
 bool TDevManager::getHelp(const QString& context, const QString& keyword, QString& text)

@@ -105,9 +105,14 @@ public:
     bool Reconnect(const QString& password);
     // Why the last failed item operation failed (save, open, release).
     QString LastError() const { return fLastError; }
+    // Makes the session of a family for Reconnect: MakeSession unless
+    // replaced (tests put scripted sessions in its place).
+    using SessionMaker = std::function<bool(int dbType, std::unique_ptr<TCustomSession>& session)>;
+    void setSessionMaker(SessionMaker maker) { fMakeSession = std::move(maker); }
 
     // Keep-alive: the session's Ping (the main window's timer calls it when
-    // the account's KeepAlive setting is on).
+    // the account's KeepAlive setting is on). False when the server was not
+    // reached; a lost connection is noticed here as after any failure.
     bool Ping();
     // Whether the subroutine "trova.server" answers action 1 with some output.
     bool CheckServer();
@@ -205,7 +210,18 @@ private:
     int openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking);
     bool readForOpen(int fileNumber, const QString& itemName, QString& record, TSessionLock& lock);
     int openPlain(int fileNumber, const QString& itemName, QString& record, bool locking);
-    bool saveByWriteHandler(const QString& fileName, const QString& itemName, QString& record);
+    bool saveByWriteHandler(
+        const QString& fileName, const QString& itemName, QString& record, QString& reason);
+    bool writeItem(int fileNumber, QString& fileName, QString& itemName, QString& record, QString& reason);
+    bool readServerCopy(
+        int fileNumber, const QString& fileName, const QString& itemName, QString& copy, QString& reason);
+    int openByInterface(const QString& itemName, int status, bool readOnly);
+    bool openFile(const QString& fileName, int& fileNumber);
+    void reportFailure(
+        const QString& what, const QString& fileName, const QString& itemName, const QString& reason);
+    void noteFailure(const QString& reason);
+    bool watched(bool ok);
+    bool connectNewSession(const QString& password, std::unique_ptr<TCustomSession>& fresh);
     void outputCommand(const QString& command);
     void outputInterfaceResult(const QString& fileName, const QString& itemName, bool ok,
         const QString& success, const QString& failure, const QString& reply);
@@ -219,4 +235,5 @@ private:
     bool fHasServer = false;
     bool fConnectionLost = false;
     QString fLastError;
+    SessionMaker fMakeSession;
 };

@@ -146,7 +146,13 @@ bool Connection::simple(std::int16_t command, std::string_view payload)
     Reply reply;
     if (!transact(command, payload, reply))
         return false;
-    return reply.status == SvOk;
+    if (reply.status == SvOk)
+        return true;
+    // A refusal always leaves a text, so a caller that asks QMError after a
+    // call that answers nothing sees that it failed.
+    if (m_error.empty())
+        m_error = "Request refused by server (status " + std::to_string(reply.status) + ")";
+    return false;
 }
 
 bool Connection::waitForHandshake()
@@ -341,8 +347,10 @@ std::optional<std::string> Connection::listReply(std::int16_t command, int listN
     Reply reply;
     if (!checkList(listNo) || !transact(command, PayloadWriter().int16(listNo).data(), reply))
         return std::nullopt;
-    if (reply.status == SvOnError)
+    if (reply.status == SvOnError) {
+        m_error.clear(); // an exhausted list is no failure
         return std::string();
+    }
     if (reply.status != SvOk)
         return std::nullopt;
     return std::move(reply.payload);

@@ -92,5 +92,6 @@ bool TCustomSession::CompileDict(const QString&, const QString&) { return false;
 bool TCustomSession::CompileDict(const QString&, const QString&, QString&) { return false; }
 int TCustomSession::DBType() { return dbNone; }
 bool TCustomSession::Ping() { return false; }
+bool TCustomSession::ConnectionLost() const { return false; }
 bool TCustomSession::QuickRead(const QString&, const QString&, QString&) { return false; }
 bool TCustomSession::QuickWrite(const QString&, const QString&, const QString&) { return false; }

@@ -99,7 +99,13 @@ public:
     virtual bool CompileDict(const QString& FileName, const QString& Id);
     virtual bool CompileDict(const QString& FileName, const QString& Id, QString& text);
     virtual int DBType();
+    // A cheap round trip that keeps the connection alive; false when it did
+    // not reach the server.
     virtual bool Ping();
+    // Whether the connection is known to be gone (the server cannot be
+    // reached any more): set by a family that can tell, after an operation
+    // failed for that reason. It stays set; a new connection is a new session.
+    virtual bool ConnectionLost() const;
     virtual bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec);
     virtual bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec);
 

@@ -359,7 +359,7 @@ bool TD3Session::SelectFile(int FL, QString& List)
 }
 
 // The module of a subroutine: from the cache, or loaded once and kept. Null
-// when it cannot be loaded.
+// when it cannot be loaded; the last error then says why.
 std::shared_ptr<ID3RuleModule> TD3Session::SubroutineModule(const QString& Subr)
 {
     for (const TD3SubrEntry& entry : FSubrList) {
@@ -367,13 +367,16 @@ std::shared_ptr<ID3RuleModule> TD3Session::SubroutineModule(const QString& Subr)
             return entry.S;
     }
     std::shared_ptr<ID3RuleModule> module;
-    try {
+    GuardComponentCall(FLastError, [&] {
         module = FSess->LoadRuleModule(Subr, QVariant(FRuleFile), QVariant(FRuleBase));
-    } catch (const std::exception&) {
+        return true;
+    });
+    if (!module) {
+        if (FLastError.isEmpty())
+            FLastError = QStringLiteral("Cannot load the subroutine ") + Subr;
         return nullptr;
     }
-    if (module)
-        FSubrList.push_back({ Subr, module });
+    FSubrList.push_back({ Subr, module });
     return module;
 }
 
@@ -425,8 +428,7 @@ int TD3Session::DBType() { return dbD3; }
 bool TD3Session::Ping()
 {
     QString ignored;
-    Execute(QStringLiteral("DATE"), ignored);
-    return true;
+    return Execute(QStringLiteral("DATE"), ignored);
 }
 
 bool TD3Session::QuickRead(const QString& FileName, const QString& RecId, QString& Rec)

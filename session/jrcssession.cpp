@@ -220,7 +220,15 @@ bool TJRCSSession::WriteV(int FL, const QString& RecId, int FNo, const QString& 
 }
 
 // The component offers no way to release one record lock; nothing is done.
-bool TJRCSSession::Release(int, const QString&) { return false; }
+// The component has no release of its own: a lock goes with the write that
+// releases it or with the file. Saying so keeps the false answer from looking
+// like a lost connection or a silent success.
+bool TJRCSSession::Release(int, const QString&)
+{
+    FLastError
+        = QStringLiteral("jBASE releases a record lock only by writing the record or closing the file");
+    return false;
+}
 
 bool TJRCSSession::Perform(const QString& Cmd)
 {
@@ -333,8 +341,7 @@ int TJRCSSession::DBType() { return dbJBase; }
 bool TJRCSSession::Ping()
 {
     QString ignored;
-    Execute(QStringLiteral("DATE"), ignored);
-    return true;
+    return Execute(QStringLiteral("DATE"), ignored);
 }
 
 bool TJRCSSession::QuickRead(const QString& FileName, const QString& RecId, QString& Rec)

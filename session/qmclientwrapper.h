@@ -107,6 +107,11 @@ public:
     QString LibraryPath() const { return fLibraryPath; }
     bool HasEntryPoint(TEntryPoint Entry) const { return fEntry[size_t(Entry)] != nullptr; }
     bool UsesLengthAwareCalls() const { return fLengthAware; }
+    // Our own library (the one with the length-aware variants) clears its
+    // error text at the start of every call and sets it on every failure, so
+    // the outcome of a call that answers nothing can be asked afterwards. The
+    // vendor's library gives writes, deletes, releases and calls no outcome.
+    bool ReportsEveryOutcome() const { return fLengthAware; }
 
     bool Connect(const QByteArray& Host, int PortNo, const QByteArray& UserName, const QByteArray& Password,
         const QByteArray& Account);

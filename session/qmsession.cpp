@@ -14,6 +14,7 @@ const int kLockedByOther = 4;
 const int kWaitingForInput = 5;
 
 const QString kNotConnected = QStringLiteral("Not connected");
+const QString kConnectionLost = QStringLiteral("The connection to the server was lost");
 
 // Text for the library: ISO-8859-1. A character outside it would reach the
 // server changed, so it is refused instead.
@@ -39,8 +40,14 @@ TQMSession::TQMSession(QStringList LibraryNames)
 
 TQMSession::~TQMSession() = default;
 
+// Once the connection is lost the library may give its number to a new
+// connection, so a lost session never selects it again.
 bool TQMSession::IsConnected()
 {
+    if (fConnectionLost) {
+        FLastError = kConnectionLost;
+        return false;
+    }
     if (FHasSession && FConnected && QM)
         return true;
     FLastError = kNotConnected;
@@ -78,6 +85,48 @@ bool TQMSession::IsReadyWithFile(int FL)
     return true;
 }
 
+// Whether the call just made went through. Our own library says so in its
+// error text; the vendor's gives these calls no outcome, but it knows whether
+// its connection is still up. A failure keeps the library's reason.
+bool TQMSession::CallWentThrough()
+{
+    QString error;
+    if (QM->ReportsEveryOutcome()) {
+        error = FromLibrary(QM->Error());
+    } else if (!StillConnected()) {
+        if (QM->HasEntryPoint(TQMClient::epError))
+            error = FromLibrary(QM->Error());
+        if (error.isEmpty())
+            error = kConnectionLost;
+    }
+    if (error.isEmpty())
+        return true;
+    FLastError = error;
+    NoteConnectionState();
+    return false;
+}
+
+bool TQMSession::StillConnected() { return !QM->HasEntryPoint(TQMClient::epConnected) || QM->Connected(); }
+
+// After a failure: a library that no longer holds the connection means the
+// server cannot be reached any more.
+void TQMSession::NoteConnectionState()
+{
+    if (!StillConnected())
+        fConnectionLost = true;
+}
+
+// An open the library refused, with its reason when it gives one.
+bool TQMSession::CannotOpen(const QString& FileName)
+{
+    const QString reason = QM->HasEntryPoint(TQMClient::epError) ? FromLibrary(QM->Error()) : QString();
+    FLastError = QStringLiteral("Cannot open ") + FileName;
+    if (!reason.isEmpty())
+        FLastError += QStringLiteral(": ") + reason;
+    NoteConnectionState();
+    return false;
+}
+
 bool TQMSession::CreateSession()
 {
     FLastError.clear();
@@ -109,7 +158,10 @@ bool TQMSession::OpenConnection(
         }))
         return false;
     if (!connected) {
+        // The library's reason, when it gives one, follows the fixed text.
         FLastError = QStringLiteral("Connection error ");
+        if (QM->HasEntryPoint(TQMClient::epError))
+            FLastError += FromLibrary(QM->Error());
         return false;
     }
     FConnected = true;
@@ -121,10 +173,12 @@ bool TQMSession::OpenConnection(
     return true;
 }
 
+// A lost connection has nothing left to close, and its number in the
+// library may belong to another connection by now.
 bool TQMSession::CloseConnection()
 {
     FLastError.clear();
-    if (FHasSession && FConnected && QM)
+    if (FHasSession && FConnected && QM && !fConnectionLost)
         GuardComponentCall(FLastError, [&] {
             SelectOwnLibrarySession();
             QM->Disconnect();
@@ -143,10 +197,8 @@ bool TQMSession::OpenFile(const QString& FileName, int& FL)
 {
     return WhenReady([&] {
         const int fileNo = QM->Open(ToLibrary(FileName));
-        if (fileNo == 0) {
-            FLastError = QStringLiteral("Cannot open ") + FileName;
-            return false;
-        }
+        if (fileNo == 0)
+            return CannotOpen(FileName);
         FL = FFileList.Add(FileName, fileNo);
         return true;
     });
@@ -159,7 +211,7 @@ bool TQMSession::CloseFile(int FL)
     return WhenReadyWithFile(FL, [&] {
         QM->Close(FFileList[FL].FL);
         FFileList[FL].InUse = false;
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -170,7 +222,7 @@ bool TQMSession::Delete(int FL, const QString& RecId, TSessionLock& Lock)
             QM->DeleteU(FFileList[FL].FL, ToLibrary(RecId));
         else
             QM->Delete(FFileList[FL].FL, ToLibrary(RecId));
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -192,6 +244,7 @@ bool TQMSession::ReadSucceeded(int errNo, bool lockedCounts)
         FLastError = FromLibrary(QM->Error());
         if (FLastError.isEmpty())
             FLastError = QStringLiteral("The server could not read the record (status %1)").arg(errNo);
+        NoteConnectionState();
     }
     return false;
 }
@@ -271,7 +324,7 @@ bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec, TSessio
             QM->WriteU(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
         else
             QM->Write(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -297,7 +350,7 @@ bool TQMSession::Release(int FL, const QString& RecId)
 {
     return WhenReadyWithFile(FL, [&] {
         QM->Release(FFileList[FL].FL, ToLibrary(RecId));
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -326,7 +379,7 @@ bool TQMSession::Execute(const QString& Cmd, QString& OutData)
 {
     return WhenReady([&] {
         OutData = FromLibrary(RunCommand(Cmd)).replace(FieldMark, QStringLiteral("\r\n"));
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -334,8 +387,10 @@ bool TQMSession::ExecuteSelect(const QString& Cmd, QString& List)
 {
     return WhenReady([&] {
         RunCommand(Cmd);
+        if (!CallWentThrough())
+            return false;
         List = FromLibrary(QM->ReadList(0));
-        return true;
+        return CallWentThrough();
     });
 }
 
@@ -347,22 +402,30 @@ bool TQMSession::SelectFile(int FL, QString& List)
     List.clear();
     return GuardComponentCall(FLastError, [&] {
         QM->Select(FFileList[FL].FL, 0);
+        if (!CallWentThrough())
+            return false;
         List = FromLibrary(QM->ReadList(0));
-        return true;
+        return CallWentThrough();
     });
 }
 
-// Calls through the wrapper with Values as the arguments; Values then hold
-// what the subroutine left in them. False when the wrapper could not call.
+// Calls through the wrapper with Values as the arguments. Only a call that
+// went through hands back what the subroutine left in them; a failed one
+// leaves Values as they were and says why.
 bool TQMSession::CallPacked(const QString& Subr, QStringList& Values)
 {
     QList<QByteArray> args;
     for (const QString& value : std::as_const(Values))
         args.append(ToLibrary(value));
-    const bool called = QM->Call(ToLibrary(Subr), std::span<QByteArray>(args.data(), size_t(args.size())));
+    if (!QM->Call(ToLibrary(Subr), std::span<QByteArray>(args.data(), size_t(args.size())))) {
+        FLastError = FromLibrary(QM->FLastError);
+        return false;
+    }
+    if (!CallWentThrough())
+        return false;
     for (int i = 0; i < Values.size(); ++i)
         Values[i] = FromLibrary(args[i]);
-    return called;
+    return true;
 }
 
 bool TQMSession::Call(const QString& Subr, std::span<QString> Args)
@@ -376,7 +439,8 @@ bool TQMSession::Call(const QString& Subr, std::span<QString> Args)
     }
     return GuardComponentCall(FLastError, [&] {
         QStringList values(Args.begin(), Args.end());
-        CallPacked(Subr, values);
+        if (!CallPacked(Subr, values))
+            return false;
         std::copy(values.begin(), values.end(), Args.begin());
         return true;
     });
@@ -386,18 +450,20 @@ bool TQMSession::Call(const QString& Subr, QStringList& Args)
 {
     if (!Args.isEmpty())
         return Call(Subr, std::span<QString>(Args.data(), size_t(Args.size())));
-    return WhenReady([&] { return QM->Call(ToLibrary(Subr)); });
-}
-
-// Only a call that ran hands back its arguments; a failed one leaves them as
-// they were and says why.
-bool TQMSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
-{
     return WhenReady([&] {
-        if (!CallPacked(Subr, Call.Values)) {
+        if (!QM->Call(ToLibrary(Subr))) {
             FLastError = FromLibrary(QM->FLastError);
             return false;
         }
+        return CallWentThrough();
+    });
+}
+
+bool TQMSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
+{
+    return WhenReady([&] {
+        if (!CallPacked(Subr, Call.Values))
+            return false;
         Call.StoreReadBack();
         return true;
     });
@@ -428,8 +494,7 @@ int TQMSession::DBType() { return dbOpenQM; }
 bool TQMSession::Ping()
 {
     QString ignored;
-    Execute(QStringLiteral("DATE"), ignored);
-    return true;
+    return Execute(QStringLiteral("DATE"), ignored);
 }
 
 // The file is opened for this one read and closed again; it never enters the
@@ -438,10 +503,8 @@ bool TQMSession::QuickRead(const QString& FileName, const QString& RecId, QStrin
 {
     return WhenReady([&] {
         const int fileNo = QM->Open(ToLibrary(FileName));
-        if (fileNo == 0) {
-            FLastError = QStringLiteral("Cannot open ") + FileName;
-            return false;
-        }
+        if (fileNo == 0)
+            return CannotOpen(FileName);
         int errNo = 0;
         const QByteArray record = QM->Read(fileNo, ToLibrary(RecId), errNo);
         const bool found = ReadSucceeded(errNo, false);
@@ -459,12 +522,11 @@ bool TQMSession::QuickWrite(const QString& FileName, const QString& RecId, const
         const QByteArray id = ToLibrary(RecId);
         const QByteArray record = ToLibrary(Rec);
         const int fileNo = QM->Open(ToLibrary(FileName));
-        if (fileNo == 0) {
-            FLastError = QStringLiteral("Cannot open ") + FileName;
-            return false;
-        }
+        if (fileNo == 0)
+            return CannotOpen(FileName);
         QM->Write(fileNo, id, record);
+        const bool written = CallWentThrough();
         QM->Close(fileNo);
-        return true;
+        return written;
     });
 }

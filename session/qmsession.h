@@ -57,6 +57,7 @@ public:
     bool CompileDict(const QString& FileName, const QString& Id, QString& text) override;
     int DBType() override;
     bool Ping() override;
+    bool ConnectionLost() const override { return fConnectionLost; }
     bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec) override;
     bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec) override;
 
@@ -71,12 +72,17 @@ private:
     TFileTable<int> FFileList;
     std::unique_ptr<TQMClient> QM;
     int fLibrarySession = -1; // the library's number of this session's connection
+    bool fConnectionLost = false;
 
     bool IsConnected();
     bool IsReady();
     void SelectOwnLibrarySession();
     bool IsReadyWithFile(int FL);
     bool ReadSucceeded(int errNo, bool lockedCounts);
+    bool CallWentThrough();
+    bool StillConnected();
+    void NoteConnectionState();
+    bool CannotOpen(const QString& FileName);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
     bool CallPacked(const QString& Subr, QStringList& Values) override;

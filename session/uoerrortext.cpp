@@ -1,6 +1,7 @@
 #include "uoerrortext.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -131,3 +132,10 @@ QString UOErrorText(int Code)
 }
 
 int UOErrorTableSize() { return int(ErrorTable().size()); }
+
+bool UOErrorMeansConnectionLost(int Code)
+{
+    static const QSet<int> lost { 14551, 39101, 39120, 39210, 81001, 81002, 81009, 81011, 81015, 81021,
+        81022 };
+    return lost.contains(Code);
+}

@@ -9,3 +9,7 @@ QString UOErrorText(int Code);
 
 // Number of component error numbers that have a message of their own.
 int UOErrorTableSize();
+
+// Whether a UniObjects error number says the connection to the server is
+// gone (broken, timed out, not responding, the session no longer open).
+bool UOErrorMeansConnectionLost(int Code);

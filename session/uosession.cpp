@@ -30,15 +30,38 @@ TUOSession::~TUOSession() = default;
 
 bool TUOSession::CheckError()
 {
-    FLastError = FSess->Error();
+    SetLastError(FSess->Error());
     return FLastError <= 0;
+}
+
+// Every error number passes here: one that says the connection is gone
+// marks the session as cut off for good.
+void TUOSession::SetLastError(int Code)
+{
+    FLastError = Code;
+    fRaisedError.clear();
+    if (UOErrorMeansConnectionLost(Code))
+        fConnectionLost = true;
+}
+
+// Ends a write, delete or release: the file's own error number tells whether
+// it went through, and is the one kept when it is not 0; an automation error
+// the operation caught (`Raised`) fails it too, with its message.
+bool TUOSession::FinishFileOperation(int FileError, const QString& Raised)
+{
+    CheckError();
+    if (FileError != 0)
+        SetLastError(FileError);
+    if (!Raised.isEmpty())
+        fRaisedError = Raised;
+    return FileError == 0 && Raised.isEmpty();
 }
 
 bool TUOSession::IsReady()
 {
     if (FHasSession && FConnected && FSess)
         return true;
-    FLastError = kNotConnected;
+    SetLastError(kNotConnected);
     return false;
 }
 
@@ -48,7 +71,7 @@ bool TUOSession::IsReadyWithFile(int FL)
         return false;
     if (FFileList.IsHandle(FL))
         return true;
-    FLastError = kBadHandle;
+    SetLastError(kBadHandle);
     return false;
 }
 
@@ -152,16 +175,16 @@ bool TUOSession::Delete(int FL, const QString& RecId)
     if (!IsReadyWithFile(FL))
         return false;
     IUOFile& file = *FFileList[FL].FL;
-    bool deleted = false;
+    int fileError = 0;
+    QString raised;
     try {
         file.SetRecordId(RecId);
         file.Delete();
-        deleted = file.Error() == 0;
-    } catch (const std::exception&) {
-        deleted = false;
+        fileError = file.Error();
+    } catch (const std::exception& e) {
+        raised = QString::fromUtf8(e.what());
     }
-    CheckError();
-    return deleted;
+    return FinishFileOperation(fileError, raised);
 }
 
 bool TUOSession::ReadRecord(IUOFile& File, QString& Rec)
@@ -178,9 +201,9 @@ bool TUOSession::FinishRead(int ReadError, bool Found)
 {
     CheckError();
     if (ReadError == kRecordNotFound)
-        FLastError = 0;
+        SetLastError(0);
     else if (ReadError > 0)
-        FLastError = ReadError;
+        SetLastError(ReadError);
     return Found;
 }
 
@@ -246,9 +269,7 @@ bool TUOSession::Write(int FL, const QString& RecId, const QString& Rec)
     file.SetRecordId(RecId);
     file.Record()->SetStringValue(Rec);
     file.Write();
-    const bool written = file.Error() == 0;
-    CheckError();
-    return written;
+    return FinishFileOperation(file.Error());
 }
 
 bool TUOSession::WriteV(int FL, const QString& RecId, int FNo, const QString& Rec, TSessionLock&)
@@ -263,9 +284,7 @@ bool TUOSession::WriteV(int FL, const QString& RecId, int FNo, const QString& Re
     IUOFile& file = *FFileList[FL].FL;
     file.SetRecordId(RecId);
     file.WriteField(FNo, Rec);
-    const bool written = file.Error() == 0;
-    CheckError();
-    return written;
+    return FinishFileOperation(file.Error());
 }
 
 bool TUOSession::Release(int FL, const QString& RecId)
@@ -275,9 +294,7 @@ bool TUOSession::Release(int FL, const QString& RecId)
     IUOFile& file = *FFileList[FL].FL;
     file.SetRecordId(RecId);
     file.UnlockRecord();
-    const bool released = file.Error() == 0;
-    CheckError();
-    return released;
+    return FinishFileOperation(file.Error());
 }
 
 bool TUOSession::StartCommand(const std::shared_ptr<IUOCommand>& Command, const QString& Cmd)
@@ -396,8 +413,10 @@ bool TUOSession::SelectFile(int FL, QString& List)
 }
 
 // Sends Values by position (0-based on the component), calls, and reads the
-// ReadBack positions back into Values. False when the component raised.
-bool TUOSession::CallSubroutine(const QString& Subr, QStringList& Values, const QList<int>& ReadBack)
+// ReadBack positions back into Values. False when the component raised; its
+// message is left in Raised.
+bool TUOSession::CallSubroutine(
+    const QString& Subr, QStringList& Values, const QList<int>& ReadBack, QString& Raised)
 {
     try {
         const std::shared_ptr<IUOSubroutine> subroutine = FSess->Subroutine(Subr, int(Values.size()));
@@ -406,7 +425,8 @@ bool TUOSession::CallSubroutine(const QString& Subr, QStringList& Values, const 
         subroutine->Call();
         for (int i : ReadBack)
             Values[i] = subroutine->GetArg(i);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Raised = QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -420,9 +440,14 @@ bool TUOSession::Call(const QString& Subr, std::span<QString> Args)
     QList<int> every;
     for (int i = 0; i < values.size(); ++i)
         every.append(i);
-    if (CallSubroutine(Subr, values, every))
+    QString raised;
+    const bool ran = CallSubroutine(Subr, values, every, raised);
+    if (ran)
         std::copy(values.begin(), values.end(), Args.begin());
-    return CheckError();
+    const bool clean = CheckError();
+    if (!ran)
+        fRaisedError = raised;
+    return ran && clean;
 }
 
 bool TUOSession::Call(const QString& Subr, QStringList& Args)
@@ -435,11 +460,14 @@ bool TUOSession::CallAndReadBack(const QString& Subr, TPackedCall& Call)
 {
     if (!IsReady())
         return false;
-    const bool ran = CallSubroutine(Subr, Call.Values, Call.ReadBackPositions());
-    CheckError();
+    QString raised;
+    const bool ran = CallSubroutine(Subr, Call.Values, Call.ReadBackPositions(), raised);
+    const bool clean = CheckError();
+    if (!ran)
+        fRaisedError = raised;
     if (ran)
         Call.StoreReadBack();
-    return ran;
+    return ran && clean;
 }
 
 // The Rocket databases take the input before the parameters.
@@ -459,6 +487,8 @@ QString TUOSession::IConv(const QString& Value, const QString& Code)
 // text to show.
 QString TUOSession::GetLastError()
 {
+    if (!fRaisedError.isEmpty())
+        return fRaisedError;
     if (FLastError == 0 && FHasSession)
         return {};
     return GetErrorText(FLastError);
@@ -478,11 +508,12 @@ bool TUOSession::CompileDict(const QString& FileName, const QString& Id, QString
 
 int TUOSession::DBType() { return dbNone; }
 
+// A read that finds no record still reached the server.
 bool TUOSession::Ping()
 {
     QString ignored;
     Read(FVOC, QStringLiteral("DATE"), ignored);
-    return true;
+    return FLastError == 0;
 }
 
 // A file opened by name for one operation; not entered in the file table and
@@ -530,15 +561,15 @@ bool TUOSession::QuickWrite(const QString& FileName, const QString& RecId, const
     const std::shared_ptr<IUOFile> file = OpenUnlistedFile(FileName);
     if (!file)
         return false;
-    bool written = false;
+    int fileError = 0;
+    QString raised;
     try {
         file->SetRecordId(RecId);
         file->Record()->SetStringValue(Rec);
         file->Write();
-        written = file->Error() == 0;
-    } catch (const std::exception&) {
-        written = false;
+        fileError = file->Error();
+    } catch (const std::exception& e) {
+        raised = QString::fromUtf8(e.what());
     }
-    CheckError();
-    return written;
+    return FinishFileOperation(fileError, raised);
 }

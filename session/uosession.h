@@ -55,6 +55,7 @@ public:
     bool CompileDict(const QString& FileName, const QString& Id, QString& text) override;
     int DBType() override;
     bool Ping() override;
+    bool ConnectionLost() const override { return fConnectionLost; }
     bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec) override;
     bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec) override;
 
@@ -71,9 +72,13 @@ protected:
     int FLastError = 0;
     TFileTable<std::shared_ptr<IUOFile>> FFileList;
     int FUODBType = 0;
+    QString fRaisedError; // message of an automation error caught in the last operation
+    bool fConnectionLost = false;
 
 private:
     bool CheckError();
+    void SetLastError(int Code);
+    bool FinishFileOperation(int FileError, const QString& Raised = QString());
     bool IsReady();
     bool IsReadyWithFile(int FL);
     bool ReadRecord(IUOFile& File, QString& Rec);
@@ -81,7 +86,8 @@ private:
     bool StartCommand(const std::shared_ptr<IUOCommand>& Command, const QString& Cmd);
     bool RunExecute(const QString& Cmd, const TPromptAnswers& Answers, QString& OutData);
     bool RunExecuteSelect(const QString& Cmd, const TPromptAnswers& Answers, QString& List, QString* OutData);
-    bool CallSubroutine(const QString& Subr, QStringList& Values, const QList<int>& ReadBack);
+    bool CallSubroutine(
+        const QString& Subr, QStringList& Values, const QList<int>& ReadBack, QString& Raised);
     bool CallAndReadBack(const QString& Subr, TPackedCall& Call) override;
     TCallStdEx2Order StdEx2Order() const override;
     TPromptAnswers AskUser() const;

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 using Reply = ScriptedSession::Reply;
@@ -138,7 +140,8 @@ TEST_F(DevManagerTest, PlainOpenOfUnreadableItemDoesNotOpen)
     // Nor does it open for viewing, as if the item were empty.
     EXPECT_EQ(manager->OpenItemReadOnly("BP", "PROG", record, fileNumber), orNotOpened);
     EXPECT_EQ(ui.messages,
-        QStringList({ "Cannot read PROG: Connection reset by peer", "Cannot read PROG: Connection reset by peer" }));
+        QStringList(
+            { "Cannot read PROG: Connection reset by peer", "Cannot read PROG: Connection reset by peer" }));
 
     int saveNumber = 5;
     QString file = "BP", item = "PROG", body = "EMPTY";
@@ -516,6 +519,285 @@ TEST_F(DevManagerTest, EventsReachAssignedHandlers)
     manager->viewEditor("BP", "B");
     manager->showReferences({ "12: CALL X" });
     EXPECT_EQ(seen, QStringList({ "edit BP A", "view BP B", "12: CALL X" }));
+}
+
+// ---- Failures are seen ----
+
+// Every save route that does not reach the server answers false, keeps the
+// reason in LastError and says so in the output.
+struct SaveFailureCase {
+    const char* name;
+    const char* accountKeys;
+    bool withInterface;
+    std::function<void(ScriptedSession&)> script;
+    const char* reason;
+};
+
+class SaveFailure : public DevManagerTest, public ::testing::WithParamInterface<SaveFailureCase> { };
+
+TEST_P(SaveFailure, AnswersFalseWithTheReason)
+{
+    const SaveFailureCase& c = GetParam();
+    connect(dbUniVerse, c.accountKeys, c.withInterface);
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("BP", fileNumber));
+    c.script(*session);
+    QString file = "BP", item = "PROG", record = "BODY";
+    EXPECT_FALSE(manager->saveItem(fileNumber, file, item, record));
+    EXPECT_EQ(manager->LastError(), c.reason);
+    EXPECT_EQ(messagesOut(), QStringList({ QString("Save failed: BP PROG: ") + c.reason }));
+    EXPECT_FALSE(session->records.contains("BP/PROG"));
+}
+
+const SaveFailureCase saveFailureCases[] = {
+    { "PlainWriteWithReason", "", false,
+        [](ScriptedSession& s) {
+            s.writeAnswer = false;
+            s.lastError = "Permission denied";
+        },
+        "Permission denied" },
+    { "PlainWriteWithoutReason", "", false, [](ScriptedSession& s) { s.writeAnswer = false; },
+        "The server did not take the record" },
+    { "WriteHandlerRefuses", "WriteHandler=WH\n", false,
+        [](ScriptedSession& s) {
+            s.handlerReplies = { { true, "BODY", "1", "", "no rights" } };
+        },
+        "no rights" },
+    { "WriteHandlerCannotBeCalled", "WriteHandler=WH\n", false,
+        [](ScriptedSession& s) {
+            s.handlerReplies = { { false, "", "", "", "" } };
+            s.lastError = "Not connected";
+        },
+        "Error calling write Handler WH: Not connected" },
+    { "InterfaceRefuses", "", true,
+        [](ScriptedSession& s) {
+            s.replies = { Reply(0), Reply(1, "", "", "checked out by bob") };
+        },
+        "checked out by bob" },
+    { "InterfaceCannotBeCalled", "", true,
+        [](ScriptedSession& s) {
+            s.replies = { Reply::notCallable() };
+            s.lastError = "Connection to server lost";
+        },
+        "Connection to server lost" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, SaveFailure, ::testing::ValuesIn(saveFailureCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevManagerTest, FailedReleaseSaysWhyOnBothRoutes)
+{
+    connect();
+    session->releaseAnswer = false;
+    session->lastError = "Bad file number";
+    EXPECT_FALSE(manager->releaseItem(0, "BP", "PROG", true));
+    EXPECT_EQ(manager->LastError(), "Bad file number");
+
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply::notCallable() };
+    session->lastError = "Connection to server lost";
+    EXPECT_FALSE(manager->releaseItem(0, "BP", "PROG", true));
+    EXPECT_EQ(manager->LastError(), "Connection to server lost");
+    EXPECT_EQ(messagesOut(),
+        QStringList({ "Release failed: BP PROG: Bad file number",
+            "Release failed: BP PROG: Connection to server lost" }));
+}
+
+// The development interface that cannot be called opens nothing and says why
+// (a server refusal has shown its own message already).
+TEST_F(DevManagerTest, InterfaceOpenThatCannotBeCalledSaysWhy)
+{
+    connect(dbUniVerse, {}, true);
+    session->lastError = "Connection to server lost";
+    QString record;
+    int fileNumber = -1;
+    session->replies = { Reply::notCallable() };
+    EXPECT_EQ(manager->OpenItem("BP", "PROG", record, fileNumber, true), orNotOpened);
+    session->replies = { Reply::notCallable() };
+    EXPECT_EQ(manager->OpenItemReadOnly("BP", "PROG", record, fileNumber), orNotOpened);
+    EXPECT_EQ(ui.messages,
+        QStringList({ "Cannot read PROG: Connection to server lost",
+            "Cannot read PROG: Connection to server lost" }));
+    EXPECT_EQ(manager->LastError(), "Connection to server lost");
+}
+
+// ---- A lost connection ----
+
+TEST_F(DevManagerTest, LostConnectionIsToldOnce)
+{
+    connect();
+    QList<bool> changes;
+    manager->OnConnectionChanged = [&](bool connected) { changes.append(connected); };
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("BP", fileNumber));
+    session->writeAnswer = false;
+    session->lastError = "Connection to server lost";
+    QString file = "BP", item = "PROG", record = "BODY";
+    EXPECT_FALSE(manager->saveItem(fileNumber, file, item, record));
+    EXPECT_FALSE(manager->ConnectionLost()); // the session does not say the connection is gone
+    session->connectionLost = true;
+    EXPECT_FALSE(manager->saveItem(fileNumber, file, item, record));
+    EXPECT_TRUE(manager->ConnectionLost());
+    EXPECT_FALSE(manager->saveItem(fileNumber, file, item, record));
+    session->pingAnswer = false;
+    EXPECT_FALSE(manager->Ping());
+    EXPECT_EQ(changes, QList<bool>({ false }));
+    EXPECT_EQ(messagesOut(),
+        QStringList({ "Save failed: BP PROG: Connection to server lost",
+            "Save failed: BP PROG: Connection to server lost",
+            "The server cannot be reached: Connection to server lost",
+            "Save failed: BP PROG: Connection to server lost" }));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(DevManagerTest, PingNoticesALostConnection)
+{
+    connect();
+    QList<bool> changes;
+    manager->OnConnectionChanged = [&](bool connected) { changes.append(connected); };
+    EXPECT_TRUE(manager->Ping());
+    session->pingAnswer = false;
+    session->connectionLost = true;
+    session->lastError = "Connection to server lost";
+    EXPECT_FALSE(manager->Ping());
+    EXPECT_TRUE(manager->ConnectionLost());
+    EXPECT_EQ(changes, QList<bool>({ false }));
+    EXPECT_EQ(messagesOut(), QStringList({ "The server cannot be reached: Connection to server lost" }));
+}
+
+// Reconnect makes a session of the same family with the old details and the
+// new password, puts it in place of the old one and closes that.
+class Reconnecting : public DevManagerTest {
+protected:
+    void SetUp() override
+    {
+        connect(dbOpenQM);
+        session->connectionLost = true;
+        session->closedLog = &closed;
+        session->pingAnswer = false;
+        manager->Ping();
+        manager->OnConnectionChanged = [&](bool connected) { changes.append(connected); };
+        manager->setSessionMaker([this](int dbType, std::unique_ptr<TCustomSession>& made) {
+            families.append(dbType);
+            auto fresh = std::make_unique<ScriptedSession>(dbType, "nobody", "NONE");
+            fresh->connectAnswer = connectAnswer;
+            fresh->lastError = "Login failed";
+            fresh->replies = { Reply::notCallable() }; // no development interface on the account
+            freshSession = fresh.get();
+            made = std::move(fresh);
+            return true;
+        });
+    }
+
+    QList<int> families;
+    QList<bool> changes;
+    QStringList closed;
+    bool connectAnswer = true;
+    ScriptedSession* freshSession = nullptr;
+};
+
+TEST_F(Reconnecting, SwapsInANewSessionOfTheSameFamily)
+{
+    ASSERT_TRUE(manager->ConnectionLost());
+    EXPECT_TRUE(manager->Reconnect("pw2"));
+    EXPECT_EQ(families, QList<int>({ dbOpenQM }));
+    EXPECT_EQ(manager->Session(), freshSession);
+    EXPECT_EQ(
+        freshSession->log.mid(0, 2), QStringList({ "CreateSession", "OpenConnection srv1 DEV ann pw2 []" }));
+    EXPECT_EQ(closed, QStringList({ "closed srv1" }));
+    EXPECT_FALSE(manager->ConnectionLost());
+    EXPECT_EQ(changes, QList<bool>({ true }));
+    EXPECT_FALSE(manager->Server()->usesInterface());
+}
+
+TEST_F(Reconnecting, RefusedConnectionKeepsTheOldSession)
+{
+    connectAnswer = false;
+    TCustomSession* old = manager->Session();
+    EXPECT_FALSE(manager->Reconnect("wrong"));
+    EXPECT_EQ(manager->LastError(), "Login failed");
+    EXPECT_EQ(manager->Session(), old);
+    EXPECT_TRUE(manager->ConnectionLost());
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_TRUE(closed.isEmpty());
+}
+
+// ---- Checked save ----
+
+struct CheckedSaveCase {
+    const char* name;
+    const char* onServer; // nullptr: no such item
+    const char* loaded;
+    TSaveResult expected;
+};
+
+class CheckedSave : public DevManagerTest, public ::testing::WithParamInterface<CheckedSaveCase> { };
+
+TEST_P(CheckedSave, ComparesTheServersCopyUnderTheLock)
+{
+    const CheckedSaveCase& c = GetParam();
+    connect();
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("BP", fileNumber));
+    if (c.onServer)
+        session->records.insert("BP/PROG", marks(c.onServer));
+    session->log.clear();
+    QString file = "BP", item = "PROG", record = marks("NEW^TEXT"), serverText = "untouched";
+    EXPECT_EQ(
+        manager->saveItemChecked(fileNumber, file, item, record, marks(c.loaded), serverText), c.expected);
+    EXPECT_EQ(session->log.value(0), "Read BP PROG lock");
+    const bool written = c.expected == srSaved;
+    EXPECT_EQ(session->log.contains("Write BP PROG keep"), written);
+    EXPECT_EQ(serverText, written ? QString("untouched") : marks(c.onServer ? c.onServer : ""));
+    EXPECT_EQ(
+        session->records.value("BP/PROG"), written ? marks("NEW^TEXT") : marks(c.onServer ? c.onServer : ""));
+}
+
+const CheckedSaveCase checkedSaveCases[] = {
+    { "Unchanged", "OLD^TEXT", "OLD^TEXT", srSaved },
+    { "ChangedByAnotherProgram", "OTHER^TEXT", "OLD^TEXT", srChangedOnServer },
+    { "NewItemStillMissing", nullptr, "", srSaved },
+    { "ItemDeletedMeanwhile", nullptr, "OLD^TEXT", srChangedOnServer },
+    { "NewItemWrittenMeanwhile", "THEIRS", "", srChangedOnServer },
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, CheckedSave, ::testing::ValuesIn(checkedSaveCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevManagerTest, CheckedSaveOfARecordLockedByAnotherUserWritesNothing)
+{
+    connect();
+    int fileNumber = -1;
+    ASSERT_TRUE(session->OpenFile("BP", fileNumber));
+    session->records.insert("BP/PROG", "OLD");
+    session->lockedBy.insert("BP/PROG", "12");
+    QString file = "BP", item = "PROG", record = "NEW", serverText;
+    EXPECT_EQ(manager->saveItemChecked(fileNumber, file, item, record, "OLD", serverText), srFailed);
+    EXPECT_EQ(manager->LastError(), "The record is locked by user 12");
+    EXPECT_EQ(session->records.value("BP/PROG"), "OLD");
+}
+
+TEST_F(DevManagerTest, CheckedSaveByHandlersReadsThroughTheReadHandler)
+{
+    connect(dbUniVerse, "ReadHandler=RH\nWriteHandler=WH\n");
+    session->handlerReplies = { { true, "THEIRS", "1", "", "" } };
+    QString file = "BP", item = "PROG", record = "NEW", serverText;
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "OLD", serverText), srChangedOnServer);
+    EXPECT_EQ(serverText, "THEIRS");
+    EXPECT_EQ(session->log, QStringList({ "Call RH" }));
+    session->handlerReplies = { { true, "OLD", "1", "", "" }, { true, "NEW", "1", "", "" } };
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "OLD", serverText), srSaved);
+    EXPECT_EQ(session->log, QStringList({ "Call RH", "Call RH", "Call WH" }));
+}
+
+// Through the development interface the server decides: nothing is read first.
+TEST_F(DevManagerTest, CheckedSaveThroughTheInterfaceReadsNoCopy)
+{
+    connect(dbUniVerse, {}, true);
+    session->replies = { Reply(0), Reply(0, "", "BODY") };
+    QString file = "BP", item = "PROG", record = "BODY", serverText;
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "SOMETHING ELSE", serverText), srSaved);
+    EXPECT_EQ(session->log, QStringList({ "CallStdEx2 7", "CallStdEx2 9" }));
 }
 
 } // namespace

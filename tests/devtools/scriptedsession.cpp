@@ -15,7 +15,34 @@ ScriptedSession::ScriptedSession(int dbType, const QString& host, const QString&
 {
     fHost = host;
     fAccount = account;
+    fUser = QStringLiteral("ann");
     FConnectionDescription = account;
+}
+
+bool ScriptedSession::CreateSession()
+{
+    log.append(QStringLiteral("CreateSession"));
+    return true;
+}
+
+bool ScriptedSession::OpenConnection(const QString& HostName, const QString& Path, const QString& User,
+    const QString& Pass, const QString& Params)
+{
+    log.append(QStringLiteral("OpenConnection %1 %2 %3 %4 [%5]").arg(HostName, Path, User, Pass, Params));
+    if (!connectAnswer)
+        return false;
+    fHost = HostName;
+    fAccount = Path;
+    fUser = User;
+    return true;
+}
+
+bool ScriptedSession::CloseConnection()
+{
+    log.append(QStringLiteral("CloseConnection"));
+    if (closedLog)
+        closedLog->append(QStringLiteral("closed ") + fHost);
+    return true;
 }
 
 QString ScriptedSession::GetSampleKeyword() const
@@ -68,7 +95,7 @@ bool ScriptedSession::Write(int FL, const QString& RecId, const QString& Rec, TS
 bool ScriptedSession::Release(int FL, const QString& RecId)
 {
     log.append(QStringLiteral("Release %1 %2").arg(fileOf(FL), RecId));
-    return true;
+    return releaseAnswer;
 }
 
 bool ScriptedSession::Execute(const QString& Cmd, QString& OutData)
@@ -163,5 +190,5 @@ bool ScriptedSession::QuickRead(const QString& FileName, const QString& RecId, Q
 bool ScriptedSession::Ping()
 {
     log.append(QStringLiteral("Ping"));
-    return true;
+    return pingAnswer;
 }

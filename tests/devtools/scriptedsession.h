@@ -72,11 +72,21 @@ public:
     QStringList failingCommands; // commands whose Execute answers false
     QString lastError;
     bool writeAnswer = true;
+    bool releaseAnswer = true;
+    bool pingAnswer = true;
+    bool connectionLost = false; // what ConnectionLost answers
+    bool connectAnswer = true; // what OpenConnection answers
+    QStringList* closedLog = nullptr; // when set, CloseConnection notes the host here (outlives the session)
 
     QString fileOf(int FL) const { return fOpened.value(FL); }
 
     int DBType() override { return dbType; }
     QString GetSampleKeyword() const override;
+    bool CreateSession() override;
+    bool OpenConnection(const QString& HostName, const QString& Path, const QString& User,
+        const QString& Pass, const QString& Params) override;
+    bool CloseConnection() override;
+    bool ConnectionLost() const override { return connectionLost; }
     bool OpenFile(const QString& FileName, int& FL) override;
     bool Read(int FL, const QString& RecId, QString& Rec, TSessionLock& Lock) override;
     bool Read(int FL, const QString& RecId, QString& Rec) override;

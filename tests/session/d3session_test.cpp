@@ -240,12 +240,12 @@ TEST_F(D3SessionTest, SubroutineModulesAreLoadedOnceAndReleasedOnClose)
     EXPECT_EQ(session.LoadedSubroutineCount(), 0);
 }
 
-TEST_F(D3SessionTest, UnknownSubroutineFailsWithoutText)
+TEST_F(D3SessionTest, UnknownSubroutineFailsWithTheLibrarysReason)
 {
     QString out;
     QString err;
     EXPECT_FALSE(session.CallStd(QStringLiteral("NOT.THERE"), QStringLiteral("in"), out, err));
-    EXPECT_EQ(session.GetLastError(), QString());
+    EXPECT_EQ(session.GetLastError(), QStringLiteral("Rule module not found"));
     EXPECT_EQ(session.LoadedSubroutineCount(), 0);
 }
 

@@ -8,6 +8,8 @@ namespace {
 void Note(FakeD3World& w, const QString& line)
 {
     w.log << line;
+    if (!w.brokenMessage.isEmpty())
+        throw TComponentError(w.brokenMessage);
     if (!w.failingOperation.isEmpty() && line.startsWith(w.failingOperation + QLatin1Char('(')))
         throw TComponentError(QStringLiteral("D3 refused ") + w.failingOperation);
 }

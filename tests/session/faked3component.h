@@ -19,6 +19,7 @@ struct FakeD3World {
     QStringList loadableSubroutines;
     std::function<void(const QString& Name, QVariantList& Args)> subroutine;
     QString failingOperation; // the first word of a logged operation that raises
+    QString brokenMessage; // when set, every logged operation raises it
 };
 
 class FakeD3Library : public ID3ClassLibrary {

@@ -6,6 +6,14 @@ namespace {
 
 QString Flag(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
 
+// Logs one operation and raises when the test broke the component.
+void Note(FakeJWorld& w, const QString& line)
+{
+    w.log << line;
+    if (!w.brokenMessage.isEmpty())
+        throw TComponentError(w.brokenMessage);
+}
+
 class FakeArray : public IjDynArray {
 public:
     explicit FakeArray(QString Text = {})
@@ -57,7 +65,7 @@ public:
     }
     void Write(const QString& Id, IjDynArray& Record, bool Release) override
     {
-        w.log << QStringLiteral("Write(%1,%2,%3)").arg(Id, Record.GetText(), Flag(Release));
+        Note(w, QStringLiteral("Write(%1,%2,%3)").arg(Id, Record.GetText(), Flag(Release)));
         w.files[fName][Id] = Record.GetText();
     }
     void WriteField(const QString& Id, IjDynArray& Record, int FieldNo, bool Release) override
@@ -67,7 +75,7 @@ public:
                      .arg(FieldNo)
                      .arg(Flag(Release));
     }
-    void Delete(const QString& Id) override { w.log << QStringLiteral("Delete(%1)").arg(Id); }
+    void Delete(const QString& Id) override { Note(w, QStringLiteral("Delete(%1)").arg(Id)); }
     void Close() override { w.log << QStringLiteral("Close(%1)").arg(fName); }
 
 private:
@@ -96,7 +104,7 @@ public:
     void Disconnect() override { w.log << QStringLiteral("Disconnect()"); }
     TjExecuteResult Execute(const QString& Command, int Flags) override
     {
-        w.log << QStringLiteral("Execute(%1,%2)").arg(Command).arg(Flags);
+        Note(w, QStringLiteral("Execute(%1,%2)").arg(Command).arg(Flags));
         return { w.outputs.value(Command), QStringLiteral("second"),
             std::make_shared<FakeList>(w.selects.value(Command)) };
     }
@@ -112,7 +120,7 @@ public:
         QStringList texts;
         for (const QVariant& arg : Args)
             texts << arg.toString();
-        w.log << QStringLiteral("Call(%1,%2)").arg(Subr, texts.join(QLatin1Char(',')));
+        Note(w, QStringLiteral("Call(%1,%2)").arg(Subr, texts.join(QLatin1Char(','))));
         if (!w.subroutine)
             throw TComponentError(QStringLiteral("Subroutine not cataloged"));
         w.subroutine(Subr, Args);

@@ -18,6 +18,7 @@ struct FakeJWorld {
     QMap<QString, QString> outputs; // command -> captured output
     QMap<QString, QStringList> selects; // command -> ids of the returned list
     std::function<void(const QString& Name, QVariantList& Args)> subroutine;
+    QString brokenMessage; // when set, every write, delete, command and call raises it
 };
 
 class FakeJComponent : public IjComponent {

@@ -28,8 +28,10 @@ struct Store {
     std::vector<std::string> fileNames; // file number - 1
     std::map<std::string, std::map<std::string, std::string>> files;
     std::map<std::string, int> lockHolders; // file + "|" + id
-    std::map<std::string, int> readErrors; // file + "|" + id -> the status a read answers
+    std::map<std::string, std::pair<int, std::string>> readErrors; // file + "|" + id -> status, text
     std::string errorText; // what QMError answers
+    bool dropped = false; // the connection is gone: every call fails
+    std::string refusal; // when set, the server refuses every request with this text
     std::map<std::string, std::pair<std::string, std::string>> commands; // output, list 0
     std::string list0;
     std::set<std::string> promptCommands; // commands that stop to ask for input
@@ -61,6 +63,29 @@ char* Give(const std::string& text)
     return buffer;
 }
 
+// Starts one call that reaches the server. Our own library clears its error
+// text first. A dropped connection or a refusing server makes the call fail:
+// our library says why in its error text; the vendor's only knows that its
+// connection is gone.
+bool Refused()
+{
+#ifdef FAKE_QM_LENGTH_AWARE
+    S().errorText.clear();
+#endif
+    if (S().dropped) {
+        S().errorText = "Connection to server lost";
+        return true;
+    }
+    if (S().refusal.empty())
+        return false;
+#ifdef FAKE_QM_LENGTH_AWARE
+    S().errorText = S().refusal;
+    return true;
+#else
+    return true; // nothing tells the caller
+#endif
+}
+
 const std::string& FileName(int fno)
 {
     static const std::string none;
@@ -71,10 +96,15 @@ const std::string& FileName(int fno)
 // scripted for that record (negative: the read fails without setting err).
 std::string ReadRecord(int fno, const std::string& id, int* err)
 {
+    if (Refused()) {
+        *err = 1;
+        return {};
+    }
     auto failing = S().readErrors.find(FileName(fno) + "|" + id);
     if (failing != S().readErrors.end()) {
-        if (failing->second >= 0) // a negative status leaves err as it was
-            *err = failing->second;
+        if (failing->second.first >= 0) // a negative status leaves err as it was
+            *err = failing->second.first;
+        S().errorText = failing->second.second;
         return {};
     }
     auto& file = S().files[FileName(fno)];
@@ -87,6 +117,10 @@ std::string ReadRecord(int fno, const std::string& id, int* err)
 std::string ReadLocked(const char* verb, int fno, const std::string& id, int wait, int* err)
 {
     Log(std::string(verb) + "(" + FileName(fno) + "," + id + "," + std::to_string(wait) + ")");
+    if (Refused()) {
+        *err = 1;
+        return {};
+    }
     auto holder = S().lockHolders.find(FileName(fno) + "|" + id);
     if (holder != S().lockHolders.end()) {
         S().status = holder->second;
@@ -100,6 +134,10 @@ std::string Execute(const std::string& cmd, int* err)
 {
     Log("QMExecute(" + cmd + ")");
     *err = 0;
+    if (Refused()) {
+        *err = 1;
+        return {};
+    }
     auto found = S().commands.find(cmd);
     if (found == S().commands.end()) {
         S().list0.clear();
@@ -119,6 +157,8 @@ void RunSubroutine(const std::string& name, std::vector<char*>& args)
     for (char* arg : args)
         line += "," + std::string(arg).substr(0, 40);
     Log(line + ")");
+    if (Refused())
+        return;
     for (char* arg : args) {
         std::string text(arg);
         if (name == "ECHO")
@@ -152,7 +192,7 @@ EXPORT int ENTRY(QMSetSession)(int session)
     return 1;
 }
 
-EXPORT int ENTRY(QMConnected)() { return S().connected ? 1 : 0; }
+EXPORT int ENTRY(QMConnected)() { return S().connected && !S().dropped ? 1 : 0; }
 
 EXPORT void ENTRY(QMDisconnect)()
 {
@@ -163,13 +203,19 @@ EXPORT void ENTRY(QMDisconnect)()
 EXPORT int ENTRY(QMOpen)(char* name)
 {
     Log("QMOpen(" + std::string(name) + ")");
+    if (Refused())
+        return 0;
     if (std::string(name) == "MISSING")
         return 0;
     S().fileNames.push_back(name);
     return int(S().fileNames.size());
 }
 
-EXPORT void ENTRY(QMClose)(int fno) { Log("QMClose(" + FileName(fno) + ")"); }
+EXPORT void ENTRY(QMClose)(int fno)
+{
+    Log("QMClose(" + FileName(fno) + ")");
+    Refused();
+}
 
 EXPORT char* ENTRY(QMRead)(int fno, char* id, int* err)
 {
@@ -185,33 +231,43 @@ EXPORT char* ENTRY(QMReadu)(int fno, char* id, int wait, int* err)
 EXPORT void ENTRY(QMWrite)(int fno, char* id, char* data)
 {
     Log("QMWrite(" + FileName(fno) + "," + id + ")");
-    S().files[FileName(fno)][id] = data;
+    if (!Refused())
+        S().files[FileName(fno)][id] = data;
 }
 
 EXPORT void ENTRY(QMWriteu)(int fno, char* id, char* data)
 {
     Log("QMWriteu(" + FileName(fno) + "," + id + ")");
-    S().files[FileName(fno)][id] = data;
+    if (!Refused())
+        S().files[FileName(fno)][id] = data;
 }
 
 EXPORT void ENTRY(QMDelete)(int fno, char* id)
 {
     Log("QMDelete(" + FileName(fno) + "," + id + ")");
-    S().files[FileName(fno)].erase(id);
+    if (!Refused())
+        S().files[FileName(fno)].erase(id);
 }
 
 EXPORT void ENTRY(QMDeleteu)(int fno, char* id)
 {
     Log("QMDeleteu(" + FileName(fno) + "," + id + ")");
-    S().files[FileName(fno)].erase(id);
+    if (!Refused())
+        S().files[FileName(fno)].erase(id);
 }
 
-EXPORT void ENTRY(QMRelease)(int fno, char* id) { Log("QMRelease(" + FileName(fno) + "," + id + ")"); }
+EXPORT void ENTRY(QMRelease)(int fno, char* id)
+{
+    Log("QMRelease(" + FileName(fno) + "," + id + ")");
+    Refused();
+}
 
 EXPORT void ENTRY(QMSelect)(int fno, int listNo)
 {
     Log("QMSelect(" + FileName(fno) + "," + std::to_string(listNo) + ")");
     S().list0.clear();
+    if (Refused())
+        return;
     for (const auto& [id, record] : S().files[FileName(fno)])
         S().list0 += (S().list0.empty() ? "" : "\xFE") + id;
 }
@@ -219,12 +275,16 @@ EXPORT void ENTRY(QMSelect)(int fno, int listNo)
 EXPORT char* ENTRY(QMReadList)(int listNo)
 {
     Log("QMReadList(" + std::to_string(listNo) + ")");
-    return Give(S().list0);
+    return Give(Refused() ? std::string() : S().list0);
 }
 
 EXPORT char* ENTRY(QMExecute)(char* cmd, int* err) { return Give(Execute(cmd, err)); }
 
-EXPORT void ENTRY(QMEndCommand)() { Log("QMEndCommand()"); }
+EXPORT void ENTRY(QMEndCommand)()
+{
+    Log("QMEndCommand()");
+    Refused();
+}
 
 EXPORT int ENTRY(QMStatus)() { return S().status; }
 
@@ -287,13 +347,15 @@ EXPORT char* QMReaduN(int fno, char* id, int wait, int* len, int* err)
 EXPORT void QMWriteN(int fno, char* id, char* data, int len)
 {
     Log("QMWriteN(" + FileName(fno) + "," + id + "," + std::to_string(len) + ")");
-    S().files[FileName(fno)][id] = std::string(data, size_t(len));
+    if (!Refused())
+        S().files[FileName(fno)][id] = std::string(data, size_t(len));
 }
 
 EXPORT void QMWriteuN(int fno, char* id, char* data, int len)
 {
     Log("QMWriteuN(" + FileName(fno) + "," + id + "," + std::to_string(len) + ")");
-    S().files[FileName(fno)][id] = std::string(data, size_t(len));
+    if (!Refused())
+        S().files[FileName(fno)][id] = std::string(data, size_t(len));
 }
 
 EXPORT char* QMExecuteN(char* cmd, int* len, int* err)
@@ -317,16 +379,25 @@ EXPORT char* QMRespondN(char*, int* len, int* err)
 // Hooks for the tests.
 EXPORT const char* FakeQMLog() { return S().log.c_str(); }
 EXPORT int FakeQMOutstandingBuffers() { return S().outstanding; }
-EXPORT void FakeQMReset() { S() = Store(); }
+// Empties the store and the log; a connection made so far stays up.
+EXPORT void FakeQMReset()
+{
+    const bool connected = S().connected;
+    S() = Store();
+    S().connected = connected;
+}
 EXPORT void FakeQMSetLock(const char* file, const char* id, int user)
 {
     S().lockHolders[std::string(file) + "|" + id] = user;
 }
 EXPORT void FakeQMSetReadError(const char* file, const char* id, int err, const char* text)
 {
-    S().readErrors[std::string(file) + "|" + id] = err;
-    S().errorText = text;
+    S().readErrors[std::string(file) + "|" + id] = { err, text };
 }
+// The connection drops: every later call fails.
+EXPORT void FakeQMDropConnection() { S().dropped = true; }
+// The server refuses every later request with `text` (empty: it takes them again).
+EXPORT void FakeQMRefuse(const char* text) { S().refusal = text; }
 EXPORT void FakeQMSetCommand(const char* cmd, const char* output, const char* list0)
 {
     S().commands[cmd] = { output, list0 };

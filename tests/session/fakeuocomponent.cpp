@@ -48,18 +48,22 @@ public:
     void Write() override
     {
         w.log << QStringLiteral("Write");
+        if (Broken())
+            return;
         w.files[fName][fId] = fRecord->StringValue();
         fError = 0;
     }
     void WriteField(int FieldNo, const QString& Value) override
     {
         w.log << QStringLiteral("WriteField(%1,%2)").arg(FieldNo).arg(Value);
-        fError = 0;
+        if (!Broken())
+            fError = 0;
     }
     void Delete() override
     {
         w.log << QStringLiteral("Delete");
-        fError = w.files[fName].remove(fId) ? 0 : kRecordNotFound;
+        if (!Broken())
+            fError = w.files[fName].remove(fId) ? 0 : kRecordNotFound;
     }
     std::shared_ptr<IUODynamicArray> Record() override { return fRecord; }
     int Error() override { return fError; }
@@ -81,13 +85,28 @@ public:
     void UnlockRecord() override
     {
         w.log << QStringLiteral("UnlockRecord");
-        fError = 0;
+        if (!Broken())
+            fError = 0;
     }
     void CloseFile() override { w.log << QStringLiteral("CloseFile(%1)").arg(fName); }
 
 private:
+    // A broken component fails the operation on the file and the session.
+    bool Broken()
+    {
+        if (w.brokenError == 0)
+            return false;
+        fError = w.brokenError;
+        w.sessionError = w.brokenError;
+        return true;
+    }
+
     void Load(const QString& text, bool found)
     {
+        if (Broken()) {
+            fRecord = std::make_shared<FakeDynArray>();
+            return;
+        }
         fError = w.readErrors.value(fName + QLatin1Char('|') + fId, found ? 0 : kRecordNotFound);
         w.sessionError = fError;
         fRecord = std::make_shared<FakeDynArray>(fError == 0 ? text : QString());
@@ -116,6 +135,7 @@ public:
         w.log << QStringLiteral("Exec(%1)").arg(fText);
         fBlocks = w.commands.value(fText, { { QString(), 0 } });
         fAt = 0;
+        w.sessionError = w.brokenError;
     }
     QString Response() override { return fBlocks.value(fAt).Response; }
     int CommandStatus() override { return fBlocks.value(fAt).Status; }
@@ -159,7 +179,8 @@ public:
     void Call() override
     {
         w.log << QStringLiteral("Call");
-        if (w.subroutine)
+        w.sessionError = w.brokenError;
+        if (w.subroutine && w.brokenError == 0)
             w.subroutine(fName, fArgs);
     }
     QString GetArg(int Index) override

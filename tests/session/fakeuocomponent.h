@@ -28,6 +28,9 @@ struct FakeUOWorld {
     QString selectList; // what select list 0 holds
     std::function<void(const QString& Name, QStringList& Args)> subroutine;
     int sessionError = 0;
+    // When set, every file operation, command and subroutine call from then
+    // on fails with this error number (what a broken connection looks like).
+    int brokenError = 0;
 };
 
 // A factory that makes a fake session object for the class names of the world.
