@@ -58,6 +58,7 @@ bool TfEditorForm::Save()
             fSaveFailure = services().lastError();
             if (fSaveFailure.isEmpty())
                 fSaveFailure = QStringLiteral("the server did not take it");
+            AutoSave(); // the text is kept on this side at once
             return false;
         case srChangedOnServer:
             break;

@@ -23,15 +23,12 @@ void TFMain::buildConnectionIndicator()
     fManager->OnConnectionChanged = [this](bool connected) { connectionChanged(connected); };
 }
 
+// The development manager says once in the output pane that the server
+// cannot be reached, and again when it is connected again.
 void TFMain::connectionChanged(bool connected)
 {
     fIndicator->setConnected(connected);
     fIndicator->show();
-    if (!connected) {
-        fManager->OutputText(
-            QStringLiteral("The server cannot be reached. Nothing is saved until you reconnect "
-                           "(Reconnect in the File menu, on the ribbon or in the status bar)."));
-    }
 }
 
 bool TFMain::askPassword(QString& password)
@@ -60,8 +57,6 @@ bool TFMain::reconnect()
         fUi->showMessage(QStringLiteral("Could not connect again: ") + fManager->LastError());
         return false;
     }
-    connectionChanged(true);
-    fManager->OutputText(QStringLiteral("Connected again; the open items are opened again."));
     FEditors.sendToAll(acReconnected);
     return true;
 }
