@@ -22,6 +22,17 @@ public:
     // A modal question; answers which button closed it.
     virtual Answer askQuestion(const QString& text, Buttons buttons) = 0;
 
+    // A modal question with buttons of its own, in the order given; answers
+    // the index of the chosen one, or -1 when the question was closed
+    // without a choice. An interaction that cannot offer such a question
+    // answers -1, which every caller takes as "change nothing".
+    virtual int askChoice(const QString& text, const QStringList& choices)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(choices);
+        return -1;
+    }
+
     // A one-line input box; false when the user cancelled. `value` holds the
     // proposed text on entry and the typed text on exit.
     virtual bool inputQuery(const QString& caption, const QString& prompt, QString& value) = 0;

@@ -15,6 +15,12 @@ IInteraction::Answer RecordingInteraction::askQuestion(const QString& text, Butt
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
+int RecordingInteraction::askChoice(const QString& text, const QStringList& choices)
+{
+    choiceQuestions << QStringList { text, choices.join('|') }.join('|');
+    return choiceAnswers.isEmpty() ? -1 : choiceAnswers.takeFirst();
+}
+
 bool RecordingInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     inputs << caption + "|" + prompt;

@@ -92,6 +92,10 @@ enum TEditAction : int {
     acKeyHelp = 75,
     acFocus = 77,
     acClosing = 78,
+    // The connection to the server was made again: a window showing a server
+    // item opens it again the way it was first opened (taking its lock
+    // again), keeping its text.
+    acReconnected = 79,
 };
 
 // Event types shared by document windows and side panels. Each is raised only

@@ -2,8 +2,10 @@
 
 #include "promptentrydialog.h"
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -48,14 +50,43 @@ IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons bu
     return answerOf(pressed);
 }
 
-bool TUiInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
+int TUiInteraction::askChoice(const QString& text, const QStringList& choices)
+{
+    QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::NoButton, fParent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::ActionRole);
+    // Escape and the title bar's close button answer "no choice".
+    QAbstractButton* none = box.addButton(QMessageBox::Cancel);
+    none->hide();
+    box.setEscapeButton(none);
+    box.exec();
+    return buttons.indexOf(box.clickedButton());
+}
+
+namespace {
+
+bool lineQuery(
+    QWidget* parent, const QString& caption, const QString& prompt, QLineEdit::EchoMode echo, QString& value)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(
-        fParent, caption.isEmpty() ? kCaption : caption, prompt, QLineEdit::Normal, value, &ok);
+    const QString typed
+        = QInputDialog::getText(parent, caption.isEmpty() ? kCaption : caption, prompt, echo, value, &ok);
     if (ok)
         value = typed;
     return ok;
+}
+
+} // namespace
+
+bool TUiInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    return lineQuery(fParent, caption, prompt, QLineEdit::Normal, value);
+}
+
+bool TUiInteraction::passwordQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    return lineQuery(fParent, caption, prompt, QLineEdit::Password, value);
 }
 
 bool TUiInteraction::showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values)

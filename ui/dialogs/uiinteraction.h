@@ -16,7 +16,10 @@ public:
 
     void showMessage(const QString& text) override;
     Answer askQuestion(const QString& text, Buttons buttons) override;
+    int askChoice(const QString& text, const QStringList& choices) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    // The same as inputQuery with the typed characters hidden.
+    bool passwordQuery(const QString& caption, const QString& prompt, QString& value);
     bool showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values) override;
 
 private:

@@ -385,7 +385,9 @@ IEditorDialogs& TfEditorForm::dialogs()
 
 bool TfEditorForm::canClose()
 {
-    if (FReadOnly || !fModified)
+    // A window that lost its lock to another user while being edited (after
+    // a new connection) is read-only but still holds the user's changes.
+    if ((FReadOnly && !fLockLost) || !fModified)
         return true;
     const QString what = fItemName.isEmpty()
         ? QStringLiteral("New item has not been saved")
@@ -393,7 +395,14 @@ bool TfEditorForm::canClose()
     switch (interaction().askQuestion(
         what + QStringLiteral(" Do you wish to save changes?"), IInteraction::Buttons::YesNoCancel)) {
     case IInteraction::Answer::Yes:
-        return Save();
+        if (Save())
+            return true;
+        if (!fSaveFailure.isEmpty()) {
+            interaction().showMessage(fFileName + QLatin1Char(' ') + fItemName
+                + QStringLiteral(" was not saved: ") + fSaveFailure
+                + QStringLiteral(". Nothing has been closed."));
+        }
+        return false;
     case IInteraction::Answer::No:
         return true;
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compareview.h"
 #include "editwindow.h"
 #include "findinfo.h"
 
@@ -18,7 +19,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
+class TAutoSaveCopies;
 class TBasicMemo;
+class TSaveCheck;
 class TCustomLanguage;
 class TEditorCommandLine;
 class TLanguageFactory;
@@ -73,6 +76,14 @@ public:
     // The whole text as one record: lines joined by field marks.
     QString Rec() const;
     void setRec(const QString& record);
+    // The record as the server had it when the window loaded or last saved
+    // it: a save first checks that the server still has exactly this.
+    QString LoadedRecord() const { return fLoadedRec; }
+    void setLoadedRecord(const QString& record) { fLoadedRec = record; }
+    // Whether the item was opened for update (with its lock) rather than for
+    // viewing; after a new connection it is opened again the same way.
+    bool OpenedForUpdate() const { return fOpenedForUpdate; }
+    void setOpenedForUpdate(bool value) { fOpenedForUpdate = value; }
     QString Text() const;
     void setText(const QString& text);
     QString SelText() const;
@@ -109,6 +120,8 @@ public:
     // (Manager) and the standard dialogs.
     void setServices(IEditorServices* services) { fServices = services; }
     void setDialogs(IEditorDialogs* dialogs) { fDialogs = dialogs; }
+    // The side-by-side view of two versions (TfCompareView by default).
+    void setCompareView(TCompareFunction compare) { fCompare = std::move(compare); }
 
     // --- Commands
     bool Save();
@@ -122,7 +135,18 @@ public:
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
     void InsertText(const QString& text);
+    // Writes the autosave copy while the text has unsaved changes; an
+    // unchanged text leaves any copy as it is.
     void AutoSave();
+    // After the item was opened for update: when an autosave copy differs
+    // from the loaded record, asks whether to use it (the window then shows
+    // it, modified), compare, or discard it.
+    void offerAutoSavedText();
+    // Opens the item again on a new connection (acReconnected).
+    void reopenItem();
+    // Why the last Save did not reach the server; empty when it did, or when
+    // the user chose not to save.
+    QString SaveFailure() const { return fSaveFailure; }
     void Print();
     void GoToLine(int line); // from 1
     void GoToValue(int value); // from 1
@@ -168,6 +192,11 @@ private:
     bool doBookmarkAction(int action);
     bool doOpenAction(int action);
     void loadRecord(const QString& record);
+    void adoptSavedRecord(const QString& record, const QString& saved);
+    void takeServerRecord(const QString& record);
+    void output(const QString& text);
+    TAutoSaveCopies autoSaveCopies();
+    TSaveCheck saveCheck();
     QString commandFor(const QString& given, const QString& account, const QString& languageDefault) const;
     bool findWithQuestion(const QString& text, const TMemoFindOptions& options);
     void replace(const TFindInfo& options, bool all);
@@ -213,6 +242,11 @@ private:
     std::unique_ptr<TEditorCommandLine> fLineEditor;
     bool fClosing = false;
     bool fCloseApproved = false;
+    QString fLoadedRec;
+    bool fOpenedForUpdate = true;
+    QString fSaveFailure;
+    bool fLockLost = false;
+    TCompareFunction fCompare;
 
     IInteraction* fInteraction = nullptr;
     IEditorServices* fServices = nullptr;

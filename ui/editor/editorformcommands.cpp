@@ -102,6 +102,9 @@ bool TfEditorForm::doPlainAction(int action)
         fClosing = true;
         closeWithoutQuery();
         return true;
+    case acReconnected:
+        reopenItem();
+        return true;
     default:
         return false;
     }
@@ -308,80 +311,6 @@ bool TfEditorForm::doAction(int action, const TFindInfo& findInfo)
     default:
         return false;
     }
-}
-
-// --- Save
-
-void TfEditorForm::loadRecord(const QString& record) { setRec(record); }
-
-bool TfEditorForm::Save()
-{
-    if (fFileName.isEmpty() || fItemName.isEmpty())
-        return SaveAs();
-    const QString record = Rec();
-    QString saved = record;
-    if (!services().saveItem(FFileNo, fFileName, fItemName, saved))
-        return false;
-    if (saved != record)
-        loadRecord(saved);
-    refreshCaptionLabel();
-    setModified(false);
-    return true;
-}
-
-bool TfEditorForm::SaveAs()
-{
-    QString fileName = fFileName;
-    QString itemName = fItemName;
-    if (!dialogs().askItemName(true, fileName, itemName))
-        return false;
-    return SaveAs(fileName, itemName);
-}
-
-bool TfEditorForm::SaveAs(const QString& fileName, const QString& itemName)
-{
-    if (!fFileName.isEmpty() && !fItemName.isEmpty())
-        services().releaseItem(FFileNo, fFileName, fItemName, false);
-    QString newFile = fileName;
-    QString newItem = itemName;
-    const QString record = Rec();
-    QString saved = record;
-    if (!services().saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, saved))
-        return false;
-    fFileName = newFile;
-    fItemName = newItem;
-    if (saved != record)
-        loadRecord(saved);
-    refreshCaptionLabel();
-    setModified(false);
-    return true;
-}
-
-bool TfEditorForm::SaveLocal()
-{
-    QString path = fLocalPath;
-    if (!dialogs().askLocalPath(path))
-        return false;
-    const bool written = SaveLocal(path);
-    setModified(false);
-    return written;
-}
-
-bool TfEditorForm::SaveLocal(const QString& path)
-{
-    QFile::remove(path);
-    if (!WriteFileBytes(path, EditorTexts::LocalFileBytes(Text())))
-        return false;
-    fLocalPath = path;
-    return true;
-}
-
-void TfEditorForm::AutoSave()
-{
-    IEditorServices& server = services();
-    const QString name = EditorTexts::AutoSaveFileName(
-        server.sessionHost(), server.sessionConnectionDescription(), fFileName, fItemName);
-    WriteFileBytes(JoinPath(server.autoSavePath(), name), EditorTexts::LocalFileBytes(Text()));
 }
 
 // --- Build and catalog

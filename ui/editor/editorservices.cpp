@@ -5,9 +5,25 @@
 #include "devmanager.h"
 #include "settings.h"
 
-bool TManagerServices::saveItem(int fileNo, QString& fileName, QString& itemName, QString& record)
+TSaveResult TManagerServices::saveItemChecked(int fileNo, QString& fileName, QString& itemName,
+    QString& record, const QString& loadedRecord, QString& serverRecord)
 {
-    return fManager && fManager->saveItem(fileNo, fileName, itemName, record);
+    if (!fManager)
+        return srFailed;
+    return fManager->saveItemChecked(fileNo, fileName, itemName, record, loadedRecord, serverRecord);
+}
+
+QString TManagerServices::lastError() const { return fManager ? fManager->LastError() : QString(); }
+
+int TManagerServices::openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo)
+{
+    return fManager ? fManager->OpenItem(fileName, itemName, record, fileNo, true) : orNotOpened;
+}
+
+int TManagerServices::openItemReadOnly(
+    const QString& fileName, const QString& itemName, QString& record, int& fileNo)
+{
+    return fManager ? fManager->OpenItemReadOnly(fileName, itemName, false, record, fileNo) : orNotOpened;
 }
 
 bool TManagerServices::saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "devmanager.h"
+
 #include <QString>
 #include <QStringList>
-
-class TDevManager;
 
 // What the source editor window needs from the server side: the item
 // operations of the development manager, two account and global settings
@@ -14,7 +14,19 @@ class IEditorServices {
 public:
     virtual ~IEditorServices() = default;
 
-    virtual bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) = 0;
+    // Saves after checking that the server's copy is still `loadedRecord`;
+    // on srChangedOnServer `serverRecord` receives the server's copy.
+    virtual TSaveResult saveItemChecked(int fileNo, QString& fileName, QString& itemName, QString& record,
+        const QString& loadedRecord, QString& serverRecord)
+        = 0;
+    // Why the last item operation failed.
+    virtual QString lastError() const = 0;
+    // Opens the item again (after a new connection): with its lock, or for
+    // viewing only. Answers a TOpenResult.
+    virtual int openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo) = 0;
+    virtual int openItemReadOnly(
+        const QString& fileName, const QString& itemName, QString& record, int& fileNo)
+        = 0;
     virtual bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
         QString& newFileName, QString& newItemName, QString& record)
         = 0;
@@ -48,7 +60,12 @@ public:
     }
     TDevManager* manager() const { return fManager; }
 
-    bool saveItem(int fileNo, QString& fileName, QString& itemName, QString& record) override;
+    TSaveResult saveItemChecked(int fileNo, QString& fileName, QString& itemName, QString& record,
+        const QString& loadedRecord, QString& serverRecord) override;
+    QString lastError() const override;
+    int openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo) override;
+    int openItemReadOnly(
+        const QString& fileName, const QString& itemName, QString& record, int& fileNo) override;
     bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
         QString& newItemName, QString& record) override;
     bool releaseItem(

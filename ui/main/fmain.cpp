@@ -51,9 +51,12 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     buildRibbon();
     buildDropPanels();
     buildLanguagePanel();
+    buildConnectionIndicator();
     fCommands->setShortcutsEnabled(false);
     fTimer = new TSystemTimer(this);
-    fTimer->pingEnabled = [this] { return fManager->Connected() && fManager->AccountSettings().Ping; };
+    // The ping also finds a connection that has gone, so it runs whatever
+    // the account's keep-alive setting says, until the loss is known.
+    fTimer->pingEnabled = [this] { return fManager->Connected() && !fManager->ConnectionLost(); };
     fTimer->autosaveInterval = [this] { return fManager->Settings().AutosaveInterval; };
     fTimer->ping = [this] { fManager->Ping(); };
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
@@ -139,6 +142,8 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     fRibbon->setToolTip(caption);
     fTimer->restartClock(QDateTime::currentDateTime());
     fTimer->timer().start();
+    connectionChanged(true);
+    listAutoSavedCopies();
     createSidePanels();
     fShown = true;
     fCommands->setShortcutsEnabled(true);

@@ -16,6 +16,7 @@ class QFontComboBox;
 class QLineEdit;
 class TBuildPanel;
 class TCommandTable;
+class TConnectionIndicator;
 class TDevManager;
 class TFindInfo;
 class TLanguageFactory;
@@ -43,6 +44,7 @@ struct TSourceEditorRequest {
     QString record; // the record (or the local file's text)
     int fileNo = 0;
     bool readOnly = false;
+    bool openedForUpdate = false; // opened with OpenItem (its lock asked for)
 };
 
 // The workbench: ribbon, document tabs, side panels, output pane and timer.
@@ -128,6 +130,12 @@ public:
     // The close query: every window is asked canClose in order.
     bool closeQuery();
 
+    // Connects again with the same details after asking for the password
+    // (never kept); every open window then opens its item again. False when
+    // cancelled or refused (the reason is shown).
+    bool reconnect();
+    TConnectionIndicator& connectionIndicator() const { return *fIndicator; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -136,6 +144,10 @@ private:
     void buildCommands();
     void buildRibbon();
     void buildLanguagePanel();
+    void buildConnectionIndicator();
+    void connectionChanged(bool connected);
+    bool askPassword(QString& password);
+    void listAutoSavedCopies();
     void attachManager();
     void startTimer();
     void createSidePanels();
@@ -185,6 +197,7 @@ private:
     TOutputPane* fOutput = nullptr;
     TSearchResults* fResults = nullptr;
     TSystemTimer* fTimer = nullptr;
+    TConnectionIndicator* fIndicator = nullptr;
     TPastePanel* fPastePanel = nullptr;
     TBuildPanel* fBuildPanel = nullptr;
     TPublishPanel* fPublishPanel = nullptr;

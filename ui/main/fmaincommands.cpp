@@ -151,6 +151,8 @@ void TFMain::buildCommands()
     t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));
     t.add(run("properties", "Properties", "Properties", {}, [this] { itemProperties(); }));
     t.add(act("close", "Close", "Close", {}, acClose));
+    t.add(run("reconnect", "Reconnect", "Connect to the server again (asks for the password)", {},
+        [this] { reconnect(); }));
     t.add(run("exit", "Exit", "Exit", {}, [this] { close(); }));
 }
 
@@ -188,6 +190,7 @@ void TFMain::buildRibbon()
     r.addButton("Home", "File", "new", "newDrop");
     r.addButton("Home", "File", "open", QString(), { "openEdit", "openReadOnly", "openLocal" });
     r.addButton("Home", "File", "save");
+    r.addButton("Home", "File", "reconnect");
     for (const char* id : { "secondTabs", "dictionary", "valueGrid", "capture" })
         r.addButton("Home", "View", id);
     txtQuickSearch = new QLineEdit(this);
@@ -217,6 +220,7 @@ void TFMain::buildRibbon()
         { QString(), "History", { "history" } },
         { "properties", QString(), {} },
         { "close", QString(), {} },
+        { "reconnect", QString(), {} },
         { "exit", QString(), {} },
     });
     for (const char* id : { "save", "build", "catalog" })

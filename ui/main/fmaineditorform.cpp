@@ -20,7 +20,10 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     }
     form->setFileNo(request.fileNo);
     form->setRec(request.record);
+    form->setLoadedRecord(request.record);
+    form->setOpenedForUpdate(request.openedForUpdate);
     form->setModified(false);
+    form->OnOutput = [this](QObject*, const QString& text) { fManager->OutputText(text); };
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
@@ -30,5 +33,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->setLanguage(fManager->Settings().DefaultLanguage);
     form->setWindowTitle(request.caption);
     form->setToolTip(request.hint);
+    if (request.openedForUpdate && !request.readOnly)
+        form->offerAutoSavedText();
     return form;
 }

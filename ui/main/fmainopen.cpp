@@ -33,6 +33,7 @@ void TFMain::openForEdit(const QString& fileName, const QString& itemName)
     request.fileName = fileName;
     request.itemName = itemName;
     request.readOnly = result == orReadOnly;
+    request.openedForUpdate = true;
     finishSourceEditor(makeSourceEditor(request), request, true);
 }
 

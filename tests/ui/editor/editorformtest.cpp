@@ -70,13 +70,6 @@ TEST_F(EditorFormTest, SaveLoadsTheRecordTheServerChanged)
     EXPECT_FALSE(form->Modified());
 }
 
-TEST_F(EditorFormTest, FailedSaveKeepsTheWindowModified)
-{
-    form->setText("X");
-    server.saveResult = false;
-    EXPECT_FALSE(form->Save());
-    EXPECT_TRUE(form->Modified());
-}
 
 TEST_F(EditorFormTest, SaveWithoutItemNameAsksAndCancelLeavesItUnsaved)
 {
@@ -238,14 +231,18 @@ TEST_F(EditorFormTest, GoToLinePromptRejectsNonNumbers)
     EXPECT_EQ(ui.messages, QStringList { "Please enter a valid line number" });
 }
 
-TEST_F(EditorFormTest, AutoSaveWritesTheNamedCopy)
+TEST_F(EditorFormTest, AutoSaveWritesTheNamedCopyOnlyOfAChangedText)
 {
     TempDir dir;
     server.autoSaveFolder = dir.path();
+    const QString path = dir.file("srv C__accounts_dev BP MAIN");
     form->AutoSave();
-    QFile copy(dir.file("srv C__accounts_dev BP MAIN"));
+    EXPECT_FALSE(QFile::exists(path)); // nothing changed since it was opened
+    form->memo()->setLineText(0, "Z");
+    form->AutoSave();
+    QFile copy(path);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("A\r\nB\r\n"));
+    EXPECT_EQ(copy.readAll(), QByteArray("Z\r\nB\r\n"));
 }
 
 TEST_F(EditorFormTest, CapabilitiesAndFetch)

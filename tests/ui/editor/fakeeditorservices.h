@@ -5,25 +5,60 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // Records what the source editor asks of the server side and answers from
 // its fields.
 struct FakeEditorServices : IEditorServices {
     QStringList calls; // "save BP MAIN" ...
-    QStringList savedRecords; // records handed to saveItem / saveItemAs
+    QStringList savedRecords; // records handed to a save that was not stopped by the check
     QStringList commands; // build and catalog commands
     QStringList references;
+    QStringList loadedRecords; // the loaded records handed to saveItemChecked
     bool saveResult = true;
+    QString error = "the server cannot be reached"; // lastError after a failed save
     QString recordAfterSave; // the server's changed record; empty keeps it
+    // When set, the server's copy: a checked save compares against it (and
+    // answers srChangedOnServer when it differs) and a save replaces it.
+    std::optional<QString> serverCopy;
+    int openResult = orUpdate; // answer of openItem / openItemReadOnly
+    int reopenedFileNo = 7;
     QString buildCommand, catalogCommand, autoSaveFolder;
     QString host = "srv", description = "C:\\accounts\\dev";
 
-    bool saveItem(int, QString& fileName, QString& itemName, QString& record) override
+    TSaveResult saveItemChecked(int, QString& fileName, QString& itemName, QString& record,
+        const QString& loaded, QString& serverRecord) override
     {
         calls << "save " + fileName + " " + itemName;
+        loadedRecords << loaded;
+        if (serverCopy && *serverCopy != loaded) {
+            serverRecord = *serverCopy;
+            return srChangedOnServer;
+        }
         savedRecords << record;
+        if (!saveResult)
+            return srFailed;
         if (!recordAfterSave.isEmpty())
             record = recordAfterSave;
-        return saveResult;
+        if (serverCopy)
+            serverCopy = record;
+        return srSaved;
+    }
+    QString lastError() const override { return error; }
+    int openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo) override
+    {
+        calls << "open " + fileName + " " + itemName;
+        record = serverCopy.value_or(QString());
+        fileNo = reopenedFileNo;
+        return openResult;
+    }
+    int openItemReadOnly(
+        const QString& fileName, const QString& itemName, QString& record, int& fileNo) override
+    {
+        calls << "view " + fileName + " " + itemName;
+        record = serverCopy.value_or(QString());
+        fileNo = reopenedFileNo;
+        return openResult == orUpdate ? orReadOnly : openResult;
     }
     bool saveItemAs(int&, const QString& oldFile, const QString& oldItem, QString& newFile, QString& newItem,
         QString& record) override

@@ -24,14 +24,20 @@ bool copyTree(const QString& from, const QString& to)
 
 } // namespace
 
-DevServerProcess::~DevServerProcess()
+DevServerProcess::~DevServerProcess() { stop(); }
+
+void DevServerProcess::stop()
 {
     if (fServer.state() == QProcess::NotRunning)
         return;
     fServer.terminate();
-    if (!fServer.waitForFinished(5000))
+    if (!fServer.waitForFinished(5000)) {
         fServer.kill();
+        fServer.waitForFinished(5000);
+    }
 }
+
+bool DevServerProcess::restart() { return fPort != 0 && launch(fPort); }
 
 bool DevServerProcess::start(const QString& root)
 {
@@ -44,7 +50,13 @@ bool DevServerProcess::start(const QString& root)
     setPassword.closeWriteChannel();
     if (!setPassword.waitForFinished(30000) || setPassword.exitCode() != 0)
         return false;
-    fServer.start(TORVANE_DEVSERVER, { "--root", root, "--port", "0" });
+    fRoot = root;
+    return launch(0);
+}
+
+bool DevServerProcess::launch(int port)
+{
+    fServer.start(TORVANE_DEVSERVER, { "--root", fRoot, "--port", QString::number(port) });
     static const QRegularExpression listening("listening on [^:]*:(\\d+)");
     QElapsedTimer clock;
     clock.start();

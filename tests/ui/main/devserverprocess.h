@@ -14,10 +14,17 @@ public:
     ~DevServerProcess();
     // Prepares `root` and starts the server; false when any step fails.
     bool start(const QString& root);
+    // Stops the server (its clients lose their connections).
+    void stop();
+    // Starts it again on the same root and the same port.
+    bool restart();
     int port() const { return fPort; }
     QString host() const { return "127.0.0.1:" + QString::number(fPort); }
 
 private:
+    bool launch(int port);
+
     QProcess fServer;
+    QString fRoot;
     int fPort = 0;
 };

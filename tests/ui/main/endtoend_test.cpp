@@ -5,6 +5,7 @@
 #include "connectdialog.h"
 #include "devmanager.h"
 #include "devserverprocess.h"
+#include "editorform.h"
 #include "editwindow.h"
 #include "fmain.h"
 #include "outputpane.h"
@@ -39,41 +40,46 @@ void settle()
     }
 }
 
-} // namespace
-
-TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
-{
-    TempDir dir;
-    const QString root = dir.file("server");
-    DevServerProcess server;
-    ASSERT_TRUE(server.start(root));
+// The server with a program of our own in BP, and a working folder with the
+// settings file (autosave copies go to its folder "autosave").
+class EndToEnd : public ::testing::Test {
+protected:
     const QString program = "* a program written by the end-to-end test\n"
                             "      CRT 'hello'\n"
                             "   END\n";
-    QFile item(root + "/accounts/DEMO/BP/E2E.PROG");
-    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
-    item.write(program.toLatin1());
-    item.close();
 
-    const QString work = dir.file("work");
-    QDir().mkpath(work);
-    const QString oldDir = QDir::currentPath();
-    QDir::setCurrent(work);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
-    QFile ini(work + "/torvane.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
-        + "/syntax\n"
-          "DefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
-                  .toUtf8());
-    ini.close();
-
-    RecordingInteraction ui;
+    void SetUp() override
     {
-        TFMain main(&ui);
-        main.show();
+        root = dir.file("server");
+        ASSERT_TRUE(server.start(root));
+        QFile item(root + "/accounts/DEMO/BP/E2E.PROG");
+        ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+        item.write(program.toLatin1());
+        item.close();
 
-        // Connect through the connection dialog.
+        const QString work = dir.file("work");
+        autosave = work + "/autosave";
+        QDir().mkpath(autosave);
+        oldDir = QDir::currentPath();
+        QDir::setCurrent(work);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
+        QFile ini(work + "/torvane.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
+            + "/syntax\n"
+              "DefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\nAutoSavePath="
+            + autosave + "\n")
+                      .toUtf8());
+        ini.close();
+        // Every save on the development interface asks for a change note.
+        for (int i = 0; i < 10; ++i)
+            ui.promptAnswers << QStringList { "end-to-end change" } << QStringList { "end-to-end change" };
+    }
+    void TearDown() override { QDir::setCurrent(oldDir); }
+
+    // Connects through the connection dialog.
+    void connectMain(TFMain& main)
+    {
         TfConnect connect(ui);
         connect.setHasQM(true);
         connect.setSessionMaker([](int family, std::unique_ptr<TCustomSession>& session) {
@@ -90,6 +96,34 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         connect.cbDBType->setCurrentIndex(connect.cbDBType->findText("Ladybridge OpenQM"));
         ASSERT_TRUE(connect.connectToServer()) << ui.messages.join("|").toStdString();
         ASSERT_TRUE(main.connectWith(connect.takeSession())) << ui.messages.join("|").toStdString();
+    }
+
+    // Opens the program and types a line at its top.
+    TfEditorForm* openAndType(TFMain& main, const QString& line)
+    {
+        main.openForEdit("BP", "E2E.PROG");
+        auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor());
+        if (editor)
+            main.router().doAction(acInsertText, line + "\r\n");
+        return editor;
+    }
+
+    QString onServer() const { return serverItem(root, "BP", "E2E.PROG"); }
+
+    TempDir dir;
+    DevServerProcess server;
+    QString root, autosave, oldDir;
+    RecordingInteraction ui;
+};
+
+} // namespace
+
+TEST_F(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
+{
+    {
+        TFMain main(&ui);
+        main.show();
+        connectMain(main);
         EXPECT_TRUE(main.windowTitle().startsWith("Torvane 2 - "));
 
         // List files and the items of BP.
@@ -106,10 +140,9 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->can(cpSave));
         EXPECT_TRUE(main.router().doAction(acInsertText, QString("* changed by the test\r\n")));
-        ui.promptAnswers = { QStringList { "end-to-end change" }, QStringList { "end-to-end change" } };
         main.save();
-        EXPECT_TRUE(serverItem(root, "BP", "E2E.PROG").startsWith("* changed by the test\n"))
-            << serverItem(root, "BP", "E2E.PROG").toStdString() << ui.messages.join("|").toStdString();
+        EXPECT_TRUE(onServer().startsWith("* changed by the test\n"))
+            << onServer().toStdString() << ui.messages.join("|").toStdString();
 
         // Build: the result and a timestamp line reach the output pane.
         const QString before = main.outputPane().toPlainText();
@@ -125,5 +158,62 @@ TEST(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         EXPECT_EQ(main.editors().count(), 0);
         EXPECT_EQ(main.activeEditor(), nullptr);
     }
-    QDir::setCurrent(oldDir);
+}
+
+TEST_F(EndToEnd, ASaveWhileTheServerIsDownFailsAndReconnectSavesIt)
+{
+    TFMain main(&ui);
+    main.show();
+    connectMain(main);
+    TfEditorForm* editor = openAndType(main, "* typed while the server was away");
+    ASSERT_NE(editor, nullptr);
+
+    server.stop();
+    main.save();
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(editor->windowTitle(), "E2E.PROG *");
+    EXPECT_FALSE(editor->SaveFailure().isEmpty());
+    EXPECT_TRUE(main.outputPane().toPlainText().contains("The server cannot be reached"))
+        << main.outputPane().toPlainText().toStdString();
+    EXPECT_EQ(onServer(), program);
+
+    ASSERT_TRUE(server.restart());
+    ui.inputAnswers = { QString(DevServerProcess::kPassword) };
+    ASSERT_TRUE(main.reconnect()) << ui.messages.join("|").toStdString();
+    main.save();
+    EXPECT_FALSE(editor->Modified()) << main.outputPane().toPlainText().toStdString();
+    EXPECT_TRUE(onServer().startsWith("* typed while the server was away\n")) << onServer().toStdString();
+}
+
+TEST_F(EndToEnd, AQuitThatCannotSaveIsCancelledAndTheCopyComesBackOnReopen)
+{
+    const QString typed = "* typed before the quit";
+    {
+        TFMain main(&ui);
+        main.show();
+        connectMain(main);
+        ASSERT_NE(openAndType(main, typed), nullptr);
+        server.stop();
+        ui.answers = { IInteraction::Answer::Yes };
+        EXPECT_FALSE(main.closeQuery());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].contains("was not saved")) << ui.messages[0].toStdString();
+        EXPECT_EQ(QDir(autosave).entryList(QDir::Files).size(), 1);
+        // The program goes down without having saved (as after a crash).
+    }
+    ASSERT_TRUE(server.restart());
+    ui.messages.clear();
+    TFMain main(&ui);
+    main.show();
+    connectMain(main);
+    EXPECT_TRUE(main.outputPane().toPlainText().contains("BP E2E.PROG"))
+        << main.outputPane().toPlainText().toStdString();
+    ui.choiceAnswers = { 0 };
+    TfEditorForm* editor = openAndType(main, "* and one more line");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ui.choiceQuestions.size(), 1);
+    EXPECT_TRUE(editor->Text().contains(typed));
+    main.save();
+    EXPECT_TRUE(onServer().contains(typed + "\n")) << onServer().toStdString();
+    EXPECT_TRUE(QDir(autosave).entryList(QDir::Files).isEmpty());
 }

@@ -1,12 +1,16 @@
 // Takes the screenshots of the documentation: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
-// connection dialog, connects, opens a program and drops down the build panel.
+// connection dialog, connects, opens a program and drops down the build panel;
+// then it stops the server in the middle of an edit and shows the File menu
+// with Reconnect and the status bar saying "Disconnected".
 #include "commandtable.h"
 #include "connectdialog.h"
 #include "customsession.h"
 #include "devserverprocess.h"
+#include "editwindow.h"
 #include "fmain.h"
+#include "ribbon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,5 +106,23 @@ int main(int argc, char** argv)
     ok = shoot(out, "main-window.png") && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
+
+    // The server goes away in the middle of an edit: the save fails, the
+    // status bar says "Disconnected", and the File menu offers Reconnect.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    settle();
+    main.router().doAction(acInsertText, QString("* a line typed while the server was away\r\n"));
+    server.stop();
+    main.save();
+    // The menu runs its own loop: the shot is taken from inside it.
+    bool shot = false;
+    QTimer::singleShot(300, &main, [&] {
+        shot = shoot(out, "connection-lost.png");
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    main.ribbon().openAppMenu();
+    ok = shot && ok;
     return ok ? 0 : 1;
 }
