@@ -64,7 +64,9 @@ TEST_F(EndToEnd, OpenReadWriteDeleteAndAllByteValues)
     ASSERT_TRUE(session->Delete(fl, QStringLiteral("ALL")));
     EXPECT_FALSE(session->Read(fl, QStringLiteral("ALL"), back));
     EXPECT_FALSE(session->OpenFile(QStringLiteral("NOFILE"), fl));
-    EXPECT_EQ(session->GetLastError(), QStringLiteral("Cannot open NOFILE"));
+    // The fixed text, then the server's reason.
+    EXPECT_TRUE(session->GetLastError().startsWith(QStringLiteral("Cannot open NOFILE: ")))
+        << session->GetLastError().toStdString();
 }
 
 // The library keeps one current session per process, as the vendor's does,
