@@ -1,4 +1,4 @@
-// torvane-devserver --root DIR [--listen ADDR] [--port N]
+// torvane-devserver --root DIR [--listen ADDR] [--port N] [--time-limit SECONDS] [--memory-limit MB]
 // torvane-devserver --root DIR --set-password USER   (password on standard input)
 #include "devserver.h"
 
@@ -18,13 +18,23 @@ struct Options {
     QString address = QStringLiteral("127.0.0.1");
     int port = 4243;
     QString setPasswordUser;
+    devserver::CommandLimits limits;
 };
 
 int usage()
 {
     std::fprintf(stderr, "usage: torvane-devserver --root DIR [--listen ADDR] [--port N]\n"
+                         "                         [--time-limit SECONDS] [--memory-limit MB]\n"
                          "       torvane-devserver --root DIR --set-password USER\n");
     return 2;
+}
+
+// A whole number from 1 to a million (a limit in seconds or megabytes).
+qint64 positiveNumber(const QString& text, bool* ok)
+{
+    const qint64 value = text.toLongLong(ok);
+    *ok = *ok && value >= 1 && value <= 1000000;
+    return value;
 }
 
 bool parse(int argc, char** argv, Options& options)
@@ -43,6 +53,10 @@ bool parse(int argc, char** argv, Options& options)
             options.port = value.toInt(&ok);
         else if (arg == QLatin1String("--set-password"))
             options.setPasswordUser = value;
+        else if (arg == QLatin1String("--time-limit"))
+            options.limits.time = std::chrono::seconds(positiveNumber(value, &ok));
+        else if (arg == QLatin1String("--memory-limit"))
+            options.limits.stringBytes = positiveNumber(value, &ok) << 20;
         else
             return false;
         if (!ok)
@@ -78,6 +92,7 @@ int serve(const Options& options)
 
     devserver::DevServer server(options.root);
     devserver::registerAllCommands(server.registry());
+    server.shared().commandLimits = options.limits;
     QString error;
     if (!server.listen(options.address, options.port, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

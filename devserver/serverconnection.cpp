@@ -5,18 +5,18 @@
 
 #include <QDebug>
 
-#include <sys/socket.h>
+#include <poll.h>
 
 namespace devserver {
 
 namespace {
 
-// True when the peer has closed its end (checked without blocking).
+// True when the peer has closed its end or the socket has been shut down
+// (checked without blocking, even with requests still unread).
 bool peerClosed(int fd)
 {
-    char byte = 0;
-    const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    pollfd watch{fd, POLLRDHUP, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 } // namespace

@@ -173,7 +173,12 @@ std::string ServerSession::logto(const std::string& payload)
     return ok();
 }
 
-CommandContext ServerSession::context()
+CommandBudget ServerSession::commandBudget() const
+{
+    return CommandBudget(m_shared.commandLimits, &m_shared.stopping, m_peerGone);
+}
+
+CommandContext ServerSession::context(CommandBudget& budget)
 {
     CommandContext context;
     context.account = &*m_account;
@@ -182,12 +187,14 @@ CommandContext ServerSession::context()
     context.lists = &m_lists;
     context.locks = &m_shared.locks;
     context.registry = &m_shared.registry;
+    context.budget = &budget;
     return context;
 }
 
 std::string ServerSession::execute(const std::string& payload)
 {
-    CommandContext ctx = context();
+    CommandBudget budget = commandBudget();
+    CommandContext ctx = context(budget);
     const CommandResult result = m_shared.registry.execute(ctx, latin1(payload));
     if (result.aborted)
         return aborted(result.error);
@@ -210,7 +217,8 @@ std::string ServerSession::call(const std::string& payload)
         args << latin1(value);
     }
     const QStringList before = args;
-    CommandContext ctx = context();
+    CommandBudget budget = commandBudget();
+    CommandContext ctx = context(budget);
     const CallResult result = m_shared.registry.call(ctx, latin1(name), args);
     if (!result.ok)
         return aborted(result.error);

@@ -24,7 +24,7 @@ struct ServerShared;
 // released when it is destroyed.
 class ServerSession {
 public:
-    // `peerGone` is asked while a request waits for a lock.
+    // `peerGone` is asked while a request waits for a lock or runs a command.
     ServerSession(ServerShared& shared, std::function<bool()> peerGone = {});
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
@@ -74,7 +74,8 @@ private:
     std::string listRequest(std::int16_t command, const std::string& payload);
     std::string execute(const std::string& payload);
     std::string call(const std::string& payload);
-    CommandContext context();
+    CommandContext context(CommandBudget& budget);
+    CommandBudget commandBudget() const;
 
     ServerShared& m_shared;
     std::function<bool()> m_peerGone;

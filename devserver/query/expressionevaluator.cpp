@@ -97,6 +97,18 @@ long long clampedInteger(double value)
 
 QString ExpressionEvaluator::evaluate(const ExprNode& node)
 {
+    CommandBudget& budget = m_context.budget();
+    QString value;
+    {
+        const CommandBudget::Step step(budget);
+        value = evaluateNode(node);
+    }
+    budget.charge(budgetBytes(value)); // held by the caller's step from here
+    return value;
+}
+
+QString ExpressionEvaluator::evaluateNode(const ExprNode& node)
+{
     switch (node.kind) {
     case ExprNode::Kind::Text:
     case ExprNode::Kind::Number:
@@ -105,8 +117,8 @@ QString ExpressionEvaluator::evaluate(const ExprNode& node)
         return evaluateName(node.text);
     case ExprNode::Kind::Call:
         return evaluateCall(node);
-    case ExprNode::Kind::Binary:
-        return evaluateBinary(node);
+    case ExprNode::Kind::Chain:
+        return evaluateChain(node);
     case ExprNode::Kind::Negate:
         return numberText(-number(evaluate(*node.args[0])));
     case ExprNode::Kind::Extract:
@@ -151,17 +163,26 @@ QString ExpressionEvaluator::evaluateName(const QString& name)
     throw ExpressionError(QStringLiteral("Unknown name %1").arg(name));
 }
 
-QString ExpressionEvaluator::evaluateBinary(const ExprNode& node)
+// Operands left to right; AND and OR skip what cannot change the result.
+QString ExpressionEvaluator::evaluateChain(const ExprNode& node)
 {
-    const QString& op = node.text;
-    const QString left = evaluate(*node.args[0]);
-    if (op == u"AND")
-        return boolText(isTrueValue(left) && isTrueValue(evaluate(*node.args[1])));
-    if (op == u"OR")
-        return boolText(isTrueValue(left) || isTrueValue(evaluate(*node.args[1])));
-    const QString right = evaluate(*node.args[1]);
-    if (op == u":")
-        return left + right;
+    QString value = evaluate(*node.args[0]);
+    for (qsizetype i = 1; i < node.args.size(); ++i) {
+        const QString& op = node.operators[i - 1];
+        if (op == u"AND")
+            value = boolText(isTrueValue(value) && isTrueValue(evaluate(*node.args[i])));
+        else if (op == u"OR")
+            value = boolText(isTrueValue(value) || isTrueValue(evaluate(*node.args[i])));
+        else if (op == u":")
+            value += evaluate(*node.args[i]);
+        else
+            value = applyOperator(op, value, evaluate(*node.args[i]));
+    }
+    return value;
+}
+
+QString ExpressionEvaluator::applyOperator(const QString& op, const QString& left, const QString& right) const
+{
     if (op == u"=")
         return boolText(compareValues(left, right) == 0);
     if (op == u"#")
@@ -219,6 +240,7 @@ QString ExpressionEvaluator::translate(
 {
     QStringList out;
     for (const QString& id : ids.split(kValueMark)) {
+        m_context.budget().checkpoint();
         const std::optional<QString> record = m_context.readRecord(file, id);
         if (!record) {
             out.append(code.toUpper().startsWith(u'C') ? id : QString());
@@ -226,6 +248,7 @@ QString ExpressionEvaluator::translate(
         }
         const long long fno = field.trimmed().toLongLong();
         out.append(fno == 0 ? id : fno < 0 ? *record : part(*record, kFieldMark, fno));
+        m_context.budget().charge(budgetBytes(out.last()));
     }
     return out.join(kValueMark);
 }

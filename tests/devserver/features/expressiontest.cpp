@@ -26,6 +26,10 @@ public:
             return MemorySource::rec("France^EUR");
         return std::nullopt;
     }
+    CommandBudget& budget() override { return m_budget; }
+
+private:
+    CommandBudget m_budget;
 };
 
 struct EvalCase {
