@@ -160,8 +160,8 @@ namespace {
                 throw QueryError(QStringLiteral("Unexpected %1 in query").arg(token.text));
             } else if (isIgnoredOption(word)) {
                 ++m_pos;
-            } else if (isFieldName(token.text)) {
-                m_command.columns.append(parseOperand());
+            } else if (isFieldName(token.text) || isBrokenField(token.text)) {
+                m_command.columns.append(parseOperand()); // a broken one reports its fault
             } else {
                 // Anything else is a record id, as the server's query processor takes it.
                 m_command.explicitIds.append(token.text);
@@ -268,6 +268,12 @@ namespace {
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
+        }
+
+        bool isBrokenField(const QString& word) const
+        {
+            QString problem;
+            return !m_dictionary->definition(word, &problem) && !problem.isEmpty();
         }
 
         bool isFieldName(const QString& word) const
