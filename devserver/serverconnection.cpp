@@ -45,7 +45,7 @@ void serveConnection(qmproto::TcpSocket& socket, ServerShared& shared)
                                      << "closed:" << QString::fromStdString(decoder.error());
                 return;
             }
-            if (!socket.sendAll(session.handle(request)) || session.finished())
+            if (!socket.sendAll(session.handle(std::move(request))) || session.finished())
                 return;
         }
     }

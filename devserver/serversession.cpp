@@ -57,7 +57,7 @@ std::string ServerSession::notFound(std::int32_t value)
     return encodeResponse(SvElse, value);
 }
 
-std::string ServerSession::handle(const Packet& request)
+std::string ServerSession::handle(Packet request)
 {
     if (m_finished)
         return {};
@@ -68,7 +68,7 @@ std::string ServerSession::handle(const Packet& request)
     return dispatch(request.code, request.payload);
 }
 
-std::string ServerSession::dispatch(std::int16_t command, const std::string& payload)
+std::string ServerSession::dispatch(std::int16_t command, std::string& payload)
 {
     switch (command) {
     case CmdQuit:

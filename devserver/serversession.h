@@ -30,7 +30,8 @@ public:
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
 
-    std::string handle(const qmproto::Packet& request);
+    // Takes the request's payload (a large record is moved, not copied).
+    std::string handle(qmproto::Packet request);
     bool finished() const { return m_finished; }
     int userNumber() const { return m_userNumber; }
     bool isLoggedIn() const { return m_loggedIn; }
@@ -42,7 +43,7 @@ private:
         bool markMapping = true;
     };
 
-    std::string dispatch(std::int16_t command, const std::string& payload);
+    std::string dispatch(std::int16_t command, std::string& payload);
 
     // Replies
     std::string ok(const std::string& payload = {}, std::int32_t value = 0);
@@ -61,7 +62,7 @@ private:
     std::string openFile(const std::string& payload);
     std::string closeFile(const std::string& payload);
     std::string read(std::int16_t command, const std::string& payload);
-    std::string write(bool keepLock, const std::string& payload);
+    std::string write(bool keepLock, std::string& payload);
     std::string remove(bool keepLock, const std::string& payload);
     std::string release(const std::string& payload);
     std::string lockRecord(const std::string& payload);

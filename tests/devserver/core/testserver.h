@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,8 @@
 // account "DEMO" holding the file ITEMS, and one user (kUser / kPassword).
 // The core verbs and a test subroutine "TEST.SUB" are registered: it
 // upper-cases argument 1, sets argument 2 to the argument count and leaves
-// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x".
+// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x". The verb "BUSY"
+// runs until its command budget stops it; g_busyCommands counts those running.
 class TestServer {
 public:
     static constexpr const char* kUser = "tester";
@@ -38,3 +40,5 @@ private:
 };
 
 void registerTestSubroutines(devserver::CommandRegistry& registry);
+
+extern std::atomic<int> g_busyCommands;

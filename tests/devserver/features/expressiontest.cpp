@@ -175,7 +175,8 @@ TEST(ExpressionLimits, DeepNestingOfEveryKindIsAnErrorNotACrash)
     // Postfix operators nest without parentheses.
     for (const char* postfix : { "<1> ", "[1,1]" }) {
         QString error;
-        EXPECT_TRUE(parseExpression("@RECORD" + QString::fromLatin1(postfix).repeated(50), &error).has_value())
+        EXPECT_TRUE(
+            parseExpression("@RECORD" + QString::fromLatin1(postfix).repeated(50), &error).has_value())
             << postfix;
         EXPECT_FALSE(parseExpression("@RECORD" + QString::fromLatin1(postfix).repeated(30000), &error));
         EXPECT_TRUE(error.contains("nested too deeply")) << postfix << ": " << error.toStdString();

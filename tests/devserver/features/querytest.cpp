@@ -1,5 +1,5 @@
-#include "memorysource.h"
 #include "commandbudget.h"
+#include "memorysource.h"
 #include "query/queryengine.h"
 
 #include <gtest/gtest.h>
@@ -300,13 +300,14 @@ MemorySource makeLimitsFixture()
     s.add("DICT T", "XS", "I^CONVERT(' ', 'x', SPACE(60000))");
     for (int level = 1; level <= 31; ++level) {
         const bool last = level == 31;
-        s.add("DICT T", QString("SUM%1").arg(level),
-            last ? "I^1" : QString("I^SUM%1 + SUM%1").arg(level + 1));
+        s.add(
+            "DICT T", QString("SUM%1").arg(level), last ? "I^1" : QString("I^SUM%1 + SUM%1").arg(level + 1));
         s.add("DICT T", QString("TEXT%1").arg(level),
             last ? "I^'x'" : QString("I^TEXT%1 : TEXT%1").arg(level + 1));
     }
     for (int level = 1; level <= 40; ++level)
-        s.add("DICT T", QString("READS%1").arg(level), level == 40 ? "I^1" : QString("I^READS%1").arg(level + 1));
+        s.add("DICT T", QString("READS%1").arg(level),
+            level == 40 ? "I^1" : QString("I^READS%1").arg(level + 1));
     return s;
 }
 
@@ -362,7 +363,8 @@ TEST_P(LimitTable, StopsWithOneLine)
     EXPECT_EQ(outcome.status, -1);
     EXPECT_FALSE(outcome.list.has_value());
     ASSERT_EQ(outcome.lines.size(), 1) << outcome.lines.join('\n').toStdString();
-    EXPECT_TRUE(outcome.lines.first().contains(QLatin1String(c.messagePart))) << outcome.lines.first().toStdString();
+    EXPECT_TRUE(outcome.lines.first().contains(QLatin1String(c.messagePart)))
+        << outcome.lines.first().toStdString();
 }
 
 // 130 KB of query text asking for 1.3 GB of blanks.
@@ -376,8 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
             "memory limit of 1 MB" },
         LimitCase { "DoublingItems", "LIST T TEXT1", limits(std::chrono::seconds(60), 1 << 20),
             "memory limit of 1 MB" },
-        LimitCase { "ListingOverTheBudget", "LIST T XS",
-            limits(std::chrono::seconds(60), 200000), "memory limit of 200000 bytes" },
+        LimitCase { "ListingOverTheBudget", "LIST T XS", limits(std::chrono::seconds(60), 200000),
+            "memory limit of 200000 bytes" },
         LimitCase { "SlowQuery", kSpaceChain, limits(std::chrono::milliseconds(1), qint64(1) << 40),
             "time limit of 1 ms" }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -217,7 +217,8 @@ TEST(CompileDictVerb, ReportsItemsNestedBeyondWhatAQueryAllows)
     dict->write("LONG", "I" + fm + sum.join('+'));
     dict->write("DEEP", "I" + fm + QString("UPCASE(").repeated(300) + "1" + QString(")").repeated(300));
     for (int level = 1; level <= 40; ++level)
-        dict->write(QString("R%1").arg(level), "I" + fm + (level == 40 ? "1" : QString("R%1").arg(level + 1)));
+        dict->write(
+            QString("R%1").arg(level), "I" + fm + (level == 40 ? "1" : QString("R%1").arg(level + 1)));
     for (int level = 1; level <= 6; ++level) // each read 90 levels down
         dict->write(QString("H%1").arg(level),
             "I" + fm + QString("-").repeated(89) + (level == 6 ? "1" : QString("H%1").arg(level + 1)));
