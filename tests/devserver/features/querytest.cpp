@@ -305,6 +305,10 @@ MemorySource makeLimitsFixture()
         s.add("DICT T", QString("TEXT%1").arg(level),
             last ? "I^'x'" : QString("I^TEXT%1 : TEXT%1").arg(level + 1));
     }
+    for (int level = 1; level <= 4; ++level) // nested close to what a query allows
+        s.add("DICT T", QString("CALLS%1").arg(level),
+            "I^" + QString("UPCASE(").repeated(95) + (level == 4 ? "'z'" : QString("CALLS%1").arg(level + 1))
+                + QString(")").repeated(95));
     for (int level = 1; level <= 40; ++level)
         s.add("DICT T", QString("READS%1").arg(level),
             level == 40 ? "I^1" : QString("I^READS%1").arg(level + 1));
@@ -327,6 +331,14 @@ TEST(QueryLimits, ChainsOfAnyLengthRun)
     EXPECT_TRUE(list.lines.join('\n').contains("30000")) << list.lines.join('\n').toStdString();
     EXPECT_EQ(runQuery("SELECT T WITH " + repeated("@ID = \"1\"", " OR ", 30000), limitsFixture()).status, 1);
     EXPECT_EQ(runQuery("SELECT T " + repeated("WITH @ID # \"3\"", " ", 30000), limitsFixture()).status, 2);
+}
+
+// The deepest nesting a query allows fits the stack of a connection thread
+// (also under the address sanitizer).
+TEST(QueryLimits, TheDeepestNestingAllowedRuns)
+{
+    const QueryOutcome list = runQuery("LIST T CALLS1", limitsFixture());
+    EXPECT_EQ(list.status, 2) << list.lines.join('\n').toStdString();
 }
 
 // A calculated item is worked out once per record, however often it is read.
