@@ -38,7 +38,7 @@ class CommandBudget {
 public:
     // Deepest nesting of evaluation steps: each one costs a few stack frames,
     // and a connection thread must never run out of stack.
-    static constexpr int kMaxNesting = 400;
+    static constexpr int kMaxNesting = 256;
 
     CommandBudget(); // no time or memory limit, never cancelled
     CommandBudget(const CommandLimits& limits, const std::atomic<bool>* serverStopping,

@@ -26,7 +26,8 @@ std::uint32_t getUint(const char* p, int bytes)
     return value;
 }
 
-// A buffer emptied of a larger packet is given back.
+// Buffers up to this size are kept between packets; a larger packet is
+// gathered in a buffer of its own size, given back once it is taken.
 constexpr std::size_t kKeptBufferBytes = 1u << 20;
 
 } // namespace
@@ -50,8 +51,9 @@ void PacketDecoder::feed(const char* data, std::size_t size)
     }
     m_buffer.append(data, size);
     // A large packet is gathered in one buffer of its own size, not in
-    // buffers that double as it arrives.
-    if (pending() >= 4) {
+    // buffers that double as it arrives (once a good part of it has come: a
+    // bare header reserves nothing).
+    if (pending() >= kKeptBufferBytes) {
         const std::size_t length = getUint(m_buffer.data() + m_offset, 4);
         if (length <= m_max && m_buffer.capacity() < m_offset + length)
             m_buffer.reserve(m_offset + length);

@@ -61,6 +61,7 @@ private:
     QString evaluateChain(const ExprNode& node);
     QString applyOperator(const QString& op, const QString& left, const QString& right) const;
     QString evaluateCall(const ExprNode& node);
+    QString applyFunction(const QString& name, const QStringList& args);
     QString evaluateExtract(const ExprNode& node);
     QString evaluateSubstring(const ExprNode& node);
     QString translate(const QString& file, const QString& ids, const QString& field, const QString& code);

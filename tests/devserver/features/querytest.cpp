@@ -307,8 +307,8 @@ MemorySource makeLimitsFixture()
     }
     for (int level = 1; level <= 4; ++level) // nested close to what a query allows
         s.add("DICT T", QString("CALLS%1").arg(level),
-            "I^" + QString("UPCASE(").repeated(95) + (level == 4 ? "'z'" : QString("CALLS%1").arg(level + 1))
-                + QString(")").repeated(95));
+            "I^" + QString("UPCASE(").repeated(60) + (level == 4 ? "'z'" : QString("CALLS%1").arg(level + 1))
+                + QString(")").repeated(60));
     for (int level = 1; level <= 40; ++level)
         s.add("DICT T", QString("READS%1").arg(level),
             level == 40 ? "I^1" : QString("I^READS%1").arg(level + 1));

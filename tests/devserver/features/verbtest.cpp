@@ -225,7 +225,7 @@ TEST(CompileDictVerb, ReportsItemsNestedBeyondWhatAQueryAllows)
     dict->write("LOOP.A", "I" + fm + "LOOP.B + 1");
     dict->write("LOOP.B", "I" + fm + "LOOP.A + 1");
 
-    const CommandResult r = demo.execute("CD CUSTOMERS LONG DEEP R1 R10 H1 H4 LOOP.A");
+    const CommandResult r = demo.execute("CD CUSTOMERS LONG DEEP R1 R10 H1 H5 LOOP.A");
     const QStringList out = lines(r);
     ASSERT_EQ(out.size(), 7) << r.output.toStdString();
     EXPECT_EQ(out[0], "LONG: expression checked, no errors");
@@ -233,11 +233,11 @@ TEST(CompileDictVerb, ReportsItemsNestedBeyondWhatAQueryAllows)
     EXPECT_EQ(out[2], "R1: calculated items read each other more than 32 levels deep");
     EXPECT_EQ(out[3], "R10: expression checked, no errors");
     EXPECT_TRUE(out[4].startsWith("H1: the expression nests")) << out[4].toStdString();
-    EXPECT_EQ(out[5], "H4: expression checked, no errors");
+    EXPECT_EQ(out[5], "H5: expression checked, no errors");
     EXPECT_EQ(out[6], "LOOP.A: the expression refers to itself through LOOP.B");
     EXPECT_EQ(r.status, 4);
 
-    for (const char* item : { "LONG", "R10", "H4" })
+    for (const char* item : { "LONG", "R10", "H5" })
         EXPECT_EQ(demo.execute(QString("COUNT CUSTOMERS WITH %1 # \"\"").arg(item)).status, 6) << item;
     for (const char* item : { "DEEP", "R1", "H1" }) {
         const CommandResult list = demo.execute(QString("LIST CUSTOMERS %1").arg(item));
