@@ -1,5 +1,6 @@
 #include "commandregistry.h"
 
+#include "commandbudget.h"
 #include "commandline.h"
 
 namespace devserver {
@@ -55,7 +56,11 @@ CommandResult CommandRegistry::execute(CommandContext& context, const QString& c
     const auto it = m_verbs.constFind(words.first().toUpper());
     if (it == m_verbs.constEnd())
         return CommandResult::ok(QStringLiteral("Unrecognised verb: ") + words.first(), -1);
-    return (*it)(context, commandLine);
+    try {
+        return (*it)(context, commandLine);
+    } catch (const CommandStopped& e) {
+        return CommandResult::ok(e.message(), -1);
+    }
 }
 
 CallResult CommandRegistry::call(CommandContext& context, const QString& name, QStringList& args) const
@@ -63,7 +68,11 @@ CallResult CommandRegistry::call(CommandContext& context, const QString& name, Q
     const auto it = m_subroutines.constFind(name);
     if (it == m_subroutines.constEnd())
         return CallResult::failure(QStringLiteral("Cannot load object code for subroutine ") + name);
-    return (*it)(context, args);
+    try {
+        return (*it)(context, args);
+    } catch (const CommandStopped& e) {
+        return CallResult::failure(e.message());
+    }
 }
 
 } // namespace devserver

@@ -9,6 +9,7 @@
 namespace devserver {
 
 class Account;
+class CommandBudget;
 class CommandRegistry;
 class LockTable;
 class SelectLists;
@@ -21,6 +22,7 @@ struct CommandContext {
     SelectLists* lists = nullptr;    // this connection's lists 0-10
     LockTable* locks = nullptr;      // the server's lock table (shared)
     const CommandRegistry* registry = nullptr;
+    CommandBudget* budget = nullptr; // the running command's limits; none: unlimited
 };
 
 // Result of an executed command line.
@@ -63,10 +65,12 @@ public:
     QStringList verbNames() const;
 
     // Runs a command line: the first word picks the verb. An empty line
-    // answers empty output; an unknown verb answers its message with status -1.
+    // answers empty output; an unknown verb, or a command stopped by its
+    // budget, answers its message with status -1.
     CommandResult execute(CommandContext& context, const QString& commandLine) const;
 
-    // Calls a subroutine; an unknown name fails with a "cannot load" message.
+    // Calls a subroutine; an unknown name fails with a "cannot load" message,
+    // a call stopped by its budget with the reason.
     CallResult call(CommandContext& context, const QString& name, QStringList& args) const;
 
 private:

@@ -139,6 +139,7 @@ void DevServer::stop()
 {
     if (m_stopping.exchange(true))
         return;
+    m_shared.stopping = true; // running commands stop at their next checkpoint
     if (m_wakePipe[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakePipe[1], &byte, 1);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -22,72 +23,78 @@ namespace devserver {
 
 namespace {
 
-constexpr qsizetype kMaxIdLength = 255;
-constexpr qsizetype kMaxNameBytes = 255; // what the file system takes
-const QString kTempPrefix = QStringLiteral(".~");
-constexpr qint64 kTempMaxAgeSeconds = 3600; // no write takes this long
+    constexpr qsizetype kMaxIdLength = 255;
+    constexpr qsizetype kMaxNameBytes = 255; // what the file system takes
+    const QString kTempPrefix = QStringLiteral(".~");
+    constexpr qint64 kTempMaxAgeSeconds = 3600; // no write takes this long
 
-// Temporary names are unique within the process (the counter) and across
-// processes (the process id).
-std::atomic<quint64> g_tempCounter{0};
+    // Temporary names are unique within the process (the counter) and across
+    // processes (the process id).
+    std::atomic<quint64> g_tempCounter { 0 };
 
-// Item names are stored as UTF-8, so a character from 0x80 up takes two
-// bytes of the file name.
-bool fitsInFileName(const QString& id)
-{
-    return QFile::encodeName(id).size() <= kMaxNameBytes;
-}
+    // Item names are stored as UTF-8, so a character from 0x80 up takes two
+    // bytes of the file name.
+    bool fitsInFileName(const QString& id) { return QFile::encodeName(id).size() <= kMaxNameBytes; }
 
-QByteArray temporaryName(const QString& folder)
-{
-    return QFile::encodeName(folder + QLatin1Char('/') + kTempPrefix)
-        + QByteArray::number(++g_tempCounter) + '.' + QByteArray::number(qint64(::getpid()));
-}
-
-// The process that made a temporary file, from its name ".~COUNTER.PID";
-// 0 when the name is not one the writer makes.
-qint64 temporaryOwner(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.~\\d+\\.(\\d+)$"));
-    const QRegularExpressionMatch match = pattern.match(name);
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
-}
-
-bool processIsRunning(qint64 pid)
-{
-    return pid > 0 && pid <= std::numeric_limits<pid_t>::max()
-        && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-bool readAll(int fd, qint64 sizeHint, QByteArray& bytes)
-{
-    bytes.reserve(qsizetype(sizeHint) + 1);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(buffer, qsizetype(n));
+    QByteArray temporaryName(const QString& folder)
+    {
+        return QFile::encodeName(folder + QLatin1Char('/') + kTempPrefix) + QByteArray::number(++g_tempCounter)
+            + '.' + QByteArray::number(qint64(::getpid()));
     }
-}
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
+    // The process that made a temporary file, from its name ".~COUNTER.PID";
+    // 0 when the name is not one the writer makes.
+    qint64 temporaryOwner(const QString& name)
+    {
+        static const QRegularExpression pattern(QStringLiteral("^\\.~\\d+\\.(\\d+)$"));
+        const QRegularExpressionMatch match = pattern.match(name);
+        return match.hasMatch() ? match.captured(1).toLongLong() : 0;
     }
-    return true;
-}
+
+    bool processIsRunning(qint64 pid)
+    {
+        return pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+            && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    }
+
+    // Reads to the end of the file into `bytes`, sized once for `sizeHint`
+    // bytes (the size the file had when opened).
+    bool readAll(int fd, qint64 sizeHint, std::string& bytes)
+    {
+        bytes.resize(std::size_t(qMax<qint64>(sizeHint, 0)) + 1); // the extra byte meets the end
+        std::size_t used = 0;
+        for (;;) {
+            if (used == bytes.size())
+                bytes.resize(bytes.size() * 2); // the file grew while being read
+            const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                bytes.resize(used);
+                return true;
+            }
+            used += std::size_t(n);
+        }
+    }
+
+    bool writeAll(int fd, std::string_view bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+
+    const QString kLineBreakRefusal
+        = QStringLiteral("Record holds a line break byte and cannot be stored in a directory file");
 
 } // namespace
 
@@ -96,10 +103,7 @@ DirectoryFile::DirectoryFile(const QString& folder)
 {
 }
 
-bool DirectoryFile::isValid() const
-{
-    return !m_folder.isEmpty() && QFileInfo(m_folder).isDir();
-}
+bool DirectoryFile::isValid() const { return !m_folder.isEmpty() && QFileInfo(m_folder).isDir(); }
 
 bool DirectoryFile::isValidId(const QString& id, QString* error)
 {
@@ -128,7 +132,7 @@ bool DirectoryFile::canStore(const QString& record, QString* error)
 {
     for (QChar c : record) {
         if (c == QLatin1Char('\n')) {
-            setError(error, QStringLiteral("Record holds a line break byte and cannot be stored in a directory file"));
+            setError(error, kLineBreakRefusal);
             return false;
         }
         if (c.unicode() > 0xFF) {
@@ -139,29 +143,18 @@ bool DirectoryFile::canStore(const QString& record, QString* error)
     return true;
 }
 
-QByteArray DirectoryFile::toDisk(const QString& record)
-{
-    QByteArray bytes = record.toLatin1();
-    bytes.replace(char(0xFE), '\n');
-    bytes.append('\n');
-    return bytes;
-}
-
-QString DirectoryFile::fromDisk(const QByteArray& bytes)
-{
-    QByteArray body = bytes;
-    if (body.endsWith('\n'))
-        body.chop(1);
-    body.replace('\n', char(0xFE));
-    return QString::fromLatin1(body);
-}
-
-QString DirectoryFile::itemPath(const QString& id) const
-{
-    return m_folder + QLatin1Char('/') + id;
-}
+QString DirectoryFile::itemPath(const QString& id) const { return m_folder + QLatin1Char('/') + id; }
 
 ItemStatus DirectoryFile::read(const QString& id, QString& record, QString* error) const
+{
+    std::string bytes;
+    const ItemStatus status = readBytes(id, bytes, error);
+    if (status == ItemStatus::Ok)
+        record = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return status;
+}
+
+ItemStatus DirectoryFile::readBytes(const QString& id, std::string& record, QString* error) const
 {
     if (!isValidId(id, error))
         return ItemStatus::Refused;
@@ -170,31 +163,41 @@ ItemStatus DirectoryFile::read(const QString& id, QString& record, QString* erro
         return ItemStatus::NotFound;
     }
     const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info {};
+    struct stat info { };
     if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int saved = errno;
         const bool missing = fd >= 0 || saved == ENOENT || saved == ENOTDIR;
         if (fd >= 0)
             ::close(fd);
-        setError(error, missing ? QStringLiteral("Record not found: ") + id
-                                : QStringLiteral("Cannot read record ") + id + QStringLiteral(": ")
-                                      + QString::fromLocal8Bit(std::strerror(saved)));
+        setError(error,
+            missing ? QStringLiteral("Record not found: ") + id
+                    : QStringLiteral("Cannot read record ") + id + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(std::strerror(saved)));
         return missing ? ItemStatus::NotFound : ItemStatus::IoError;
     }
-    QByteArray bytes;
-    const bool complete = readAll(fd, info.st_size, bytes);
+    const bool complete = readAll(fd, info.st_size, record);
     ::close(fd);
     if (!complete) {
         setError(error, QStringLiteral("Cannot read record ") + id);
         return ItemStatus::IoError;
     }
-    record = fromDisk(bytes);
+    if (!record.empty() && record.back() == '\n')
+        record.pop_back();
+    std::replace(record.begin(), record.end(), '\n', char(0xFE));
     return ItemStatus::Ok;
 }
 
 ItemStatus DirectoryFile::write(const QString& id, const QString& record, QString* error) const
 {
     if (!isValidId(id, error) || !canStore(record, error))
+        return ItemStatus::Refused;
+    return writeBytes(id, bytesOf(record), false, error);
+}
+
+ItemStatus DirectoryFile::writeBytes(
+    const QString& id, std::string record, bool lineBreaksAreMarks, QString* error) const
+{
+    if (!isValidId(id, error))
         return ItemStatus::Refused;
     if (!fitsInFileName(id)) {
         setError(error,
@@ -203,22 +206,35 @@ ItemStatus DirectoryFile::write(const QString& id, const QString& record, QStrin
                 .arg(kMaxNameBytes));
         return ItemStatus::Refused;
     }
+    if (!lineBreaksAreMarks && record.find('\n') != std::string::npos) {
+        setError(error, kLineBreakRefusal);
+        return ItemStatus::Refused;
+    }
+    std::replace(record.begin(), record.end(), char(0xFE), '\n');
+    return replaceItem(id, record, error);
+}
+
+// Writes the item's bytes (a line break follows them) to a temporary file
+// and renames it over the item.
+ItemStatus DirectoryFile::replaceItem(const QString& id, std::string_view diskBody, QString* error) const
+{
     const QByteArray target = QFile::encodeName(itemPath(id));
     const QByteArray temp = temporaryName(m_folder);
-    const QByteArray bytes = toDisk(record);
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setError(error, QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
-                     + QString::fromLocal8Bit(std::strerror(errno)));
+        setError(error,
+            QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
+                + QString::fromLocal8Bit(std::strerror(errno)));
         return ItemStatus::IoError;
     }
-    bool written = writeAll(fd, bytes);
+    bool written = writeAll(fd, diskBody) && writeAll(fd, "\n");
     written = ::close(fd) == 0 && written;
     if (!written || std::rename(temp.constData(), target.constData()) != 0) {
         const int saved = errno;
         ::unlink(temp.constData());
-        setError(error, QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
-                     + QString::fromLocal8Bit(std::strerror(saved)));
+        setError(error,
+            QStringLiteral("Cannot write record ") + id + QStringLiteral(": ")
+                + QString::fromLocal8Bit(std::strerror(saved)));
         return ItemStatus::IoError;
     }
     return ItemStatus::Ok;
@@ -234,7 +250,8 @@ ItemStatus DirectoryFile::remove(const QString& id, QString* error) const
         return ItemStatus::NotFound;
     }
     if (!file.remove()) {
-        setError(error, QStringLiteral("Cannot delete record ") + id + QStringLiteral(": ") + file.errorString());
+        setError(
+            error, QStringLiteral("Cannot delete record ") + id + QStringLiteral(": ") + file.errorString());
         return ItemStatus::IoError;
     }
     return ItemStatus::Ok;

@@ -4,14 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 namespace devserver {
 
 // Outcome of an operation on one item of a directory file.
 enum class ItemStatus {
     Ok,
     NotFound, // no such item
-    Refused,  // bad id, or a record that the folder cannot hold unaltered
-    IoError,  // the operating system failed
+    Refused, // bad id, or a record that the folder cannot hold unaltered
+    IoError, // the operating system failed
 };
 
 // A directory file: one folder, one operating-system file per item. Field
@@ -30,6 +33,14 @@ public:
 
     ItemStatus read(const QString& id, QString& record, QString* error = nullptr) const;
     ItemStatus write(const QString& id, const QString& record, QString* error = nullptr) const;
+
+    // The same with the record as bytes (one per character), converted in
+    // place so that a large record is never copied on its way between the
+    // protocol and the disk. With `lineBreaksAreMarks` the record to write
+    // holds line breaks for field marks (a client with mark mapping off).
+    ItemStatus readBytes(const QString& id, std::string& record, QString* error = nullptr) const;
+    ItemStatus writeBytes(
+        const QString& id, std::string record, bool lineBreaksAreMarks, QString* error = nullptr) const;
     ItemStatus remove(const QString& id, QString* error = nullptr) const;
     bool contains(const QString& id) const;
 
@@ -51,11 +62,10 @@ public:
     // Field marks become line breaks on disk and back on reading; the
     // conversion is refused for records it would alter.
     static bool canStore(const QString& record, QString* error = nullptr);
-    static QByteArray toDisk(const QString& record);
-    static QString fromDisk(const QByteArray& bytes);
 
 private:
     QString itemPath(const QString& id) const;
+    ItemStatus replaceItem(const QString& id, std::string_view diskBody, QString* error) const;
 
     QString m_folder;
 };

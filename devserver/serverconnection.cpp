@@ -7,7 +7,7 @@
 
 #include <QDebug>
 
-#include <sys/socket.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,12 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// True when the peer has closed its end (checked without blocking).
+// True when the peer has closed its end or the socket has been shut down
+// (checked without blocking, even with requests still unread).
 bool peerClosed(int fd)
 {
-    char byte = 0;
-    const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    pollfd watch{fd, POLLRDHUP, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 int millisecondsUntil(Clock::time_point deadline)
@@ -74,7 +74,7 @@ void serveConnection(qmproto::TcpSocket& socket, ServerShared& shared)
                 logClosed(session, address, QString::fromStdString(decoder.error()));
                 return;
             }
-            if (!socket.sendAll(session.handle(request)) || session.finished())
+            if (!socket.sendAll(session.handle(std::move(request))) || session.finished())
                 return;
             if (session.isLoggedIn())
                 decoder.setMaxPacketBytes(qmproto::kMaxPacketBytes);

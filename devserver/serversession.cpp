@@ -59,7 +59,7 @@ std::string ServerSession::notFound(std::int32_t value)
     return encodeResponse(SvElse, value);
 }
 
-std::string ServerSession::handle(const Packet& request)
+std::string ServerSession::handle(Packet request)
 {
     if (m_finished)
         return {};
@@ -70,7 +70,7 @@ std::string ServerSession::handle(const Packet& request)
     return dispatch(request.code, request.payload);
 }
 
-std::string ServerSession::dispatch(std::int16_t command, const std::string& payload)
+std::string ServerSession::dispatch(std::int16_t command, std::string& payload)
 {
     switch (command) {
     case CmdQuit:
@@ -193,7 +193,12 @@ std::string ServerSession::logto(const std::string& payload)
     return ok();
 }
 
-CommandContext ServerSession::context()
+CommandBudget ServerSession::commandBudget() const
+{
+    return CommandBudget(m_shared.commandLimits, &m_shared.stopping, m_peerGone);
+}
+
+CommandContext ServerSession::context(CommandBudget& budget)
 {
     CommandContext context;
     context.account = &*m_account;
@@ -202,12 +207,14 @@ CommandContext ServerSession::context()
     context.lists = &m_lists;
     context.locks = &m_shared.locks;
     context.registry = &m_shared.registry;
+    context.budget = &budget;
     return context;
 }
 
 std::string ServerSession::execute(const std::string& payload)
 {
-    CommandContext ctx = context();
+    CommandBudget budget = commandBudget();
+    CommandContext ctx = context(budget);
     const CommandResult result = m_shared.registry.execute(ctx, latin1(payload));
     if (result.aborted)
         return aborted(result.error);
@@ -230,7 +237,8 @@ std::string ServerSession::call(const std::string& payload)
         args << latin1(value);
     }
     const QStringList before = args;
-    CommandContext ctx = context();
+    CommandBudget budget = commandBudget();
+    CommandContext ctx = context(budget);
     const CallResult result = m_shared.registry.call(ctx, latin1(name), args);
     if (!result.ok)
         return aborted(result.error);

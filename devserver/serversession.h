@@ -24,14 +24,16 @@ struct ServerShared;
 // released when it is destroyed.
 class ServerSession {
 public:
-    // `peerGone` is asked while a request waits for a lock; `peerAddress`
-    // names the client in the log and counts its failed logins.
+    // `peerGone` is asked while a request waits for a lock or runs a
+    // command; `peerAddress` names the client in the log and counts its
+    // failed logins.
     ServerSession(ServerShared& shared, std::function<bool()> peerGone = {}, QString peerAddress = {});
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
 
-    std::string handle(const qmproto::Packet& request);
+    // Takes the request's payload (a large record is moved, not copied).
+    std::string handle(qmproto::Packet request);
     bool finished() const { return m_finished; }
     int userNumber() const { return m_userNumber; }
     bool isLoggedIn() const { return m_loggedIn; }
@@ -43,7 +45,7 @@ private:
         bool markMapping = true;
     };
 
-    std::string dispatch(std::int16_t command, const std::string& payload);
+    std::string dispatch(std::int16_t command, std::string& payload);
 
     // Replies
     std::string ok(const std::string& payload = {}, std::int32_t value = 0);
@@ -63,7 +65,7 @@ private:
     std::string openFile(const std::string& payload);
     std::string closeFile(const std::string& payload);
     std::string read(std::int16_t command, const std::string& payload);
-    std::string write(bool keepLock, const std::string& payload);
+    std::string write(bool keepLock, std::string& payload);
     std::string remove(bool keepLock, const std::string& payload);
     std::string release(const std::string& payload);
     std::string lockRecord(const std::string& payload);
@@ -76,7 +78,8 @@ private:
     std::string listRequest(std::int16_t command, const std::string& payload);
     std::string execute(const std::string& payload);
     std::string call(const std::string& payload);
-    CommandContext context();
+    CommandContext context(CommandBudget& budget);
+    CommandBudget commandBudget() const;
 
     ServerShared& m_shared;
     std::function<bool()> m_peerGone;

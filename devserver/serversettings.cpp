@@ -66,6 +66,11 @@ const SettingOption kOptions[] = {
         32767, [](ServerSettings& s, double v) { s.keepAliveInterval = std::chrono::seconds(int(v)); }},
     {"--keepalive-probes", "N", "TCP keepalive: unanswered probes that drop the peer (6)",
         ValueKind::Whole, 1, 127, [](ServerSettings& s, double v) { s.keepAliveProbes = int(v); }},
+    {"--time-limit", "SECONDS", "time one command may run (60)", ValueKind::Seconds, 0.001, kMaxSeconds,
+        [](ServerSettings& s, double v) { s.commandLimits.time = seconds(v); }},
+    {"--memory-limit", "MB", "megabytes of intermediate strings one command may hold (256)",
+        ValueKind::Whole, 1, 1 << 20,
+        [](ServerSettings& s, double v) { s.commandLimits.stringBytes = qint64(v) << 20; }},
 };
 
 } // namespace

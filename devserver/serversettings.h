@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandbudget.h"
+
 #include <QString>
 
 #include <chrono>
@@ -44,6 +46,9 @@ struct ServerSettings {
     std::chrono::seconds keepAliveIdle{60};
     std::chrono::seconds keepAliveInterval{10};
     int keepAliveProbes = 6;
+
+    // What one command may use (time, bytes of intermediate strings).
+    CommandLimits commandLimits;
 
     // Sets one setting from a command-line option ("--max-connections" and
     // "10"); durations are in seconds, fractions allowed. False, with the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandbudget.h"
 #include "commandregistry.h"
 #include "locktable.h"
 #include "loginthrottle.h"
@@ -14,7 +15,8 @@ namespace devserver {
 
 // What every connection of one server shares: the root folder, the limits,
 // the users file, the failed logins of each address, the lock table, the
-// verbs and subroutines, and the user numbers.
+// verbs and subroutines, the user numbers, the limits of each command, and
+// whether the server is stopping.
 struct ServerShared {
     explicit ServerShared(const QString& rootFolder, const ServerSettings& serverSettings = {})
         : root(rootFolder)
@@ -22,6 +24,7 @@ struct ServerShared {
         , users(rootFolder, serverSettings.concurrentPasswordChecks)
         , loginThrottle(serverSettings.maxFailedLoginsPerAddress, serverSettings.addressFailureWindow,
                         serverSettings.addressBlockTime)
+        , commandLimits(serverSettings.commandLimits)
     {
     }
 
@@ -32,6 +35,8 @@ struct ServerShared {
     LockTable locks;
     CommandRegistry registry; // filled before the first connection, then read-only
     std::atomic<int> nextUserNumber{1};
+    CommandLimits commandLimits; // from the settings; tests may change it before the first connection
+    std::atomic<bool> stopping{false}; // running commands stop when set
 };
 
 } // namespace devserver

@@ -5,6 +5,8 @@
 #include "marks.h"
 #include "servershared.h"
 
+#include <algorithm>
+
 using namespace qmproto;
 
 namespace devserver {
@@ -12,15 +14,6 @@ namespace devserver {
 namespace {
 
 constexpr std::size_t kMaxOpenFiles = 1000;
-
-
-// The record as the client sees it when mark mapping is off: line breaks
-// instead of field marks.
-QString unmapped(const QString& record)
-{
-    QString raw = record;
-    return raw.replace(kFieldMark, QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -98,10 +91,12 @@ std::string ServerSession::read(std::int16_t command, const std::string& payload
         if (const int holder = takeLock(*file, id, update, wait))
             return encodeResponse(SvLocked, holder);
     }
-    QString record;
-    switch (file->file.read(id, record, &error)) {
+    std::string record;
+    switch (file->file.readBytes(id, record, &error)) {
     case ItemStatus::Ok:
-        return ok(bytesOf(file->markMapping ? record : unmapped(record)));
+        if (!file->markMapping) // the client wants line breaks for field marks
+            std::replace(record.begin(), record.end(), char(0xFE), '\n');
+        return ok(record);
     case ItemStatus::NotFound:
         return notFound(kStatusRecordNotFound);
     default:
@@ -109,7 +104,7 @@ std::string ServerSession::read(std::int16_t command, const std::string& payload
     }
 }
 
-std::string ServerSession::write(bool keepLock, const std::string& payload)
+std::string ServerSession::write(bool keepLock, std::string& payload)
 {
     PayloadReader reader(payload);
     std::int16_t fno = 0;
@@ -121,11 +116,9 @@ std::string ServerSession::write(bool keepLock, const std::string& payload)
     OpenedFile* file = fileFor(fno);
     if (!file)
         return invalidFileNumber();
-    QString record = latin1(reader.rest());
-    if (!file->markMapping)
-        record.replace(QLatin1Char('\n'), kFieldMark);
+    payload.erase(0, payload.size() - reader.remaining()); // the record is what is left
     QString error;
-    if (file->file.write(latin1(id), record, &error) != ItemStatus::Ok)
+    if (file->file.writeBytes(latin1(id), std::move(payload), !file->markMapping, &error) != ItemStatus::Ok)
         return aborted(error);
     if (!keepLock)
         m_shared.locks.release(LockTable::fileKey(file->file), latin1(id), m_userNumber);

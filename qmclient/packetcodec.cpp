@@ -26,6 +26,10 @@ std::uint32_t getUint(const char* p, int bytes)
     return value;
 }
 
+// Buffers up to this size are kept between packets; a larger packet is
+// gathered in a buffer of its own size, given back once it is taken.
+constexpr std::size_t kKeptBufferBytes = 1u << 20;
+
 } // namespace
 
 PacketDecoder::PacketDecoder(Kind kind, std::size_t maxPacketBytes)
@@ -46,6 +50,14 @@ void PacketDecoder::feed(const char* data, std::size_t size)
         m_offset = 0;
     }
     m_buffer.append(data, size);
+    // A large packet is gathered in one buffer of its own size, not in
+    // buffers that double as it arrives (once a good part of it has come: a
+    // bare header reserves nothing).
+    if (pending() >= kKeptBufferBytes) {
+        const std::size_t length = getUint(m_buffer.data() + m_offset, 4);
+        if (length <= m_max && m_buffer.capacity() < m_offset + length)
+            m_buffer.reserve(m_offset + length);
+    }
 }
 
 PacketDecoder::Result PacketDecoder::next(Packet& packet)
@@ -64,11 +76,20 @@ PacketDecoder::Result PacketDecoder::next(Packet& packet)
         return Result::NeedMore;
     packet.code = static_cast<std::int16_t>(getUint(start + 4, 2));
     packet.value = m_kind == Kind::Response ? static_cast<std::int32_t>(getUint(start + 6, 4)) : 0;
+    if (m_offset == 0 && static_cast<std::size_t>(length) == m_buffer.size()) {
+        // The buffer holds just this packet: it becomes the payload.
+        packet.payload = std::move(m_buffer);
+        packet.payload.erase(0, headerBytes());
+        m_buffer = std::string();
+        return Result::Complete;
+    }
     packet.payload.assign(start + headerBytes(), static_cast<std::size_t>(length) - headerBytes());
     m_offset += static_cast<std::size_t>(length);
     if (m_offset == m_buffer.size()) {
         m_buffer.clear();
         m_offset = 0;
+        if (m_buffer.capacity() > kKeptBufferBytes)
+            m_buffer.shrink_to_fit();
     }
     return Result::Complete;
 }

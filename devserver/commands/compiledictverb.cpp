@@ -6,18 +6,25 @@
 #include "query/accountsource.h"
 #include "query/expression.h"
 #include "query/expressionevaluator.h"
+#include "query/itemnesting.h"
 #include "query/querydictionary.h"
+
+#include <QSet>
 
 namespace devserver {
 
 namespace {
 
-    void collectCalls(const ExprNode& node, QStringList& calls)
+    // The functions an expression calls, in order, each once. Walks the tree
+    // (its height is bounded by the parser).
+    void collectCalls(const ExprNode& node, QStringList& calls, QSet<QString>& seen)
     {
-        if (node.kind == ExprNode::Kind::Call && !calls.contains(node.text))
+        if (node.kind == ExprNode::Kind::Call && !seen.contains(node.text)) {
+            seen.insert(node.text);
             calls.append(node.text);
+        }
         for (const ExprPtr& arg : node.args)
-            collectCalls(*arg, calls);
+            collectCalls(*arg, calls, seen);
     }
 
     // The first fault of one item's expression, or empty when it is sound.
@@ -34,11 +41,12 @@ namespace {
                 return QStringLiteral("Unknown name %1").arg(used);
         }
         QStringList calls;
-        collectCalls(**parsed, calls);
+        QSet<QString> seen;
+        collectCalls(**parsed, calls, seen);
         for (const QString& function : calls)
             if (!isKnownFunction(function))
                 return QStringLiteral("Unknown function %1").arg(function);
-        return {};
+        return itemNestingFault(name, dictionary);
     }
 
     bool isCalculated(const QString& record)

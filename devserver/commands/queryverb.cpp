@@ -1,6 +1,7 @@
 #include "featureverbs.h"
 
 #include "account.h"
+#include "commandbudget.h"
 #include "marks.h"
 #include "query/accountsource.h"
 #include "query/queryengine.h"
@@ -13,7 +14,9 @@ CommandResult queryVerb(CommandContext& context, const QString& line)
     if (!context.account)
         return CommandResult::ok(QStringLiteral("No account"), -1);
     const AccountRecordSource source(*context.account);
-    const QueryOutcome outcome = runQuery(line, source, context.userName);
+    CommandBudget unlimited;
+    const QueryOutcome outcome
+        = runQuery(line, source, context.userName, context.budget ? *context.budget : unlimited);
     if (outcome.aborted)
         return CommandResult::abort(outcome.abortMessage);
     if (outcome.list && context.lists) {

@@ -6,7 +6,7 @@
 #include "marks.h"
 
 #include <QDate>
-#include <QSet>
+#include <QHash>
 #include <QTime>
 
 #include <algorithm>
@@ -39,9 +39,35 @@ namespace {
         return out;
     }
 
-    void requireArgs(const ExprNode& node, int low, int high)
+    struct Arity {
+        int low;
+        int high;
+    };
+
+    // The functions the evaluator knows and how many arguments each takes.
+    const QHash<QString, Arity>& functionArity()
     {
-        if (node.args.size() < low || node.args.size() > high)
+        static const QHash<QString, Arity> table = { { QStringLiteral("UPCASE"), { 1, 1 } },
+            { QStringLiteral("DOWNCASE"), { 1, 1 } }, { QStringLiteral("TRIM"), { 1, 1 } },
+            { QStringLiteral("LEN"), { 1, 1 } }, { QStringLiteral("CHAR"), { 1, 1 } },
+            { QStringLiteral("SEQ"), { 1, 1 } }, { QStringLiteral("NUM"), { 1, 1 } },
+            { QStringLiteral("ABS"), { 1, 1 } }, { QStringLiteral("INT"), { 1, 1 } },
+            { QStringLiteral("SPACE"), { 1, 1 } }, { QStringLiteral("NOT"), { 1, 1 } },
+            { QStringLiteral("DCOUNT"), { 2, 2 } }, { QStringLiteral("CONVERT"), { 3, 3 } },
+            { QStringLiteral("XLATE"), { 4, 4 } }, { QStringLiteral("TRANS"), { 4, 4 } },
+            { QStringLiteral("OCONV"), { 2, 2 } }, { QStringLiteral("ICONV"), { 2, 2 } },
+            { QStringLiteral("FIELD"), { 3, 3 } }, { QStringLiteral("INDEX"), { 3, 3 } },
+            { QStringLiteral("COUNT"), { 2, 2 } }, { QStringLiteral("MOD"), { 2, 2 } },
+            { QStringLiteral("REM"), { 2, 2 } }, { QStringLiteral("EXTRACT"), { 2, 4 } } };
+        return table;
+    }
+
+    void requireArguments(const ExprNode& node)
+    {
+        const auto arity = functionArity().constFind(node.text);
+        if (arity == functionArity().constEnd())
+            throw ExpressionError(QStringLiteral("Unknown function %1").arg(node.text));
+        if (node.args.size() < arity->low || node.args.size() > arity->high)
             throw ExpressionError(QStringLiteral("Wrong number of arguments to %1").arg(node.text));
     }
 
@@ -97,6 +123,18 @@ long long clampedInteger(double value)
 
 QString ExpressionEvaluator::evaluate(const ExprNode& node)
 {
+    CommandBudget& budget = m_context.budget();
+    QString value;
+    {
+        const CommandBudget::Step step(budget);
+        value = evaluateNode(node);
+    }
+    budget.charge(budgetBytes(value)); // held by the caller's step from here
+    return value;
+}
+
+QString ExpressionEvaluator::evaluateNode(const ExprNode& node)
+{
     switch (node.kind) {
     case ExprNode::Kind::Text:
     case ExprNode::Kind::Number:
@@ -105,8 +143,8 @@ QString ExpressionEvaluator::evaluate(const ExprNode& node)
         return evaluateName(node.text);
     case ExprNode::Kind::Call:
         return evaluateCall(node);
-    case ExprNode::Kind::Binary:
-        return evaluateBinary(node);
+    case ExprNode::Kind::Chain:
+        return evaluateChain(node);
     case ExprNode::Kind::Negate:
         return numberText(-number(evaluate(*node.args[0])));
     case ExprNode::Kind::Extract:
@@ -151,17 +189,26 @@ QString ExpressionEvaluator::evaluateName(const QString& name)
     throw ExpressionError(QStringLiteral("Unknown name %1").arg(name));
 }
 
-QString ExpressionEvaluator::evaluateBinary(const ExprNode& node)
+// Operands left to right; AND and OR skip what cannot change the result.
+QString ExpressionEvaluator::evaluateChain(const ExprNode& node)
 {
-    const QString& op = node.text;
-    const QString left = evaluate(*node.args[0]);
-    if (op == u"AND")
-        return boolText(isTrueValue(left) && isTrueValue(evaluate(*node.args[1])));
-    if (op == u"OR")
-        return boolText(isTrueValue(left) || isTrueValue(evaluate(*node.args[1])));
-    const QString right = evaluate(*node.args[1]);
-    if (op == u":")
-        return left + right;
+    QString value = evaluate(*node.args[0]);
+    for (qsizetype i = 1; i < node.args.size(); ++i) {
+        const QString& op = node.operators[i - 1];
+        if (op == u"AND")
+            value = boolText(isTrueValue(value) && isTrueValue(evaluate(*node.args[i])));
+        else if (op == u"OR")
+            value = boolText(isTrueValue(value) || isTrueValue(evaluate(*node.args[i])));
+        else if (op == u":")
+            value += evaluate(*node.args[i]);
+        else
+            value = applyOperator(op, value, evaluate(*node.args[i]));
+    }
+    return value;
+}
+
+QString ExpressionEvaluator::applyOperator(const QString& op, const QString& left, const QString& right) const
+{
     if (op == u"=")
         return boolText(compareValues(left, right) == 0);
     if (op == u"#")
@@ -219,6 +266,7 @@ QString ExpressionEvaluator::translate(
 {
     QStringList out;
     for (const QString& id : ids.split(kValueMark)) {
+        m_context.budget().checkpoint();
         const std::optional<QString> record = m_context.readRecord(file, id);
         if (!record) {
             out.append(code.toUpper().startsWith(u'C') ? id : QString());
@@ -226,116 +274,94 @@ QString ExpressionEvaluator::translate(
         }
         const long long fno = field.trimmed().toLongLong();
         out.append(fno == 0 ? id : fno < 0 ? *record : part(*record, kFieldMark, fno));
+        m_context.budget().charge(budgetBytes(out.last()));
     }
     return out.join(kValueMark);
 }
 
+// Arguments are evaluated first, in a small stack frame (it is on the path
+// of every nested call), then the function is applied.
 QString ExpressionEvaluator::evaluateCall(const ExprNode& node)
 {
-    const QString& f = node.text;
-    auto arg = [&](int i) { return evaluate(*node.args[i]); };
-    if (f == u"UPCASE" || f == u"DOWNCASE" || f == u"TRIM" || f == u"LEN" || f == u"CHAR" || f == u"SEQ"
-        || f == u"NUM" || f == u"ABS" || f == u"INT" || f == u"SPACE" || f == u"NOT" || f == u"DCOUNT") {
-        requireArgs(node, f == u"DCOUNT" ? 2 : 1, f == u"DCOUNT" ? 2 : 1);
-        const QString a = arg(0);
-        if (f == u"UPCASE")
-            return a.toUpper();
-        if (f == u"DOWNCASE")
-            return a.toLower();
-        if (f == u"TRIM")
-            return a.simplified();
-        if (f == u"LEN")
-            return QString::number(a.size());
-        if (f == u"CHAR")
-            return QString(QChar(char16_t(integer(*node.args[0]) & 0xFF)));
-        if (f == u"SEQ")
-            return a.isEmpty() ? QStringLiteral("0") : QString::number(a[0].unicode());
-        if (f == u"NUM")
-            return boolText(a.isEmpty() || isNumericText(a));
-        if (f == u"ABS")
-            return numberText(std::fabs(number(a)));
-        if (f == u"INT")
-            return numberText(std::trunc(number(a)));
-        if (f == u"SPACE")
-            return QString(qBound(0LL, clampedInteger(number(a)), 65535LL), u' ');
-        if (f == u"NOT")
-            return boolText(!isTrueValue(a));
-        const QString delimiter = arg(1);
-        if (a.isEmpty() || delimiter.isEmpty())
+    requireArguments(node);
+    QStringList values;
+    values.reserve(node.args.size());
+    for (const ExprPtr& arg : node.args)
+        values.append(evaluate(*arg));
+    return applyFunction(node.text, values);
+}
+
+QString ExpressionEvaluator::applyFunction(const QString& f, const QStringList& args)
+{
+    const QString& a = args[0];
+    if (f == u"UPCASE")
+        return a.toUpper();
+    if (f == u"DOWNCASE")
+        return a.toLower();
+    if (f == u"TRIM")
+        return a.simplified();
+    if (f == u"LEN")
+        return QString::number(a.size());
+    if (f == u"CHAR")
+        return QString(QChar(char16_t(clampedInteger(number(a)) & 0xFF)));
+    if (f == u"SEQ")
+        return a.isEmpty() ? QStringLiteral("0") : QString::number(a[0].unicode());
+    if (f == u"NUM")
+        return boolText(a.isEmpty() || isNumericText(a));
+    if (f == u"ABS")
+        return numberText(std::fabs(number(a)));
+    if (f == u"INT")
+        return numberText(std::trunc(number(a)));
+    if (f == u"SPACE")
+        return QString(qBound(0LL, clampedInteger(number(a)), 65535LL), u' ');
+    if (f == u"NOT")
+        return boolText(!isTrueValue(a));
+    if (f == u"DCOUNT") {
+        if (a.isEmpty() || args[1].isEmpty())
             return a.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
-        return QString::number(a.count(delimiter[0]) + 1);
+        return QString::number(a.count(args[1][0]) + 1);
     }
-    if (f == u"CONVERT") {
-        requireArgs(node, 3, 3);
-        return convertChars(arg(0), arg(1), arg(2));
-    }
-    if (f == u"XLATE" || f == u"TRANS") {
-        requireArgs(node, 4, 4);
-        return translate(arg(0), arg(1), arg(2), arg(3));
-    }
-    if (f == u"OCONV") {
-        requireArgs(node, 2, 2);
-        return outputConversion(arg(0), arg(1));
-    }
-    if (f == u"ICONV") {
-        requireArgs(node, 2, 2);
-        return inputConversion(arg(0), arg(1)).value_or(QString());
-    }
+    if (f == u"CONVERT")
+        return convertChars(args[0], args[1], args[2]);
+    if (f == u"XLATE" || f == u"TRANS")
+        return translate(args[0], args[1], args[2], args[3]);
+    if (f == u"OCONV")
+        return outputConversion(args[0], args[1]);
+    if (f == u"ICONV")
+        return inputConversion(args[0], args[1]).value_or(QString());
     if (f == u"FIELD") {
-        requireArgs(node, 3, 3);
-        const QString delimiter = arg(1);
-        const long long n = integer(*node.args[2]);
-        if (delimiter.isEmpty())
-            return n == 1 ? arg(0) : QString();
-        return part(arg(0), delimiter[0], n);
+        const long long n = clampedInteger(number(args[2]));
+        if (args[1].isEmpty())
+            return n == 1 ? a : QString();
+        return part(a, args[1][0], n);
     }
     if (f == u"INDEX") {
-        requireArgs(node, 3, 3);
-        const QString text = arg(0);
-        const QString sub = arg(1);
-        const long long n = integer(*node.args[2]);
+        const long long n = clampedInteger(number(args[2]));
         qsizetype at = -1;
         for (long long i = 0; i < n; ++i) {
-            at = text.indexOf(sub, at + 1);
+            at = a.indexOf(args[1], at + 1);
             if (at < 0)
                 return QStringLiteral("0");
         }
         return QString::number(at + 1);
     }
-    if (f == u"COUNT") {
-        requireArgs(node, 2, 2);
-        const QString sub = arg(1);
-        return sub.isEmpty() ? QStringLiteral("0") : QString::number(arg(0).count(sub));
-    }
+    if (f == u"COUNT")
+        return args[1].isEmpty() ? QStringLiteral("0") : QString::number(a.count(args[1]));
     if (f == u"MOD" || f == u"REM") {
-        requireArgs(node, 2, 2);
-        const double b = number(arg(1));
+        const double b = number(args[1]);
         if (b == 0.0)
             throw ExpressionError(QStringLiteral("Division by zero (record %1)").arg(m_context.recordId()));
-        return numberText(std::fmod(number(arg(0)), b));
+        return numberText(std::fmod(number(a), b));
     }
-    if (f == u"EXTRACT") {
-        requireArgs(node, 2, 4);
-        QString value = part(arg(0), kFieldMark, integer(*node.args[1]));
-        if (node.args.size() > 2)
-            value = part(value, kValueMark, integer(*node.args[2]));
-        if (node.args.size() > 3)
-            value = part(value, kSubValueMark, integer(*node.args[3]));
-        return value;
-    }
-    throw ExpressionError(QStringLiteral("Unknown function %1").arg(f));
+    // EXTRACT
+    QString value = part(a, kFieldMark, clampedInteger(number(args[1])));
+    if (args.size() > 2)
+        value = part(value, kValueMark, clampedInteger(number(args[2])));
+    if (args.size() > 3)
+        value = part(value, kSubValueMark, clampedInteger(number(args[3])));
+    return value;
 }
 
-bool isKnownFunction(const QString& name)
-{
-    static const QSet<QString> names = { QStringLiteral("UPCASE"), QStringLiteral("DOWNCASE"),
-        QStringLiteral("TRIM"), QStringLiteral("LEN"), QStringLiteral("CHAR"), QStringLiteral("SEQ"),
-        QStringLiteral("NUM"), QStringLiteral("ABS"), QStringLiteral("INT"), QStringLiteral("SPACE"),
-        QStringLiteral("NOT"), QStringLiteral("DCOUNT"), QStringLiteral("CONVERT"), QStringLiteral("XLATE"),
-        QStringLiteral("TRANS"), QStringLiteral("OCONV"), QStringLiteral("ICONV"), QStringLiteral("FIELD"),
-        QStringLiteral("INDEX"), QStringLiteral("COUNT"), QStringLiteral("MOD"), QStringLiteral("REM"),
-        QStringLiteral("EXTRACT") };
-    return names.contains(name.toUpper());
-}
+bool isKnownFunction(const QString& name) { return functionArity().contains(name.toUpper()); }
 
 } // namespace devserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandbudget.h"
 #include "expression.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ public:
     virtual std::optional<QString> dictionaryValue(const QString& name) = 0;
     // A record of another file (XLATE); nothing when it cannot be read.
     virtual std::optional<QString> readRecord(const QString& file, const QString& id) = 0;
+    // The budget of the command the expression runs for.
+    virtual CommandBudget& budget() = 0;
 };
 
 // A run-time fault in an expression (a text where a number is needed, an
@@ -38,7 +41,9 @@ private:
     QString m_message;
 };
 
-// Evaluates parsed expressions. Raises ExpressionError on a fault.
+// Evaluates parsed expressions. Raises ExpressionError on a fault and
+// CommandStopped when the command's budget runs out; every value is charged
+// to the budget while it is held.
 class ExpressionEvaluator {
 public:
     explicit ExpressionEvaluator(IExpressionContext& context)
@@ -51,9 +56,12 @@ public:
     static QString numberText(double value);
 
 private:
+    QString evaluateNode(const ExprNode& node);
     QString evaluateName(const QString& name);
-    QString evaluateBinary(const ExprNode& node);
+    QString evaluateChain(const ExprNode& node);
+    QString applyOperator(const QString& op, const QString& left, const QString& right) const;
     QString evaluateCall(const ExprNode& node);
+    QString applyFunction(const QString& name, const QStringList& args);
     QString evaluateExtract(const ExprNode& node);
     QString evaluateSubstring(const ExprNode& node);
     QString translate(const QString& file, const QString& ids, const QString& field, const QString& code);

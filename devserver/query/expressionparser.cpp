@@ -18,14 +18,16 @@ namespace {
 
     class ParseError : public std::runtime_error {
     public:
-        ParseError(const QString& message, qsizetype position)
+        ParseError(const QString& message, qsizetype position, bool tooDeep = false)
             : std::runtime_error("parse error")
             , message(message)
             , position(position)
+            , tooDeep(tooDeep)
         {
         }
         QString message;
         qsizetype position;
+        bool tooDeep; // a tree over the height limit: reading "<" otherwise does not help
     };
 
     bool isNameStart(QChar c) { return c.isLetter() || c == u'@' || c == u'$' || c == u'_'; }
@@ -76,15 +78,6 @@ namespace {
         }
         tokens.append({ Token::Kind::End, QString(), s.size() });
         return tokens;
-    }
-
-    ExprPtr makeNode(ExprNode::Kind kind, const QString& text, QList<ExprPtr> args = {})
-    {
-        auto node = std::make_shared<ExprNode>();
-        node->kind = kind;
-        node->text = text;
-        node->args = std::move(args);
-        return node;
     }
 
     // The relational operators, word forms mapped to their symbols.
@@ -143,67 +136,102 @@ namespace {
             ++m_pos;
         }
 
+        ExprPtr makeNode(
+            ExprNode::Kind kind, const QString& text, QList<ExprPtr> args = {}, QStringList operators = {})
+        {
+            auto node = std::make_shared<ExprNode>();
+            node->kind = kind;
+            node->text = text;
+            for (const ExprPtr& arg : args)
+                node->height = qMax(node->height, arg->height + 1);
+            if (node->height > kMaxExpressionHeight)
+                throw ParseError(QStringLiteral("expression nested too deeply"), peek().position, true);
+            node->args = std::move(args);
+            node->operators = std::move(operators);
+            return node;
+        }
+
+        // Operands joined by the operators of one precedence level:
+        // `takeOperator` consumes the next operator and answers it, or
+        // answers nothing and consumes nothing.
+        template <typename TakeOperator, typename Operand>
+        ExprPtr chain(TakeOperator takeOperator, Operand operand)
+        {
+            ExprPtr first = operand();
+            QString op = takeOperator();
+            if (op.isEmpty())
+                return first;
+            QList<ExprPtr> args { first };
+            QStringList operators;
+            while (!op.isEmpty()) {
+                operators.append(op);
+                args.append(operand());
+                op = takeOperator();
+            }
+            return makeNode(ExprNode::Kind::Chain, QString(), std::move(args), std::move(operators));
+        }
+
+        // The symbol when the next token is one of `symbols` (consumed).
+        QString takeSymbol(std::initializer_list<const char16_t*> symbols)
+        {
+            for (const char16_t* symbol : symbols) {
+                if (isSymbol(QString::fromUtf16(symbol))) {
+                    ++m_pos;
+                    return QString::fromUtf16(symbol);
+                }
+            }
+            return {};
+        }
+
         // AND and OR bind equally and apply left to right.
         ExprPtr logical()
         {
-            ExprPtr left = relational();
-            while (isWord("AND") || isWord("OR")) {
-                const QString op = take().text.toUpper();
-                left = makeNode(ExprNode::Kind::Binary, op, { left, relational() });
-            }
-            return left;
+            return chain(
+                [this] {
+                    if (!isWord("AND") && !isWord("OR"))
+                        return QString();
+                    return take().text.toUpper();
+                },
+                [this] { return relational(); });
         }
 
         ExprPtr relational()
         {
-            ExprPtr left = concatenation();
-            QString op = relationalSymbol(peek());
-            while (!op.isEmpty()) {
-                ++m_pos;
-                left = makeNode(ExprNode::Kind::Binary, op, { left, concatenation() });
-                op = relationalSymbol(peek());
-            }
-            return left;
+            return chain(
+                [this] {
+                    const QString op = relationalSymbol(peek());
+                    if (!op.isEmpty())
+                        ++m_pos;
+                    return op;
+                },
+                [this] { return concatenation(); });
         }
 
         ExprPtr concatenation()
         {
-            ExprPtr left = additive();
-            while (isSymbol(QStringLiteral(":")) || isWord("CAT")) {
-                ++m_pos;
-                left = makeNode(ExprNode::Kind::Binary, QStringLiteral(":"), { left, additive() });
-            }
-            return left;
+            return chain(
+                [this] {
+                    if (!isSymbol(QStringLiteral(":")) && !isWord("CAT"))
+                        return QString();
+                    ++m_pos;
+                    return QStringLiteral(":");
+                },
+                [this] { return additive(); });
         }
 
         ExprPtr additive()
         {
-            ExprPtr left = multiplicative();
-            while (isSymbol(QStringLiteral("+")) || isSymbol(QStringLiteral("-"))) {
-                const QString op = take().text;
-                left = makeNode(ExprNode::Kind::Binary, op, { left, multiplicative() });
-            }
-            return left;
+            return chain([this] { return takeSymbol({ u"+", u"-" }); }, [this] { return multiplicative(); });
         }
 
         ExprPtr multiplicative()
         {
-            ExprPtr left = power();
-            while (isSymbol(QStringLiteral("*")) || isSymbol(QStringLiteral("/"))) {
-                const QString op = take().text;
-                left = makeNode(ExprNode::Kind::Binary, op, { left, power() });
-            }
-            return left;
+            return chain([this] { return takeSymbol({ u"*", u"/" }); }, [this] { return power(); });
         }
 
         ExprPtr power()
         {
-            ExprPtr left = unary();
-            while (isSymbol(QStringLiteral("^"))) {
-                ++m_pos;
-                left = makeNode(ExprNode::Kind::Binary, QStringLiteral("^"), { left, unary() });
-            }
-            return left;
+            return chain([this] { return takeSymbol({ u"^" }); }, [this] { return unary(); });
         }
 
         // Deep nesting would exhaust the stack: a query line is outside input.
@@ -276,7 +304,9 @@ namespace {
                     return nullptr;
                 ++m_pos;
                 return makeNode(ExprNode::Kind::Extract, QString(), args);
-            } catch (const ParseError&) {
+            } catch (const ParseError& e) {
+                if (e.tooDeep)
+                    throw;
                 return nullptr;
             }
         }
@@ -342,12 +372,21 @@ namespace {
         int m_depth = 0;
     };
 
-    void collectNames(const ExprNode& node, QList<QString>& names)
+    // Walks the tree (its height is bounded) noting the deepest level of each name.
+    void collectNames(
+        const ExprNode& node, int level, QList<QPair<QString, int>>& levels, QHash<QString, qsizetype>& at)
     {
-        if (node.kind == ExprNode::Kind::Name && !names.contains(node.text))
-            names.append(node.text);
+        if (node.kind == ExprNode::Kind::Name) {
+            const auto found = at.constFind(node.text);
+            if (found == at.constEnd()) {
+                at.insert(node.text, levels.size());
+                levels.append({ node.text, level });
+            } else {
+                levels[*found].second = qMax(levels[*found].second, level);
+            }
+        }
         for (const ExprPtr& arg : node.args)
-            collectNames(*arg, names);
+            collectNames(*arg, level + 1, levels, at);
     }
 
 } // namespace
@@ -366,10 +405,19 @@ std::optional<ExprPtr> parseExpression(const QString& text, QString* error)
     }
 }
 
+QList<QPair<QString, int>> nameLevels(const ExprNode& node)
+{
+    QList<QPair<QString, int>> levels;
+    QHash<QString, qsizetype> at;
+    collectNames(node, 1, levels, at);
+    return levels;
+}
+
 QList<QString> referencedNames(const ExprNode& node)
 {
     QList<QString> names;
-    collectNames(node, names);
+    for (const auto& [name, level] : nameLevels(node))
+        names.append(name);
     return names;
 }
 

@@ -84,7 +84,9 @@ QStringList buildListReport(const QueryCommand& command, QueryRunner& runner, co
     for (const Column& column : columns)
         headings.append(column.heading.leftJustified(column.width, u'.'));
     lines.append(headings.join(u' ').trimmed());
+    CommandBudget& budget = runner.budget();
     for (const QString& id : ids) {
+        budget.checkpoint();
         RecordScope scope = runner.scope(id);
         QList<QStringList> values;
         qsizetype depth = 1;
@@ -101,6 +103,7 @@ QStringList buildListReport(const QueryCommand& command, QueryRunner& runner, co
             lines.append(cells.join(u' ').trimmed().isEmpty()
                     ? QString()
                     : cells.join(u' ').remove(QRegularExpression(QStringLiteral("\\s+$"))));
+            budget.retain(budgetBytes(lines.last())); // the report is the command's output
         }
     }
     lines.append(QString());

@@ -33,9 +33,12 @@ enum class CompareOp {
     Absent
 };
 
-// One node of the selection tree.
+// One node of the selection tree. Conditions joined by AND and OR form one
+// Chain node, applied left to right without precedence, so that a long
+// chain is a list, not a deep tree; only parentheses and NOT nest.
 struct QueryCondition {
-    enum class Kind { Compare, And, Or, Not };
+    enum class Kind { Compare, Chain, Not };
+    enum class Join { And, Or };
     Kind kind = Kind::Compare;
     // Compare
     QueryOperand operand;
@@ -43,9 +46,9 @@ struct QueryCondition {
     QStringList values; // any of them may match
     bool noCase = false;
     bool every = false; // every value of a multi-valued item must match
-    // And, Or (both), Not (left)
-    std::shared_ptr<const QueryCondition> left;
-    std::shared_ptr<const QueryCondition> right;
+    // Chain: joins[i] joins terms[i] and terms[i + 1]; Not: terms[0]
+    QList<std::shared_ptr<const QueryCondition>> terms;
+    QList<Join> joins;
 };
 using ConditionPtr = std::shared_ptr<const QueryCondition>;
 

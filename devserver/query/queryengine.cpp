@@ -28,13 +28,20 @@ namespace {
 
 QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, const QString& userName)
 {
+    CommandBudget unlimited;
+    return runQuery(commandLine, source, userName, unlimited);
+}
+
+QueryOutcome runQuery(
+    const QString& commandLine, const IRecordSource& source, const QString& userName, CommandBudget& budget)
+{
     QString error;
     const std::optional<QueryCommand> command = parseQuery(commandLine, source, &error);
     if (!command)
         return failure(error);
     QueryOutcome outcome;
     try {
-        QueryRunner runner(source, *command, userName);
+        QueryRunner runner(source, *command, userName, budget);
         const QStringList ids = runner.selectIds();
         outcome.status = int(ids.size());
         switch (command->verb) {
@@ -57,6 +64,8 @@ QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, c
         outcome.aborted = true;
         outcome.status = -1;
         outcome.abortMessage = e.message();
+    } catch (const CommandStopped& e) {
+        outcome = failure(e.message());
     }
     return outcome;
 }

@@ -7,6 +7,7 @@
 
 namespace devserver {
 
+class CommandBudget;
 class IRecordSource;
 
 // What a query command answers, the way the server's query processor does.
@@ -20,8 +21,13 @@ struct QueryOutcome {
 };
 
 // Runs SELECT, SSELECT, LIST, SORT and COUNT command lines against a record
-// source. A malformed query or a missing file or field answers status -1
-// and one error line; a fault while evaluating answers `aborted`.
+// source. A malformed query, a missing file or field, or a command stopped
+// by its budget (time, memory, nesting, cancelled) answers status -1 and one
+// error line; a fault while evaluating answers `aborted`.
+QueryOutcome runQuery(
+    const QString& commandLine, const IRecordSource& source, const QString& userName, CommandBudget& budget);
+
+// The same without limits.
 QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, const QString& userName = {});
 
 } // namespace devserver

@@ -85,6 +85,16 @@ namespace {
             parseHead();
             while (!atEnd())
                 parseClause();
+            // Every WITH clause must hold.
+            if (m_clauses.size() == 1) {
+                m_command.condition = m_clauses.first();
+            } else if (m_clauses.size() > 1) {
+                auto all = std::make_shared<QueryCondition>();
+                all->kind = QueryCondition::Kind::Chain;
+                all->terms = m_clauses;
+                all->joins = QList<QueryCondition::Join>(m_clauses.size() - 1, QueryCondition::Join::And);
+                m_command.condition = all;
+            }
             return m_command;
         }
 
@@ -128,7 +138,7 @@ namespace {
             const QString word = upperWord();
             if (word == u"WITH" || word == u"WHEN") {
                 ++m_pos;
-                addCondition(parseChain());
+                m_clauses.append(parseChain());
             } else if (word == u"BY" || word == u"BY.DSND") {
                 ++m_pos;
                 if (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text))
@@ -150,8 +160,8 @@ namespace {
                 throw QueryError(QStringLiteral("Unexpected %1 in query").arg(token.text));
             } else if (isIgnoredOption(word)) {
                 ++m_pos;
-            } else if (isFieldName(token.text)) {
-                m_command.columns.append(parseOperand());
+            } else if (isFieldName(token.text) || isBrokenField(token.text)) {
+                m_command.columns.append(parseOperand()); // a broken one reports its fault
             } else {
                 // Anything else is a record id, as the server's query processor takes it.
                 m_command.explicitIds.append(token.text);
@@ -167,38 +177,26 @@ namespace {
             return m_tokens[m_pos++].text.toInt();
         }
 
-        void addCondition(ConditionPtr condition)
-        {
-            if (!m_command.condition) {
-                m_command.condition = condition;
-                return;
-            }
-            auto both = std::make_shared<QueryCondition>();
-            both->kind = QueryCondition::Kind::And;
-            both->left = m_command.condition;
-            both->right = condition;
-            m_command.condition = both;
-        }
-
         // Terms joined by AND / OR, applied left to right without precedence.
         ConditionPtr parseChain()
         {
-            ConditionPtr left = parseTerm();
+            ConditionPtr first = parseTerm();
+            if (!peekWord("AND") && !peekWord("OR"))
+                return first;
+            auto chain = std::make_shared<QueryCondition>();
+            chain->kind = QueryCondition::Kind::Chain;
+            chain->terms.append(first);
             while (peekWord("AND") || peekWord("OR")) {
-                const bool isAnd = peekWord("AND");
                 const QString joiner = upperWord();
+                chain->joins.append(peekWord("AND") ? QueryCondition::Join::And : QueryCondition::Join::Or);
                 ++m_pos;
                 if (peekWord("WITH") || peekWord("WHEN"))
                     ++m_pos;
                 if (atEnd())
                     throw QueryError(QStringLiteral("Condition expected after %1").arg(joiner));
-                auto joined = std::make_shared<QueryCondition>();
-                joined->kind = isAnd ? QueryCondition::Kind::And : QueryCondition::Kind::Or;
-                joined->left = left;
-                joined->right = parseTerm();
-                left = joined;
+                chain->terms.append(parseTerm());
             }
-            return left;
+            return chain;
         }
 
         ConditionPtr parseTerm()
@@ -234,7 +232,7 @@ namespace {
                     return negated;
                 }
                 negated->kind = QueryCondition::Kind::Not;
-                negated->left = inner;
+                negated->terms.append(inner);
                 return negated;
             }
             auto compare = std::make_shared<QueryCondition>();
@@ -270,6 +268,12 @@ namespace {
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
+        }
+
+        bool isBrokenField(const QString& word) const
+        {
+            QString problem;
+            return !m_dictionary->definition(word, &problem) && !problem.isEmpty();
         }
 
         bool isFieldName(const QString& word) const
@@ -324,6 +328,7 @@ namespace {
         int m_depth = 0;
         const IRecordSource& m_source;
         QueryCommand m_command;
+        QList<ConditionPtr> m_clauses; // one per WITH
         std::unique_ptr<QueryDictionary> m_dictionary;
     };
 

@@ -6,6 +6,8 @@
 #include "recordscope.h"
 #include "recordsource.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace devserver {
@@ -28,18 +30,20 @@ namespace {
 
 } // namespace
 
-QueryRunner::QueryRunner(const IRecordSource& source, const QueryCommand& command, QString userName)
+QueryRunner::QueryRunner(
+    const IRecordSource& source, const QueryCommand& command, QString userName, CommandBudget& budget)
     : m_source(source)
     , m_command(command)
     , m_dictionary(source, command.dictionary ? QStringLiteral("DICT.DICT") : command.file)
     , m_userName(std::move(userName))
+    , m_budget(budget)
 {
 }
 
 RecordScope QueryRunner::scope(const QString& id) const
 {
     return RecordScope(m_source, m_dictionary, id,
-        m_source.read(m_command.sourceFile(), id).value_or(QString()), m_userName);
+        m_source.read(m_command.sourceFile(), id).value_or(QString()), m_userName, m_budget);
 }
 
 QStringList QueryRunner::selectIds()
@@ -52,11 +56,12 @@ QStringList QueryRunner::selectIds()
     for (const QString& id : candidates) {
         if (limit >= 0 && selected.size() >= limit)
             break;
+        m_budget.checkpoint();
         const std::optional<QString> record = m_source.read(file, id);
         if (!record)
             continue;
         if (m_command.condition) {
-            RecordScope recordScope(m_source, m_dictionary, id, *record, m_userName);
+            RecordScope recordScope(m_source, m_dictionary, id, *record, m_userName, m_budget);
             if (!matches(*m_command.condition, recordScope))
                 continue;
         }
@@ -75,12 +80,18 @@ bool QueryRunner::sortsById() const
 bool QueryRunner::matches(const QueryCondition& condition, RecordScope& scope)
 {
     switch (condition.kind) {
-    case QueryCondition::Kind::And:
-        return matches(*condition.left, scope) && matches(*condition.right, scope);
-    case QueryCondition::Kind::Or:
-        return matches(*condition.left, scope) || matches(*condition.right, scope);
+    case QueryCondition::Kind::Chain: {
+        bool result = matches(*condition.terms[0], scope);
+        for (qsizetype i = 1; i < condition.terms.size(); ++i) {
+            if (condition.joins[i - 1] == QueryCondition::Join::And)
+                result = result && matches(*condition.terms[i], scope);
+            else
+                result = result || matches(*condition.terms[i], scope);
+        }
+        return result;
+    }
     case QueryCondition::Kind::Not:
-        return !matches(*condition.left, scope);
+        return !matches(*condition.terms[0], scope);
     case QueryCondition::Kind::Compare:
         return compare(condition, scope);
     }
@@ -179,18 +190,24 @@ void QueryRunner::sort(QStringList& ids)
                 column.rightJustified = def->rightJustified;
         }
     }
-    // Keys are computed once per record.
+    // Keys are computed once per record and held until the sort is done.
     struct Row {
         QString id;
         QStringList keys;
     };
     QList<Row> rows;
     rows.reserve(ids.size());
+    qint64 keyBytes = 0;
+    const auto releaseKeys = qScopeGuard([&] { m_budget.release(keyBytes); });
     for (const QString& id : ids) {
+        m_budget.checkpoint();
         RecordScope recordScope = scope(id);
         Row row { id, {} };
-        for (const SortColumn& column : columns)
+        for (const SortColumn& column : columns) {
             row.keys.append(recordScope.value(column.operand));
+            m_budget.retain(budgetBytes(row.keys.last()));
+            keyBytes += budgetBytes(row.keys.last());
+        }
         rows.append(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {

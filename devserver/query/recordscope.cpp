@@ -4,21 +4,22 @@
 #include "querydictionary.h"
 #include "recordsource.h"
 
+#include <QScopeGuard>
+
 namespace devserver {
 
-namespace {
-    constexpr int kMaxDepth = 32;
-}
-
 RecordScope::RecordScope(const IRecordSource& source, const QueryDictionary& dictionary, QString id,
-    QString record, QString userName)
+    QString record, QString userName, CommandBudget& budget)
     : m_source(source)
     , m_dictionary(dictionary)
     , m_id(std::move(id))
     , m_record(std::move(record))
     , m_userName(std::move(userName))
+    , m_budget(budget)
 {
 }
+
+RecordScope::~RecordScope() { m_budget.release(m_calculatedBytes); }
 
 QString RecordScope::field(int number) const
 {
@@ -42,13 +43,33 @@ QString RecordScope::value(const FieldDefinition& definition)
 {
     if (definition.kind != FieldDefinition::Kind::Calculated)
         return field(definition.fieldNumber);
-    if (++m_depth > kMaxDepth) {
-        m_depth = 0;
-        throw ExpressionError(QStringLiteral("Dictionary item %1 refers to itself").arg(definition.name));
+    return calculated(definition);
+}
+
+QString RecordScope::calculated(const FieldDefinition& definition)
+{
+    const QString& name = definition.name;
+    if (const auto known = m_calculated.constFind(name); known != m_calculated.constEnd())
+        return *known;
+    if (m_evaluating.contains(name))
+        throw ExpressionError(QStringLiteral("Dictionary item %1 refers to itself").arg(name));
+    if (m_evaluating.size() >= kMaxItemNesting)
+        throw CommandStopped(
+            QStringLiteral("Dictionary item %1: calculated items read each other more than %2 "
+                           "levels deep")
+                .arg(m_evaluating.first())
+                .arg(kMaxItemNesting));
+    QString result;
+    {
+        m_evaluating.append(name);
+        const auto done = qScopeGuard([this] { m_evaluating.removeLast(); });
+        const CommandBudget::Step step(m_budget);
+        ExpressionEvaluator evaluator(*this);
+        result = evaluator.evaluate(*definition.expression);
     }
-    ExpressionEvaluator evaluator(*this);
-    QString result = evaluator.evaluate(*definition.expression);
-    --m_depth;
+    m_budget.retain(budgetBytes(result));
+    m_calculatedBytes += budgetBytes(result);
+    m_calculated.insert(name, result);
     return result;
 }
 
@@ -60,6 +81,7 @@ QString RecordScope::value(const QueryOperand& operand)
     case QueryOperand::Kind::FieldNumber:
         return field(operand.fieldNumber);
     case QueryOperand::Kind::Eval: {
+        const CommandBudget::Step step(m_budget);
         ExpressionEvaluator evaluator(*this);
         return evaluator.evaluate(*operand.expression);
     }

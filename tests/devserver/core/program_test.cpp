@@ -233,6 +233,53 @@ TEST(DevServerProgram, ParallelWrongPasswordsAreCheckedTwoAtATime)
     stopServer(process);
 }
 
+// A query that would run for many seconds (each record costs thousands of
+// 64 KB strings) does not hold up SIGTERM.
+TEST(DevServerProgram, SigtermStopsARunningQuery)
+{
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    const auto account = devserver::Account::open(root.path(), QString::fromLatin1(TestServer::kAccount));
+    ASSERT_TRUE(account);
+    const devserver::DirectoryFile items = *account->openFile(QStringLiteral("ITEMS"));
+    for (int i = 0; i < 300; ++i)
+        items.write(QString::number(i), QStringLiteral("x"));
+    QStringList terms;
+    for (int i = 0; i < 7000; ++i)
+        terms.append(QStringLiteral("LEN(SPACE(65535))"));
+    const QString query = QStringLiteral("SELECT ITEMS WITH EVAL \"%1\" = 0").arg(terms.join(u'+'));
+
+    QProcess process;
+    const int port = startServer(process, root.path());
+    ASSERT_NE(port, 0);
+    using namespace qmproto;
+    std::string error;
+    TcpSocket socket = TcpSocket::connectTo("127.0.0.1", port, 5000, error);
+    char buffer[4096];
+    ASSERT_EQ(socket.receive(buffer, 1, 5000), 1); // the handshake byte
+    socket.sendAll(encodeRequest(
+        CmdLogin, PayloadWriter().shortString(TestServer::kUser).shortString(TestServer::kPassword).take()));
+    socket.sendAll(encodeRequest(CmdAccount, TestServer::kAccount));
+    socket.sendAll(encodeRequest(CmdExecute, query.toStdString()));
+    PacketDecoder decoder(PacketDecoder::Kind::Response);
+    Packet reply;
+    for (int replies = 0; replies < 2;) { // login and account answered: the query runs
+        if (decoder.next(reply) == PacketDecoder::Result::Complete) {
+            ASSERT_EQ(reply.code, SvOk);
+            ++replies;
+            continue;
+        }
+        const long n = socket.receive(buffer, sizeof buffer, 10000);
+        ASSERT_GT(n, 0);
+        decoder.feed(buffer, std::size_t(n));
+    }
+    std::this_thread::sleep_for(300ms);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    EXPECT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
 TEST(DevServerProgram, RefusesAMissingRoot)
 {
     QProcess process;

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace qmproto;
@@ -166,6 +167,46 @@ TEST(DevServerSocket, WaitingReadAnswersOnceTheLockIsReleased)
     holder.send(encodeRequest(CmdRelease, item));
     EXPECT_EQ(holder.reply().code, SvOk);
     EXPECT_EQ(waiter.reply().code, SvElse); // the lock is taken, the item is missing
+}
+
+// Waits up to five seconds for `done`.
+bool eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST(DevServerSocket, ACommandOverItsTimeLimitAnswersMinusOne)
+{
+    TestServer server;
+    server.server().shared().commandLimits.time = std::chrono::milliseconds(100);
+    RawClient client(server.port());
+    client.login();
+    client.send(encodeRequest(CmdExecute, "BUSY"));
+    const Packet reply = client.reply();
+    EXPECT_EQ(reply.code, SvOk);
+    EXPECT_EQ(reply.value, -1);
+    EXPECT_EQ(reply.payload, "Command stopped: it ran longer than its time limit of 100 ms");
+}
+
+TEST(DevServerSocket, ACommandStopsWhenItsClientLeavesOrTheServerStops)
+{
+    TestServer server;
+    {
+        RawClient client(server.port());
+        client.login();
+        client.send(encodeRequest(CmdExecute, "BUSY"));
+        ASSERT_TRUE(eventually([] { return g_busyCommands == 1; }));
+    }
+    EXPECT_TRUE(eventually([] { return g_busyCommands == 0; }));
+
+    RawClient client(server.port());
+    client.login();
+    client.send(encodeRequest(CmdExecute, "BUSY"));
+    ASSERT_TRUE(eventually([] { return g_busyCommands == 1; }));
+    server.stop(); // returns once every connection thread has ended
+    EXPECT_EQ(g_busyCommands, 0);
 }
 
 TEST(DevServerSocket, RequestBeforeLoginClosesTheConnection)

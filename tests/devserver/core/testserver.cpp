@@ -1,12 +1,15 @@
 #include "testserver.h"
 
+#include "commandbudget.h"
 #include "userstore.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -26,8 +29,19 @@ QByteArray usersFileContent()
 
 } // namespace
 
+std::atomic<int> g_busyCommands { 0 };
+
 void registerTestSubroutines(devserver::CommandRegistry& registry)
 {
+    registry.registerVerb(QStringLiteral("BUSY"), [](devserver::CommandContext& context, const QString&) {
+        ++g_busyCommands;
+        const auto done = qScopeGuard([] { --g_busyCommands; });
+        for (;;) {
+            context.budget->checkpoint();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return devserver::CommandResult::ok(QString());
+    });
     registry.registerSubroutine(QStringLiteral("TEST.SUB"), [](devserver::CommandContext&, QStringList& args) {
         if (!args.isEmpty())
             args[0] = args[0].toUpper();

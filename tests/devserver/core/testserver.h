@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,9 @@
 // The core verbs and a test subroutine "TEST.SUB" are registered: it
 // upper-cases argument 1, sets argument 2 to the argument count and leaves
 // the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x". The verb
-// "ABORT.TEST" aborts. The server runs with settings() unless a test passes
-// its own.
+// "ABORT.TEST" aborts; "BUSY" runs until its command budget stops it
+// (g_busyCommands counts those running). The server runs with settings()
+// unless a test passes its own.
 class TestServer {
 public:
     static constexpr const char* kUser = "tester";
@@ -43,3 +45,5 @@ private:
 };
 
 void registerTestSubroutines(devserver::CommandRegistry& registry);
+
+extern std::atomic<int> g_busyCommands;

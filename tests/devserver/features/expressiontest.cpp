@@ -26,6 +26,10 @@ public:
             return MemorySource::rec("France^EUR");
         return std::nullopt;
     }
+    CommandBudget& budget() override { return m_budget; }
+
+private:
+    CommandBudget m_budget;
 };
 
 struct EvalCase {
@@ -105,14 +109,78 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTable,
         FaultCase { "WrongArgumentCount", "UPCASE(1, 2)", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExpressionLimits, DeepNestingIsAnErrorNotACrash)
+QString repeated(const QString& term, const QString& joiner, int count)
 {
-    const QString deep = QString(5000, u'(') + u'1' + QString(5000, u')');
-    QString error;
-    EXPECT_FALSE(parseExpression(deep, &error).has_value());
-    EXPECT_TRUE(error.contains("nested too deeply")) << error.toStdString();
-    const QString fine = QString(50, u'(') + u'1' + QString(50, u')');
-    EXPECT_TRUE(parseExpression(fine, &error).has_value());
+    QStringList terms;
+    for (int i = 0; i < count; ++i)
+        terms.append(term);
+    return terms.join(joiner);
+}
+
+// Chains of any length are lists, not deep trees: they parse, evaluate and
+// are freed without deep recursion.
+TEST(ExpressionLimits, LongChainsOfEveryOperatorEvaluate)
+{
+    const struct {
+        const char* op;
+        const char* term;
+        QString expected;
+    } chains[] = {
+        { "+", "1", "30000" },
+        { "*", "1", "1" },
+        { ":", "'a'", QString(30000, u'a') },
+        { " AND ", "1", "1" },
+        { " OR ", "0", "0" },
+        { "=", "1", "1" },
+    };
+    for (const auto& c : chains) {
+        const QString text = repeated(QString::fromLatin1(c.term), QString::fromLatin1(c.op), 30000);
+        QString error;
+        const auto parsed = parseExpression(text, &error);
+        ASSERT_TRUE(parsed.has_value()) << c.op << error.toStdString();
+        FixedContext context;
+        EXPECT_EQ(ExpressionEvaluator(context).evaluate(**parsed), c.expected) << c.op;
+    }
+}
+
+// Nesting of every kind is bounded, so that evaluating and freeing the tree
+// stay well within the stack.
+TEST(ExpressionLimits, DeepNestingOfEveryKindIsAnErrorNotACrash)
+{
+    const struct {
+        const char* kind;
+        QString open;
+        QString close;
+    } kinds[] = {
+        { "parentheses", "(", ")" },
+        { "negation", "-", "" },
+        { "calls", "UPCASE(", ")" },
+        { "call arguments", "CONVERT('a','b',", ")" },
+        { "conditions", "IF 1 THEN ", " ELSE 0" },
+        { "concatenated parentheses", "'x':(", ")" },
+    };
+    for (const auto& k : kinds) {
+        for (const int depth : { 50, 5000 }) {
+            const QString text = k.open.repeated(depth) + u'1' + k.close.repeated(depth);
+            QString error;
+            const auto parsed = parseExpression(text, &error);
+            if (depth == 50) {
+                EXPECT_TRUE(parsed.has_value()) << k.kind << ": " << error.toStdString();
+            } else {
+                EXPECT_FALSE(parsed.has_value()) << k.kind;
+                EXPECT_TRUE(error.contains("nested too deeply")) << k.kind << ": " << error.toStdString();
+            }
+        }
+    }
+    // Postfix operators nest without parentheses.
+    for (const char* postfix : { "<1> ", "[1,1]" }) {
+        QString error;
+        EXPECT_TRUE(
+            parseExpression("@RECORD" + QString::fromLatin1(postfix).repeated(50), &error).has_value())
+            << postfix;
+        EXPECT_FALSE(parseExpression("@RECORD" + QString::fromLatin1(postfix).repeated(30000), &error));
+        EXPECT_TRUE(error.contains("nested too deeply")) << postfix << ": " << error.toStdString();
+    }
 }
 
 } // namespace

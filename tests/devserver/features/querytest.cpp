@@ -1,3 +1,4 @@
+#include "commandbudget.h"
 #include "memorysource.h"
 #include "query/queryengine.h"
 
@@ -274,6 +275,136 @@ TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
     const QueryOutcome outcome = runQuery(line, fixture());
     EXPECT_EQ(outcome.status, -1);
     EXPECT_EQ(outcome.lines, QStringList { "Query nested too deeply" });
+}
+
+QString repeated(const QString& term, const QString& joiner, int count)
+{
+    QStringList terms;
+    for (int i = 0; i < count; ++i)
+        terms.append(term);
+    return terms.join(joiner);
+}
+
+// A file T of two records whose dictionary holds the hostile items: a
+// 30,000-term I-type, one nested deeper than any query allows, one of 60,000
+// letters, items that
+// read the next item twice (31 levels: doubling work, doubling strings), and
+// a chain of 40 items each reading the next.
+MemorySource makeLimitsFixture()
+{
+    MemorySource s;
+    s.add("T", "1", "a");
+    s.add("T", "2", "b");
+    s.add("DICT T", "LONG", "I^" + repeated("1", "+", 30000));
+    s.add("DICT T", "DEEP", "I^" + QString("UPCASE(").repeated(300) + "1" + QString(")").repeated(300));
+    s.add("DICT T", "XS", "I^CONVERT(' ', 'x', SPACE(60000))");
+    for (int level = 1; level <= 31; ++level) {
+        const bool last = level == 31;
+        s.add(
+            "DICT T", QString("SUM%1").arg(level), last ? "I^1" : QString("I^SUM%1 + SUM%1").arg(level + 1));
+        s.add("DICT T", QString("TEXT%1").arg(level),
+            last ? "I^'x'" : QString("I^TEXT%1 : TEXT%1").arg(level + 1));
+    }
+    for (int level = 1; level <= 4; ++level) // nested close to what a query allows
+        s.add("DICT T", QString("CALLS%1").arg(level),
+            "I^" + QString("UPCASE(").repeated(60) + (level == 4 ? "'z'" : QString("CALLS%1").arg(level + 1))
+                + QString(")").repeated(60));
+    for (int level = 1; level <= 40; ++level)
+        s.add("DICT T", QString("READS%1").arg(level),
+            level == 40 ? "I^1" : QString("I^READS%1").arg(level + 1));
+    return s;
+}
+
+const MemorySource& limitsFixture()
+{
+    static const MemorySource source = makeLimitsFixture();
+    return source;
+}
+
+TEST(QueryLimits, ChainsOfAnyLengthRun)
+{
+    const QString sum = repeated("1", "+", 30000);
+    EXPECT_EQ(runQuery("SELECT T WITH EVAL \"" + sum + "\" = 1", limitsFixture()).status, 0);
+    EXPECT_EQ(runQuery("SELECT T WITH EVAL \"" + sum + "\" = 30000", limitsFixture()).status, 2);
+    const QueryOutcome list = runQuery("LIST T LONG", limitsFixture());
+    EXPECT_EQ(list.status, 2);
+    EXPECT_TRUE(list.lines.join('\n').contains("30000")) << list.lines.join('\n').toStdString();
+    EXPECT_EQ(runQuery("SELECT T WITH " + repeated("@ID = \"1\"", " OR ", 30000), limitsFixture()).status, 1);
+    EXPECT_EQ(runQuery("SELECT T " + repeated("WITH @ID # \"3\"", " ", 30000), limitsFixture()).status, 2);
+}
+
+// The deepest nesting a query allows fits the stack of a connection thread
+// (also under the address sanitizer).
+TEST(QueryLimits, TheDeepestNestingAllowedRuns)
+{
+    const QueryOutcome list = runQuery("LIST T CALLS1", limitsFixture());
+    EXPECT_EQ(list.status, 2) << list.lines.join('\n').toStdString();
+}
+
+// A calculated item is worked out once per record, however often it is read.
+TEST(QueryLimits, ItemsReadManyTimesAreWorkedOutOnce)
+{
+    const QueryOutcome list = runQuery("LIST T SUM1", limitsFixture());
+    EXPECT_EQ(list.status, 2);
+    EXPECT_TRUE(list.lines.join('\n').contains("1073741824")) << list.lines.join('\n').toStdString();
+}
+
+struct LimitCase {
+    const char* name;
+    QString command;
+    devserver::CommandLimits limits;
+    const char* messagePart;
+};
+
+devserver::CommandLimits limits(std::chrono::milliseconds time, qint64 stringBytes)
+{
+    devserver::CommandLimits l;
+    l.time = time;
+    l.stringBytes = stringBytes;
+    return l;
+}
+
+class LimitTable : public ::testing::TestWithParam<LimitCase> { };
+
+// A query over a limit answers status -1 and one line saying which.
+TEST_P(LimitTable, StopsWithOneLine)
+{
+    const LimitCase& c = GetParam();
+    devserver::CommandBudget budget(c.limits, nullptr, {});
+    const QueryOutcome outcome = runQuery(c.command, limitsFixture(), {}, budget);
+    EXPECT_EQ(outcome.status, -1);
+    EXPECT_FALSE(outcome.list.has_value());
+    ASSERT_EQ(outcome.lines.size(), 1) << outcome.lines.join('\n').toStdString();
+    EXPECT_TRUE(outcome.lines.first().contains(QLatin1String(c.messagePart)))
+        << outcome.lines.first().toStdString();
+}
+
+// 130 KB of query text asking for 1.3 GB of blanks.
+const QString kSpaceChain = "SELECT T WITH EVAL \"" + repeated("SPACE(65535)", ":", 10000) + "\" = \"\"";
+const devserver::CommandLimits kGenerous = limits(std::chrono::seconds(60), qint64(256) << 20);
+
+INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
+    ::testing::Values(LimitCase { "DeepItem", "LIST T DEEP", kGenerous, "nested too deeply" },
+        LimitCase { "ItemsReadingItemsTooDeep", "LIST T READS1", kGenerous, "more than 32 levels deep" },
+        LimitCase { "HugeConcatenation", kSpaceChain, limits(std::chrono::seconds(60), 1 << 20),
+            "memory limit of 1 MB" },
+        LimitCase { "DoublingItems", "LIST T TEXT1", limits(std::chrono::seconds(60), 1 << 20),
+            "memory limit of 1 MB" },
+        LimitCase { "ListingOverTheBudget", "LIST T XS", limits(std::chrono::seconds(60), 200000),
+            "memory limit of 200000 bytes" },
+        LimitCase { "SlowQuery", kSpaceChain, limits(std::chrono::milliseconds(1), qint64(1) << 40),
+            "time limit of 1 ms" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QueryLimits, CancelledQueriesStop)
+{
+    std::atomic<bool> stopping { true };
+    devserver::CommandBudget serverStops(kGenerous, &stopping, {});
+    EXPECT_EQ(runQuery(kSpaceChain, limitsFixture(), {}, serverStops).lines,
+        QStringList { "Command cancelled: the server is stopping" });
+    devserver::CommandBudget clientGone(kGenerous, nullptr, [] { return true; });
+    EXPECT_EQ(runQuery(kSpaceChain, limitsFixture(), {}, clientGone).lines,
+        QStringList { "Command cancelled: the client has gone" });
 }
 
 } // namespace

@@ -203,6 +203,49 @@ TEST(CompileDictVerb, ReportsEachFaultyItem)
     EXPECT_EQ(out[5], "LABEL: expression checked, no errors");
 }
 
+// CD and the query engine agree on the nesting a query allows: what CD
+// reports clean runs, what it reports faulty answers -1 and one line.
+TEST(CompileDictVerb, ReportsItemsNestedBeyondWhatAQueryAllows)
+{
+    DemoAccount demo;
+    const auto dict = demo.account().openFile("DICT CUSTOMERS");
+    ASSERT_TRUE(dict);
+    const QString fm(kFieldMark);
+    QStringList sum;
+    for (int i = 0; i < 30000; ++i)
+        sum.append("1");
+    dict->write("LONG", "I" + fm + sum.join('+'));
+    dict->write("DEEP", "I" + fm + QString("UPCASE(").repeated(300) + "1" + QString(")").repeated(300));
+    for (int level = 1; level <= 40; ++level)
+        dict->write(
+            QString("R%1").arg(level), "I" + fm + (level == 40 ? "1" : QString("R%1").arg(level + 1)));
+    for (int level = 1; level <= 6; ++level) // each read 90 levels down
+        dict->write(QString("H%1").arg(level),
+            "I" + fm + QString("-").repeated(89) + (level == 6 ? "1" : QString("H%1").arg(level + 1)));
+    dict->write("LOOP.A", "I" + fm + "LOOP.B + 1");
+    dict->write("LOOP.B", "I" + fm + "LOOP.A + 1");
+
+    const CommandResult r = demo.execute("CD CUSTOMERS LONG DEEP R1 R10 H1 H5 LOOP.A");
+    const QStringList out = lines(r);
+    ASSERT_EQ(out.size(), 7) << r.output.toStdString();
+    EXPECT_EQ(out[0], "LONG: expression checked, no errors");
+    EXPECT_TRUE(out[1].startsWith("DEEP: expression nested too deeply")) << out[1].toStdString();
+    EXPECT_EQ(out[2], "R1: calculated items read each other more than 32 levels deep");
+    EXPECT_EQ(out[3], "R10: expression checked, no errors");
+    EXPECT_TRUE(out[4].startsWith("H1: the expression nests")) << out[4].toStdString();
+    EXPECT_EQ(out[5], "H5: expression checked, no errors");
+    EXPECT_EQ(out[6], "LOOP.A: the expression refers to itself through LOOP.B");
+    EXPECT_EQ(r.status, 4);
+
+    for (const char* item : { "LONG", "R10", "H5" })
+        EXPECT_EQ(demo.execute(QString("COUNT CUSTOMERS WITH %1 # \"\"").arg(item)).status, 6) << item;
+    for (const char* item : { "DEEP", "R1", "H1" }) {
+        const CommandResult list = demo.execute(QString("LIST CUSTOMERS %1").arg(item));
+        EXPECT_EQ(list.status, -1) << item;
+        EXPECT_EQ(lines(list).size(), 1) << item << ": " << list.output.toStdString();
+    }
+}
+
 TEST(FileVerbs, CreateUseAndDeleteAFile)
 {
     DemoAccount demo;

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Figures of the development server under hostile input. Each case runs on a
+# fresh server process measured with /usr/bin/time -v, over a copy of the
+# demo account:
+#   - SELECT ... WITH EVAL "1+1+...+1" (30,000 terms) and LIST of an I-type
+#     holding it;
+#   - a 130 KB chain of SPACE(65535):... (stopped by the harness after
+#     TIMEOUT seconds if the server does not stop it);
+#   - an I-type reading the next one twice, 31 levels deep;
+#   - SIGTERM while a long query runs (seconds until the server exits);
+#   - a client leaving while a long query runs (server CPU seconds in the
+#     two seconds after);
+#   - peak memory for writing and reading back a 60 MB record, against a
+#     run that writes an empty one.
+#   scripts/devserver-figures.sh [SERVER-PROGRAM] [TIMEOUT]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=build/release
+cmake --build "$build" --target torvane-devserver devserver_probe >/dev/null
+server=$(realpath "${1:-$build/bin/torvane-devserver}")
+timeout=${2:-30}
+probe=$build/benchmarks/devserver/devserver_probe
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+terms() { # terms TERM JOINER COUNT
+  awk -v t="$1" -v j="$2" -v n="$3" 'BEGIN { for (i = 1; i <= n; i++) printf "%s%s", t, (i < n ? j : "") }'
+}
+
+prepare_root() {
+  root=$work/root
+  rm -rf "$root" && mkdir -p "$root" && cp -r demo/accounts "$root/"
+  printf 'secret\n' | "$server" --root "$root" --set-password probe 2>/dev/null
+  local dict=$root/accounts/DEMO/CUSTOMERS.DIC
+  printf 'I\n%s\n' "$(terms 1 + 30000)" >"$dict/LONG"
+  for level in $(seq 1 31); do
+    if [ "$level" -eq 31 ]; then printf 'I\n1\n' >"$dict/SUM$level"
+    else printf 'I\nSUM%d + SUM%d\n' $((level + 1)) $((level + 1)) >"$dict/SUM$level"; fi
+  done
+  printf 'SELECT CUSTOMERS WITH EVAL "%s" = 1' "$(terms 1 + 30000)" >"$work/eval"
+  printf 'LIST CUSTOMERS LONG' >"$work/list-long"
+  printf 'SELECT CUSTOMERS WITH EVAL "%s" = ""' "$(terms 'SPACE(65535)' : 10000)" >"$work/space"
+  printf 'LIST CUSTOMERS SUM1' >"$work/doubling"
+  printf 'SELECT CUSTOMERS WITH EVAL "%s" = 0' "$(terms 'LEN(SPACE(65535))' + 7000)" >"$work/slow"
+}
+
+start_server() {
+  prepare_root
+  : >"$work/log"
+  /usr/bin/time -v -o "$work/time" "$server" --root "$root" --port 0 2>"$work/log" &
+  timer=$!
+  for _ in $(seq 100); do grep -q listening "$work/log" && break; sleep 0.1; done
+  port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/log" | head -1)
+  pid=$(ps -o pid= --ppid "$timer" | tr -d ' ')
+}
+
+# Ends the server (SIGTERM, then SIGKILL after 10 s) and prints how it ended
+# and its peak memory.
+stop_server() {
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
+  fi
+  wait "$timer" 2>/dev/null
+  local status rss
+  status=$(grep -E 'Command terminated by signal|Exit status' "$work/time" | head -1 | sed 's/^[[:space:]]*//')
+  rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.0f MB", $2 / 1024 }' "$work/time")
+  echo "    server: peak $rss; $status"
+}
+
+probe() { timeout "$timeout" "$probe" "$port" probe secret DEMO "$@" 2>&1 || echo "    (no answer within $timeout s)"; }
+
+for case in eval list-long space doubling; do
+  echo "== $case"
+  start_server
+  probe execute "$work/$case" | sed 's/^/    /'
+  stop_server
+done
+
+echo "== SIGTERM while a long query runs"
+start_server
+probe leave "$work/slow" 5000 >/dev/null &
+sleep 1
+began=$(date +%s.%N)
+kill -TERM "$pid"
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+echo "    exited $(echo "$(date +%s.%N) - $began" | bc | cut -c1-5) s after SIGTERM (gave up after 15 s)"
+kill -KILL "$pid" 2>/dev/null
+wait
+
+echo "== client leaves while a long query runs"
+start_server
+probe leave "$work/slow" 500 >/dev/null
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks); sleep 2; after=$(ticks)
+echo "    server CPU in the 2 s after the client left: $(echo "($after - $before) / $(getconf CLK_TCK)" | bc -l | cut -c1-4) s"
+stop_server
+
+for megabytes in 0 60; do
+  echo "== write and read back a $megabytes MB record"
+  start_server
+  probe record CUSTOMERS "$megabytes" | sed 's/^/    /'
+  stop_server
+done
