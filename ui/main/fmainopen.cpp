@@ -127,6 +127,7 @@ void TFMain::showKeyHelp(const QString& context, const QString& keyword)
     auto* help = qobject_cast<TfHelp*>(helpViewer());
     if (!help)
         return;
+    statusBar()->clearMessage();
     help->showKeywordHelp(context, keyword, text);
     fTabs->showDocument(help);
     activateEditor(help);
