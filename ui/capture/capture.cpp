@@ -57,6 +57,7 @@ void TfCapture::buildLayout()
 
     fMemo = new TBasicMemo(this);
     fMemo->setMemoWordWrap(false);
+    fMemo->setShowModified(true);
     connect(fMemo, &TBasicMemo::entered, this, [this] { raiseActivate(); });
     connect(fMemo, &QsciScintilla::textChanged, this, [this] {
         setModified(true);
@@ -102,6 +103,8 @@ QString TfCapture::captionLabelText() const { return fCaptionLabel->text(); }
 void TfCapture::setModified(bool value)
 {
     fModified = value;
+    if (!value)
+        fMemo->setMemoModified(false);
     const QString caption = CaptureText::WindowCaption(fItemName, fLocalPath, value);
     if (caption != windowTitle())
         setWindowTitle(caption);
@@ -109,7 +112,12 @@ void TfCapture::setModified(bool value)
 
 QString TfCapture::Rec() const { return RecordLines::RecordFromText(fMemo->allText()); }
 
-void TfCapture::setRec(const QString& record) { fMemo->setAllText(RecordLines::TextFromRecord(record)); }
+void TfCapture::setRec(const QString& record)
+{
+    fMemo->setAllText(RecordLines::TextFromRecord(record));
+    // Lines marked as changed are the user's edits, not the output itself.
+    fMemo->setMemoModified(false);
+}
 
 // --- IEditWindow
 

@@ -45,6 +45,7 @@ void TfHelp::ShowHelp(const QString& title, const QString& text)
     fCaptionLabel->setText(title);
     fMemo->setReadOnly(false);
     fMemo->setAllText(RecordLines::NormalisedText(text));
+    fMemo->setMemoModified(false); // no bar of changed lines in a text that cannot change
     fMemo->setReadOnly(true);
     fMemo->setCaret(0, 0);
 }

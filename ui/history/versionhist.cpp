@@ -111,6 +111,7 @@ bool TfVersionHist::showVersionAt(int row)
     }
     fMemo->setReadOnly(false);
     fMemo->setAllText(RecordToEditorText(record));
+    fMemo->setMemoModified(false); // no bar of changed lines in a text that cannot change
     fMemo->setReadOnly(true);
     fMemo->setCaret(0, 0);
     fVersionLabel->setText(QStringLiteral("Version ") + version);

@@ -92,7 +92,7 @@ QString helpFolder(const QString& source)
 // Saves the open editor's program twice through the development interface.
 void saveTwice(TFMain& main, ScriptedPrompts& prompts)
 {
-    const QStringList changes = { "* Totals by city added", "* Blank cities skipped" };
+    const QStringList changes = { "* Asks again when the city is blank", "* Counts the customers found" };
     for (const QString& change : changes) {
         prompts.description = change.mid(2);
         main.router().doAction(acInsertText, change + "\r\n");
@@ -171,9 +171,9 @@ int main(int argc, char** argv)
     }
     ok = shoot(out, "capture-window.png") && ok;
 
-    main.openForEdit("BP", "CUST.REPORT");
+    main.openForEdit("BP", "FIND.CITY");
     saveTwice(main, prompts);
-    main.openHistory("BP", "CUST.REPORT");
+    main.openHistory("BP", "FIND.CITY");
     if (auto* history = dynamic_cast<TfVersionHist*>(main.activeEditor())) {
         const int last = history->grid()->rowCount() - 1;
         history->grid()->selectRow(last);

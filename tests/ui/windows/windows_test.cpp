@@ -221,6 +221,7 @@ TEST(Windows, CaptureAsksToSaveOnlyOnceItIsARecord)
     std::unique_ptr<TfCapture> capture(w.make<TfCapture>());
     capture->setRec("output");
     EXPECT_TRUE(capture->Modified());
+    EXPECT_FALSE(capture->memo()->isLineMarkedModified(0)); // the bar marks edits, not the output
     EXPECT_EQ(capture->windowTitle(), "Capture *");
     EXPECT_TRUE(capture->canClose());
     EXPECT_TRUE(w.ui.questions.isEmpty());
@@ -288,6 +289,7 @@ TEST(Windows, HelpShowsOneLinePerFieldAndSavesItLocally)
     EXPECT_EQ(help->memo()->lineCount(), 3);
     EXPECT_EQ(help->memo()->lineText(1), "Converts.");
     EXPECT_TRUE(help->memo()->isReadOnly());
+    EXPECT_FALSE(help->memo()->isLineMarkedModified(0)); // shown text is no change
     help->doAction(acInsertText, QString("typed"));
     EXPECT_EQ(help->memo()->lineText(0), "OCONV(x, c)");
     EXPECT_FALSE(help->doAction(acSaveLocal)); // cancelled
