@@ -32,6 +32,12 @@ fi
 [ -d "$run/Templates" ] || cp -R templates "$run/Templates"
 mkdir -p "$run/Data" "$run/Autosave" "$run/Projects"
 [ -f "$run/Data/snippets.xml" ] || cp data/snippets.xml "$run/Data/snippets.xml"
+# The keyword reference is the program's own: refreshed on every start (a
+# user extends it in a folder of their own, see the README).
+if [ -d data/help ]; then
+  mkdir -p "$run/Data/help"
+  cp -R data/help/. "$run/Data/help/"
+fi
 if [ ! -f "$run/torvane.ini" ]; then
   cat > "$run/torvane.ini" <<'EOF'
 [General]
@@ -40,6 +46,7 @@ ProjectPath=Projects
 TemplatePath=Templates
 AutoSavePath=Autosave
 SnippetFile=Data/snippets.xml
+HelpPath=Data/help
 DefaultLanguage=OpenQM Basic
 AutosaveInterval=30
 EOF

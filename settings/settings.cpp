@@ -27,6 +27,7 @@ TSettings::TSettings(const QString& fileName)
     , TemplatePath(QStringLiteral("Templates"))
     , SnippetFile(JoinPath(QStringLiteral("Data"), QStringLiteral("snippets.xml")))
     , AutoSavePath(QStringLiteral("Autosave"))
+    , HelpPath(JoinPath(QStringLiteral("Data"), QStringLiteral("help")))
     , fFileName(fileName)
 {
     Load();
@@ -50,6 +51,7 @@ void TSettings::Load()
     MaxSelection = ini.ReadInteger(Section, QStringLiteral("MaxSelection"), MaxSelection);
     readKeeping(ini, QStringLiteral("DefaultLanguage"), DefaultLanguage);
     readKeeping(ini, QStringLiteral("SnippetFile"), SnippetFile);
+    readKeeping(ini, QStringLiteral("HelpPath"), HelpPath);
     AutosaveInterval = ini.ReadInteger(Section, QStringLiteral("AutosaveInterval"), DefaultAutosaveInterval);
     Indent = ini.ReadInteger(Section, QStringLiteral("Indent"), DefaultIndent);
     HasIniFile = true;

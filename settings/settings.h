@@ -16,8 +16,9 @@ public:
     // leaves the defaults, HasIniFile false and the reason in LoadError; the
     // file is then never written.
     void Load();
-    // Writes every key but "Indent" (which is only ever read). False when the
-    // file could not be written; the caller may ignore it.
+    // Writes every key but "Indent" and "HelpPath" (which are only ever
+    // read). False when the file could not be written; the caller may ignore
+    // it.
     bool Save() const;
 
     const QString& FileName() const { return fFileName; }
@@ -29,6 +30,7 @@ public:
     QString TemplatePath;
     QString SnippetFile;     // empty: no snippet store
     QString AutoSavePath;
+    QString HelpPath;        // the keyword reference shipped with the program
     int AutosaveInterval = 0;  // seconds; 0 or less turns autosave off
     int Indent = 3;
     bool HasIniFile = false;   // false: the settings dialog runs before connecting

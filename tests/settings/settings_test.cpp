@@ -39,6 +39,7 @@ TEST(Settings, DefaultsWithoutAFile)
     EXPECT_EQ(settings.TemplatePath, QStringLiteral("Templates"));
     EXPECT_EQ(settings.SnippetFile, QStringLiteral("Data") + QDir::separator() + QStringLiteral("snippets.xml"));
     EXPECT_EQ(settings.AutoSavePath, QStringLiteral("Autosave"));
+    EXPECT_EQ(settings.HelpPath, QStringLiteral("Data") + QDir::separator() + QStringLiteral("help"));
     EXPECT_EQ(settings.AutosaveInterval, 30);
     EXPECT_EQ(settings.Indent, 3);
     EXPECT_TRUE(settings.HasIniFile);

@@ -10,6 +10,7 @@
 #include "editorguard.h"
 #include "editwindow.h"
 #include "findinfo.h"
+#include "keywordreference.h"
 #include "languagefactory.h"
 #include "outputpane.h"
 #include "paneldock.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 class IEditWindow;
+class IEditorDialogs;
 class IInteraction;
 class QComboBox;
 class QFontComboBox;
@@ -19,6 +20,7 @@ class TCommandTable;
 class TConnectionIndicator;
 class TDevManager;
 class TFindInfo;
+class TKeywordReference;
 class TLanguageFactory;
 class TLanguagePanel;
 class TOutputPane;
@@ -85,6 +87,9 @@ public:
     // Makes the source editor widget for a request (a TfEditorForm by default;
     // tests put a stand-in here). The window must derive from IEditWindow.
     std::function<QWidget*(const TSourceEditorRequest&)> sourceEditorFactory;
+    // The item-name, local-file and printer dialogs of the capture, history
+    // and help windows; the standard dialogs when null (tests give their own).
+    IEditorDialogs* windowDialogs = nullptr;
     // The item-name dialog (TfOpen by default); `save` captions it "Save Record".
     std::function<bool(QString& fileName, QString& itemName, bool save)> askItemName;
     // The new-item-from-template dialog: hands out a template name and its
@@ -107,7 +112,13 @@ public:
     void openLocalFile(const QString& path, const QString& text);
     void newSourceEditor(const QString& text);
     void openHistory(const QString& fileName, const QString& itemName);
+    // Keyword help: the server's, else the keyword reference's entry; a
+    // keyword neither knows is said so in the status line.
     void showKeyHelp(const QString& context, const QString& keyword);
+    void newCapture();
+    // The folders of the keyword reference: the shipped one (setting
+    // HelpPath), then the user's own (AppDataLocation/help), whose entries win.
+    QStringList keywordReferenceFolders() const;
     // The common tail: list, dock, activate. The window must be an IEditWindow.
     void addDocument(QWidget* window, const QString& caption, const QString& hint);
 
@@ -181,13 +192,15 @@ private:
     void showSettings();
     void showAccountSettings();
     void showAbout();
-    void newCapture();
+    QWidget* helpViewer();
+    TKeywordReference& keywordReference();
 
     std::unique_ptr<TUiInteraction> fOwnUi;
     IInteraction* fUi = nullptr;
     std::unique_ptr<TDevManager> fManager;
     std::unique_ptr<TLanguageFactory> fLanguages;
     std::unique_ptr<TFindInfo> fFindInfo;
+    std::unique_ptr<TKeywordReference> fKeywordReference; // read on the first help request
     std::unique_ptr<TCommandTable> fCommands;
     TCommandRouter fRouter;
     TEditorList FEditors;

@@ -201,11 +201,6 @@ void TFMain::openDictionary()
     // The dictionary editor comes with its own window; until then nothing opens.
 }
 
-void TFMain::newCapture()
-{
-    // The capture window comes with its own window; until then nothing opens.
-}
-
 void TFMain::quickFind()
 {
     TFindInfo info;

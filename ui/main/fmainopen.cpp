@@ -1,17 +1,24 @@
 // Opening document windows and the editor keys of the main window.
 #include "fmain.h"
 
+#include "capture.h"
 #include "commandtable.h"
 #include "devmanager.h"
 #include "editorguard.h"
 #include "editwindow.h"
+#include "helpviewer.h"
 #include "interaction.h"
+#include "keywordreference.h"
 #include "paneldock.h"
 #include "settings.h"
 #include "sidepanels.h"
+#include "tabgroups.h"
+#include "versionhist.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QStandardPaths>
+#include <QStatusBar>
 
 bool TFMain::openedAlready(const QString& fileName, const QString& itemName)
 {
@@ -83,16 +90,82 @@ void TFMain::openHistory(const QString& fileName, const QString& itemName)
         fUi->showMessage("Unable to get history for " + itemName);
         return;
     }
-    // The version history window comes with its own window; until then
-    // nothing opens.
+    try {
+        auto* window = new TfVersionHist;
+        window->setInteraction(fUi);
+        window->setDialogs(windowDialogs);
+        window->setLanguages(fLanguages.get());
+        window->setSyntaxPath(fManager->Settings().SyntaxPath);
+        window->setLanguage(fManager->Settings().DefaultLanguage);
+        window->showVersion(fileName, itemName, history);
+        addDocument(window, window->windowTitle(), fileName + " " + itemName);
+    } catch (...) {
+    }
+}
+
+void TFMain::newCapture()
+{
+    try {
+        auto* window = new TfCapture;
+        window->setInteraction(fUi);
+        window->setDialogs(windowDialogs);
+        window->OnOutput = [this](QObject*, const QString& text) { appendOutput(text); };
+        addDocument(window, window->windowTitle(), "Capture");
+        if (FEditors.items().contains(window))
+            fRouter.doAction(acFocus);
+    } catch (...) {
+    }
 }
 
 void TFMain::showKeyHelp(const QString& context, const QString& keyword)
 {
-    Q_UNUSED(context);
-    Q_UNUSED(keyword);
-    // Keyword help is shown by the help viewer, which comes with its own
-    // window; until then the command does nothing.
+    QString text;
+    const bool fromServer = fManager->getHelp(context, keyword, text) && !text.isEmpty();
+    if (!fromServer && !keywordReference().lookup(keyword, text)) {
+        statusBar()->showMessage("No help for " + keyword, 10000);
+        return;
+    }
+    auto* help = qobject_cast<TfHelp*>(helpViewer());
+    if (!help)
+        return;
+    statusBar()->clearMessage();
+    help->showKeywordHelp(context, keyword, text);
+    fTabs->showDocument(help);
+    activateEditor(help);
+}
+
+// The single help viewer, made on first use.
+QWidget* TFMain::helpViewer()
+{
+    if (fHelp)
+        return fHelp;
+    try {
+        auto* window = new TfHelp;
+        window->setInteraction(fUi);
+        window->setDialogs(windowDialogs);
+        window->OnOutput = [this](QObject*, const QString& text) { appendOutput(text); };
+        addDocument(window, window->windowTitle(), "Help");
+        fHelp = window;
+    } catch (...) {
+    }
+    return fHelp;
+}
+
+QStringList TFMain::keywordReferenceFolders() const
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return { fManager->Settings().HelpPath, user.isEmpty() ? QString() : user + "/help" };
+}
+
+TKeywordReference& TFMain::keywordReference()
+{
+    if (!fKeywordReference) {
+        fKeywordReference = std::make_unique<TKeywordReference>();
+        fKeywordReference->loadFolders(keywordReferenceFolders());
+        for (const QString& problem : fKeywordReference->problems())
+            appendOutput("Keyword reference: " + problem);
+    }
+    return *fKeywordReference;
 }
 
 QWidget* TFMain::makeSourceEditor(const TSourceEditorRequest& given)

@@ -63,6 +63,14 @@ void TTabGroups::addDocument(QWidget* window, const QString& caption, const QStr
     window->show();
 }
 
+void TTabGroups::showDocument(QWidget* window)
+{
+    for (QTabWidget* tabs : { fTabMain, fTabSecond }) {
+        if (tabs->indexOf(window) >= 0)
+            tabs->setCurrentWidget(window);
+    }
+}
+
 void TTabGroups::toggleSecond(int availableWidth)
 {
     if (fTabSecond->isVisible()) {

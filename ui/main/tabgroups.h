@@ -22,6 +22,8 @@ public:
     // "Open Second Tabgroup": shows the second group at half of
     // `availableWidth`, or hides it and moves its pages back to tabMain.
     void toggleSecond(int availableWidth);
+    // Makes the window's page the current one of the group that holds it.
+    void showDocument(QWidget* window);
     // Moves a page from tabMain to the second group (or back).
     void moveToOther(QWidget* window);
 

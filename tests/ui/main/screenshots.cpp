@@ -1,16 +1,25 @@
 // Takes the screenshots of the documentation: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
-// connection dialog, connects, opens a program and drops down the build panel;
-// then it stops the server in the middle of an edit and shows the File menu
-// with Reconnect and the status bar saying "Disconnected".
+// connection dialog, connects, opens a program and drops down the build panel,
+// then shows a captured command, the version history of a program saved twice
+// and the keyword help for OCONV; last it stops the server in the middle of an
+// edit and shows the File menu with Reconnect and the status bar saying
+// "Disconnected".
+#include "basicmemo.h"
+#include "capture.h"
+#include "commandrouter.h"
 #include "commandtable.h"
 #include "connectdialog.h"
 #include "customsession.h"
 #include "devserverprocess.h"
+#include "editorform.h"
 #include "editwindow.h"
 #include "fmain.h"
+#include "interaction.h"
 #include "ribbon.h"
+#include "uiinteraction.h"
+#include "versionhist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +29,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -46,6 +56,53 @@ bool shoot(const QString& folder, const QString& name)
     const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
+}
+
+// Answers the save description of the development interface without a
+// dialog; every other question goes to the real dialogs.
+class ScriptedPrompts : public IInteraction {
+public:
+    explicit ScriptedPrompts(IInteraction& real)
+        : fReal(real)
+    {
+    }
+    void showMessage(const QString& text) override { fReal.showMessage(text); }
+    Answer askQuestion(const QString& text, Buttons buttons) override
+    {
+        return fReal.askQuestion(text, buttons);
+    }
+    bool inputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        return fReal.inputQuery(caption, prompt, value);
+    }
+    bool showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values) override
+    {
+        values = QStringList(prompts.size(), description);
+        return true;
+    }
+    QString description;
+
+private:
+    IInteraction& fReal;
+};
+
+// The keyword reference shipped under data/help, or the tests' sample while
+// the shipped one is not there.
+QString helpFolder(const QString& source)
+{
+    const QString shipped = source + "/data/help";
+    return QDir(shipped).exists() ? shipped : source + "/tests/support/help";
+}
+
+// Saves the open editor's program twice through the development interface.
+void saveTwice(TFMain& main, ScriptedPrompts& prompts)
+{
+    const QStringList changes = { "* Asks again when the city is blank", "* Counts the customers found" };
+    for (const QString& change : changes) {
+        prompts.description = change.mid(2);
+        main.router().doAction(acInsertText, change + "\r\n");
+        main.save();
+    }
 }
 
 } // namespace
@@ -82,11 +139,14 @@ int main(int argc, char** argv)
     ini.write(("[General]\nSyntaxPath=" + source + "/syntax\nTemplatePath=" + source
         + "/templates\nSnippetFile=" + source
         + "/data/snippets.xml\n"
-          "DefaultLanguage=OpenQM Basic\nAutosaveInterval=0\n")
+          "DefaultLanguage=OpenQM Basic\nAutosaveInterval=0\nHelpPath="
+        + helpFolder(source) + "\n")
                   .toUtf8());
     ini.close();
 
-    TFMain main;
+    TUiInteraction dialogs(nullptr);
+    ScriptedPrompts prompts(dialogs);
+    TFMain main(&prompts);
     main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main.show();
 
@@ -106,11 +166,36 @@ int main(int argc, char** argv)
     ok = shoot(out, "main-window.png") && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+
+    main.commands().run("capture");
+    if (auto* capture = dynamic_cast<TfCapture*>(main.activeEditor())) {
+        capture->commandEdit()->setText("LIST CUSTOMERS");
+        capture->doRunCommand();
+    }
+    ok = shoot(out, "capture-window.png") && ok;
+
+    main.openForEdit("BP", "FIND.CITY");
+    saveTwice(main, prompts);
+    main.openHistory("BP", "FIND.CITY");
+    if (auto* history = dynamic_cast<TfVersionHist*>(main.activeEditor())) {
+        const int last = history->grid()->rowCount() - 1;
+        history->grid()->selectRow(last);
+        history->showVersionAt(last);
+    }
+    ok = shoot(out, "version-history.png") && ok;
+
+    main.openForEdit("BP", "HELLO");
+    if (auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor())) {
+        editor->memo()->setCaret(3, 17); // inside OCONV
+        main.router().doAction(acKeyHelp);
+    }
+    ok = shoot(out, "help-viewer.png") && ok;
 
     // The server goes away in the middle of an edit: the save fails, the
     // status bar says "Disconnected", and the File menu offers Reconnect.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    main.openForEdit("BP", "HELLO");
     settle();
     main.router().doAction(acInsertText, QString("* a line typed while the server was away\r\n"));
     server.stop();

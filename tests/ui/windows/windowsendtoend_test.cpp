@@ -1,0 +1,310 @@
+// The capture, version history and help windows driven through the main
+// window's commands, against the development server run in this process on
+// a copy of the demo account.
+#include "basicmemo.h"
+#include "capture.h"
+#include "commandtable.h"
+#include "devmanager.h"
+#include "devserver.h"
+#include "editorform.h"
+#include "fakewindowdialogs.h"
+#include "fmain.h"
+#include "helpviewer.h"
+#include "memostyletable.h"
+#include "outputpane.h"
+#include "qmsession.h"
+#include "recordinginteraction.h"
+#include "tempdir.h"
+#include "userstore.h"
+#include "versionhist.h"
+
+#include "account.h"
+#include "commandregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include <csignal>
+#include <set>
+
+namespace {
+
+const char* const kUser = "developer";
+const char* const kPassword = "demo-pass";
+const QString FM(QChar(0xFE));
+
+QString sourceDir() { return qEnvironmentVariable("TORVANE_SOURCE_DIR"); }
+
+// Password hashing is slow on purpose: one users file for the program.
+QByteArray usersFile()
+{
+    static const QByteArray content = [] {
+        TempDir dir;
+        devserver::UserStore users(dir.path());
+        users.setPassword(QString::fromLatin1(kUser), kPassword);
+        QFile file(users.path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    return content;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void pressShiftF1(QWidget* target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+class WindowsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(copyTree(sourceDir() + "/demo/accounts/DEMO", root.file("accounts/DEMO")));
+        QFile users(devserver::UserStore(root.path()).path());
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write(usersFile());
+        users.close();
+        server = std::make_unique<devserver::DevServer>(root.path());
+        devserver::registerAllCommands(server->registry());
+        QString error;
+        ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error.toStdString();
+        server->start();
+
+        oldDir = QDir::currentPath();
+        QDir().mkpath(work.file("run"));
+        QDir::setCurrent(work.file("run"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.file("config"));
+        QFile ini("torvane.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[General]\nSyntaxPath=" + sourceDir() + "/syntax\nHelpPath=" + sourceDir()
+            + "/tests/support/help\nDefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
+                      .toUtf8());
+        ini.close();
+
+        main = std::make_unique<TFMain>(&ui);
+        main->windowDialogs = &dialogs;
+        main->show();
+        auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
+        ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
+        ASSERT_TRUE(session->OpenConnection(
+            "127.0.0.1:" + QString::number(server->port()), "DEMO", kUser, kPassword, QString()))
+            << session->GetLastError().toStdString();
+        ASSERT_TRUE(main->connectWith(std::move(session))) << ui.messages.join("|").toStdString();
+    }
+
+    void TearDown() override
+    {
+        main.reset(); // disconnects before the server stops
+        if (server)
+            server->stop();
+        QDir::setCurrent(oldDir);
+    }
+
+    QString stored(const QString& file, const QString& item)
+    {
+        QString record;
+        devserver::Account::open(root.path(), "DEMO")->openFile(file)->read(item, record);
+        return record;
+    }
+
+    void writeItem(const QString& file, const QString& item, const QString& record)
+    {
+        QString error;
+        ASSERT_EQ(devserver::Account::open(root.path(), "DEMO")->openFile(file)->write(item, record, &error),
+            devserver::ItemStatus::Ok)
+            << error.toStdString();
+    }
+
+    template <typename W> W* active() { return dynamic_cast<W*>(main->activeEditor()); }
+
+    TempDir root, work;
+    QString oldDir;
+    RecordingInteraction ui;
+    FakeWindowDialogs dialogs;
+    std::unique_ptr<devserver::DevServer> server;
+    std::unique_ptr<TFMain> main;
+};
+
+TEST_F(WindowsEndToEnd, CaptureListsCustomersAndSavesThemAsARecordAndLocally)
+{
+    main->commands().run("capture");
+    auto* capture = active<TfCapture>();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(main->editors().count(), 1);
+
+    capture->commandEdit()->setText("LIST CUSTOMERS");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(capture->commandEdit(), &enter);
+    const QString text = capture->memo()->allText();
+    ASSERT_TRUE(text.contains("Ashworth Trading")) << text.toStdString();
+    EXPECT_GT(capture->memo()->lineCount(), 5);
+    EXPECT_TRUE(capture->Modified());
+
+    // Saved as a record: the command opens the item-name dialog first.
+    dialogs.fileName = "BP.OUT";
+    dialogs.itemName = "CUST.LIST";
+    ui.promptAnswers = { QStringList { "captured list" }, QStringList { "captured list" } };
+    main->commands().run("save");
+    const QString record = stored("BP.OUT", "CUST.LIST");
+    EXPECT_EQ(record, capture->Rec()) << ui.messages.join("|").toStdString();
+    QStringList lines;
+    for (int line = 0; line < capture->memo()->lineCount(); ++line)
+        lines << capture->memo()->lineText(line);
+    EXPECT_EQ(record.split(FM), lines);
+    EXPECT_FALSE(capture->Modified());
+    EXPECT_EQ(capture->windowTitle(), "CUST.LIST");
+    EXPECT_TRUE(capture->contains("BP.OUT", ""));
+
+    // Saved locally through Save As, Local File.
+    dialogs.localPath = work.file("customers.txt");
+    main->commands().run("saveAsLocal");
+    QFile local(dialogs.localPath);
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(local.readAll()), lines.join("\r\n") + "\r\n");
+}
+
+TEST_F(WindowsEndToEnd, VersionHistoryShowsBothSavesAndOpensVersionOneColoured)
+{
+    const QString original = "* kept as version 1" + FM + "      PRINT 'one'" + FM + "   END";
+    writeItem("BP", "HIST.PROG", original);
+    main->openForEdit("BP", "HIST.PROG");
+    ASSERT_EQ(main->editors().count(), 1);
+    ui.promptAnswers = { QStringList { "first change" }, QStringList { "second change" } };
+    main->router().doAction(acInsertText, QString("* first change\r\n"));
+    main->save();
+    main->router().doAction(acInsertText, QString("* second change\r\n"));
+    main->save();
+    ASSERT_TRUE(stored("BP", "HIST.PROG").startsWith("* first change" + FM + "* second change"))
+        << ui.messages.join("|").toStdString();
+
+    main->askItemName = [](QString& file, QString& item, bool) {
+        file = "BP";
+        item = "HIST.PROG";
+        return true;
+    };
+    main->commands().run("history");
+    auto* history = active<TfVersionHist>();
+    ASSERT_NE(history, nullptr) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(main->editors().count(), 2);
+    EXPECT_EQ(history->captionLabelText(), "BP HIST.PROG");
+    QTableWidget& grid = *history->grid();
+    std::map<QString, QString> details;
+    int versionOne = -1;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        details[grid.item(row, 0)->text()] = grid.item(row, 2)->text();
+        if (grid.item(row, 0)->text() == "1")
+            versionOne = row;
+    }
+    ASSERT_EQ(details.size(), 3u);
+    EXPECT_TRUE(details["2"].startsWith("first change"));
+    EXPECT_TRUE(details["3"].startsWith("second change"));
+    ASSERT_GE(versionOne, 0);
+
+    emit grid.cellDoubleClicked(versionOne, 0);
+    EXPECT_EQ(history->versionLabelText(), "Version 1");
+    TBasicMemo& memo = *history->memo();
+    EXPECT_EQ(memo.allText(), "* kept as version 1\r\n      PRINT 'one'\r\n   END");
+    EXPECT_TRUE(history->HasLanguage());
+    // Coloured: the comment, the keyword and the string of the program do not
+    // all share one colour.
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    std::set<TColor> colours;
+    for (int line = 0; line < memo.lineCount(); ++line) {
+        for (int column = 0; column < memo.lineText(line).size(); ++column) {
+            const int style = int(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                static_cast<unsigned long>(memo.bytePosition(line, column))));
+            colours.insert(memo.styleTable()->lookOf(style).fore);
+        }
+    }
+    EXPECT_GE(colours.size(), 3u);
+
+    // A version the server refuses: the text and the label stay.
+    history->showVersion("BP", "HIST.PROG", "99");
+    ui.messages.clear();
+    emit grid.cellDoubleClicked(0, 0);
+    EXPECT_TRUE(ui.messages.contains("Cannot get version")) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(history->versionLabelText(), "Version 1");
+    EXPECT_TRUE(memo.allText().startsWith("* kept as version 1"));
+}
+
+TEST_F(WindowsEndToEnd, ShiftF1OpensTheReferenceEntryInOneReusedHelpViewer)
+{
+    writeItem("BP", "HELP.PROG",
+        "      D = ICONV('31/12/1967', 'D4/')" + FM + "      PRINT OCONV(D, 'D4/')" + FM + "      PRINT D");
+    main->openForEdit("BP", "HELP.PROG");
+    IEditWindow* editor = main->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* editorForm = dynamic_cast<TfEditorForm*>(editor);
+    ASSERT_NE(editorForm, nullptr);
+    TBasicMemo* memo = editorForm->memo();
+
+    memo->setCaret(1, 14); // inside OCONV
+    pressShiftF1(memo);
+    auto* help = active<TfHelp>();
+    ASSERT_NE(help, nullptr) << main->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(main->editors().count(), 2);
+    EXPECT_EQ(help->captionLabelText(), "BASIC OCONV");
+    EXPECT_EQ(help->memo()->lineText(0), "OCONV(expression, conversion)");
+    EXPECT_TRUE(help->memo()->allText().contains("PRINT OCONV(DATE(), \"D4/\")"));
+
+    // A second request reuses the window; its text replaces the first.
+    main->activateEditor(editor);
+    memo->setCaret(0, 11); // inside ICONV
+    pressShiftF1(memo);
+    EXPECT_EQ(active<TfHelp>(), help);
+    EXPECT_EQ(main->editors().count(), 2);
+    EXPECT_EQ(help->captionLabelText(), "BASIC ICONV");
+    EXPECT_EQ(help->memo()->lineText(0), "ICONV(expression, conversion)");
+
+    // A keyword the reference lacks: the status line says so, no message box,
+    // and the viewer keeps its text.
+    main->activateEditor(editor);
+    memo->setCaret(2, 8); // inside PRINT
+    pressShiftF1(memo);
+    EXPECT_EQ(main->statusBar()->currentMessage(), "No help for PRINT");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(help->captionLabelText(), "BASIC ICONV");
+
+    // Closed, the viewer is forgotten; the next request makes a new one.
+    help->doAction(acClose);
+    settle();
+    EXPECT_EQ(main->editors().count(), 1);
+    main->activateEditor(editor);
+    memo->setCaret(1, 14);
+    pressShiftF1(memo);
+    ASSERT_NE(active<TfHelp>(), nullptr);
+    EXPECT_EQ(main->editors().count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+#include "capture.h"
+
+#include "basicmemo.h"
+#include "capturetext.h"
+#include "devmanager.h"
+#include "dynarray.h"
+#include "editordialogs.h"
+#include "findinfo.h"
+#include "interaction.h"
+#include "memoprinter.h"
+#include "memotextcommands.h"
+#include "recordlines.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfCapture::TfCapture(QWidget* parent)
+    : TDocumentWindow(parent)
+{
+    setObjectName(QStringLiteral("Capture"));
+    buildLayout();
+    setModified(false);
+}
+
+TfCapture::~TfCapture()
+{
+    if (Manager && !fItemName.isEmpty())
+        Manager->releaseItem(fFileNo, fFileName, fItemName, false);
+}
+
+void TfCapture::buildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* toolbar = new QWidget(this);
+    auto* toolbarLayout = new QHBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(4, 2, 4, 2);
+    fCaptionLabel = new QLabel(QStringLiteral("Capture Window"), toolbar);
+    toolbarLayout->addWidget(fCaptionLabel, 1);
+
+    auto* commandPanel = new QWidget(this);
+    auto* commandLayout = new QHBoxLayout(commandPanel);
+    commandLayout->setContentsMargins(4, 2, 4, 2);
+    fCommandEdit = new QLineEdit(commandPanel);
+    fCommandEdit->setPlaceholderText(QStringLiteral("Command"));
+    fRunButton = new QPushButton(QStringLiteral("Run"), commandPanel);
+    commandLayout->addWidget(fCommandEdit, 1);
+    commandLayout->addWidget(fRunButton);
+    connect(fRunButton, &QPushButton::clicked, this, [this] { doRunCommand(); });
+    connect(fCommandEdit, &QLineEdit::returnPressed, this, [this] { doRunCommand(); });
+
+    fMemo = new TBasicMemo(this);
+    fMemo->setMemoWordWrap(false);
+    fMemo->setShowModified(true);
+    connect(fMemo, &TBasicMemo::entered, this, [this] { raiseActivate(); });
+    connect(fMemo, &QsciScintilla::textChanged, this, [this] {
+        setModified(true);
+        if (OnChange)
+            OnChange(this);
+    });
+    watchForActivation(fCommandEdit);
+
+    layout->addWidget(toolbar);
+    layout->addWidget(commandPanel);
+    layout->addWidget(fMemo, 1);
+}
+
+// --- Properties
+
+void TfCapture::setFileName(const QString& value)
+{
+    fFileName = value;
+    refreshCaptionLabel();
+}
+
+void TfCapture::setItemName(const QString& value)
+{
+    fItemName = value;
+    refreshCaptionLabel();
+    setModified(fModified);
+}
+
+void TfCapture::setLocalFileName(const QString& value)
+{
+    fLocalPath = value;
+    refreshCaptionLabel();
+    setModified(fModified);
+}
+
+void TfCapture::refreshCaptionLabel()
+{
+    fCaptionLabel->setText(CaptureText::CaptionLabel(fFileName, fItemName, fLocalPath));
+}
+
+QString TfCapture::captionLabelText() const { return fCaptionLabel->text(); }
+
+void TfCapture::setModified(bool value)
+{
+    fModified = value;
+    if (!value)
+        fMemo->setMemoModified(false);
+    const QString caption = CaptureText::WindowCaption(fItemName, fLocalPath, value);
+    if (caption != windowTitle())
+        setWindowTitle(caption);
+}
+
+QString TfCapture::Rec() const { return RecordLines::RecordFromText(fMemo->allText()); }
+
+void TfCapture::setRec(const QString& record)
+{
+    fMemo->setAllText(RecordLines::TextFromRecord(record));
+    // Lines marked as changed are the user's edits, not the output itself.
+    fMemo->setMemoModified(false);
+}
+
+// --- IEditWindow
+
+bool TfCapture::can(int action)
+{
+    switch (action) {
+    case cpSave:
+    case cpSaveAs:
+    case cpSaveLocal:
+    case cpPrint:
+    case cpFind:
+    case cpFindUse:
+    case cpReplace:
+    case cpReplaceAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfCapture::canClose()
+{
+    if (!fModified || fItemName.isEmpty())
+        return true;
+    switch (interaction().askQuestion(fFileName + QLatin1Char(' ') + fItemName
+            + QStringLiteral(" has been modified Do you wish to save changes?"),
+        IInteraction::Buttons::YesNoCancel)) {
+    case IInteraction::Answer::Yes:
+        return Save();
+    case IInteraction::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfCapture::fetch(int action, QString& value)
+{
+    if (action != fcBuildCommand)
+        return false;
+    value.clear();
+    return true;
+}
+
+bool TfCapture::contains(const QString& fileName, const QString& itemName)
+{
+    return fileName == fFileName && itemName.isEmpty();
+}
+
+bool TfCapture::doAction(int action)
+{
+    switch (action) {
+    case acSave:
+        Save();
+        break;
+    case acSaveAs:
+        SaveAs();
+        break;
+    case acSaveLocal:
+        SaveLocal();
+        break;
+    case acClose:
+        if (canClose())
+            closeAfterAgreeing();
+        break;
+    case acPrint:
+        PrintAll();
+        break;
+    case acCopy:
+        fMemo->copy();
+        break;
+    case acCut:
+        fMemo->cut();
+        break;
+    case acPaste:
+        fMemo->paste();
+        break;
+    case acUndo:
+        fMemo->undo();
+        break;
+    case acRedo:
+        fMemo->redo();
+        break;
+    case acGoToLine:
+    case acGoToCol:
+        MemoTextCommands::askGoTo(*fMemo, interaction(), action == acGoToCol);
+        break;
+    case acFocus:
+        fCommandEdit->setFocus();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TfCapture::doAction(int action, int params)
+{
+    switch (action) {
+    case acFontSize:
+        MemoTextCommands::setFontSize(*fMemo, params);
+        return true;
+    case acGoToLine:
+        MemoTextCommands::goToLine(*fMemo, params);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfCapture::doAction(int action, const QString& params)
+{
+    switch (action) {
+    case acInsertText:
+        InsertText(params);
+        return true;
+    case acFontName:
+        MemoTextCommands::setFontName(*fMemo, params);
+        return true;
+    case acSaveLocal:
+        SaveLocal(params);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfCapture::doAction(int action, const TFindInfo& findInfo)
+{
+    switch (action) {
+    case acFind:
+    case acFindAgain:
+        MemoTextCommands::find(*fMemo, findInfo);
+        return true;
+    case acReplace:
+    case acReplaceAll:
+        MemoTextCommands::replace(*fMemo, findInfo, action == acReplaceAll);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- Commands
+
+void TfCapture::doRunCommand()
+{
+    const QString command = fCommandEdit->text().trimmed();
+    if (command.isEmpty() || !Manager)
+        return;
+    QString output;
+    if (Manager->Execute(command, output))
+        setRec(output);
+}
+
+void TfCapture::loadSaved(const QString& sent, const QString& saved)
+{
+    if (saved != sent)
+        setRec(saved);
+    refreshCaptionLabel();
+    setModified(false);
+}
+
+bool TfCapture::Save()
+{
+    if (fFileName.isEmpty() || fItemName.isEmpty())
+        return SaveAs();
+    if (!Manager)
+        return false;
+    const QString sent = Rec();
+    QString saved = sent;
+    if (!Manager->saveItem(fFileNo, fFileName, fItemName, saved))
+        return false;
+    loadSaved(sent, saved);
+    return true;
+}
+
+bool TfCapture::SaveAs()
+{
+    QString fileName = fFileName;
+    QString itemName = fItemName;
+    if (!dialogs().askItemName(true, fileName, itemName))
+        return false;
+    return SaveAs(fileName, itemName);
+}
+
+bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
+{
+    if (!Manager || fileName.isEmpty() || itemName.isEmpty())
+        return false;
+    if (!fItemName.isEmpty())
+        Manager->releaseItem(fFileNo, fFileName, fItemName, false);
+    QString newFile = fileName;
+    QString newItem = itemName;
+    const QString sent = Rec();
+    QString saved = sent;
+    if (!Manager->saveItemAs(fFileNo, fFileName, fItemName, newFile, newItem, saved))
+        return false;
+    fFileName = newFile;
+    fItemName = newItem;
+    loadSaved(sent, saved);
+    return true;
+}
+
+bool TfCapture::SaveLocal()
+{
+    QString path = fLocalPath;
+    if (!dialogs().askLocalPath(path))
+        return false;
+    if (!SaveLocal(path)) {
+        interaction().showMessage(QStringLiteral("Cannot write the local file ") + path);
+        return false;
+    }
+    setModified(false);
+    return true;
+}
+
+bool TfCapture::SaveLocal(const QString& path)
+{
+    if (!MemoTextCommands::saveLocal(path, fMemo->allText()))
+        return false;
+    setLocalFileName(path);
+    return true;
+}
+
+void TfCapture::PrintAll()
+{
+    TMemoPrintOptions options;
+    options.title
+        = fItemName.isEmpty() ? QStringLiteral("Capture") : fFileName + QLatin1Char(' ') + fItemName;
+    options.jobName = QStringLiteral("Torvane Print");
+    options.lineNumbers = true;
+    MemoTextCommands::print(*fMemo, interaction(), dialogs(), options);
+}
+
+void TfCapture::InsertText(const QString& text) { fMemo->InsertText(RecordLines::TextFromRecord(text)); }
+
+// --- Closing
+
+void TfCapture::closeAfterAgreeing()
+{
+    fCloseAgreed = true;
+    close();
+}
+
+void TfCapture::closeEvent(QCloseEvent* event)
+{
+    // A close from outside (a floating window's title bar) still asks.
+    if (!fCloseAgreed && !canClose()) {
+        event->ignore();
+        return;
+    }
+    fCloseAgreed = true;
+    event->accept();
+}

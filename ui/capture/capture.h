@@ -1,0 +1,90 @@
+#pragma once
+
+#include "documentwindow.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TBasicMemo;
+
+// The document window in which a command runs on the server and its output
+// becomes editable text: searched, printed, saved as a record (the lines
+// joined by field marks) or saved as a local file.
+//
+// The main window creates it from "Capture Command", sets Manager and the
+// events, and reaches it through IEditWindow. Every argument-less action
+// answers false, also after it has been performed.
+class TfCapture : public TDocumentWindow {
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(QObject* sender)>;
+
+    explicit TfCapture(QWidget* parent = nullptr);
+    // Releases the record it was saved to.
+    ~TfCapture() override;
+
+    // --- IEditWindow
+    bool can(int action) override;
+    bool canClose() override;
+    bool fetch(int action, QString& value) override;
+    bool contains(const QString& fileName, const QString& itemName) override;
+    bool doAction(int action) override;
+    bool doAction(int action, int params) override;
+    bool doAction(int action, const QString& params) override;
+    bool doAction(int action, const TFindInfo& findInfo) override;
+
+    TNotifyEvent OnChange; // after every change of the text
+
+    // --- Properties
+    QString FileName() const { return fFileName; }
+    void setFileName(const QString& value);
+    QString ItemName() const { return fItemName; }
+    void setItemName(const QString& value);
+    QString LocalPath() const { return fLocalPath; }
+    void setLocalFileName(const QString& value);
+    int FileNo() const { return fFileNo; }
+    bool Modified() const { return fModified; }
+    void setModified(bool value);
+    // The text as a record: every line joined to the next by a field mark.
+    QString Rec() const;
+    // Shows a record (or a command's output) one field per line.
+    void setRec(const QString& record);
+
+    // --- Commands
+    // Runs the command of the command box and shows its output.
+    void doRunCommand();
+    bool Save();
+    bool SaveAs();
+    bool SaveAs(const QString& fileName, const QString& itemName);
+    bool SaveLocal();
+    bool SaveLocal(const QString& path);
+    void PrintAll();
+    void InsertText(const QString& text);
+
+    TBasicMemo* memo() const { return fMemo; }
+    QLineEdit* commandEdit() const { return fCommandEdit; }
+    QString captionLabelText() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void refreshCaptionLabel();
+    void closeAfterAgreeing();
+    void loadSaved(const QString& sent, const QString& saved);
+
+    QString fFileName, fItemName, fLocalPath;
+    int fFileNo = 0;
+    bool fModified = false;
+    bool fCloseAgreed = false;
+
+    QLabel* fCaptionLabel = nullptr;
+    QLineEdit* fCommandEdit = nullptr;
+    QPushButton* fRunButton = nullptr;
+    TBasicMemo* fMemo = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class IEditorDialogs;
+class IInteraction;
+class TBasicMemo;
+class TFindInfo;
+struct TMemoPrintOptions;
+
+// The text commands that the capture window and the help viewer share over
+// their one text control.
+namespace MemoTextCommands {
+
+// Searches onwards from the caret, backwards when the direction is up,
+// matching case and whole words as the options ask; selects the match.
+bool find(TBasicMemo& memo, const TFindInfo& info);
+// Replaces the next match, or every match; answers how many.
+int replace(TBasicMemo& memo, const TFindInfo& info, bool all);
+
+// Moves the caret to a line / column counted from 1; errors are ignored.
+void goToLine(TBasicMemo& memo, int line);
+void goToColumn(TBasicMemo& memo, int column);
+// Asks "Line Number" / "Column Number" and moves there; 0 is refused with a
+// message, an empty or cancelled answer does nothing.
+void askGoTo(TBasicMemo& memo, IInteraction& ui, bool column);
+
+// The font of the control: a name when not empty, a size when above 0.
+void setFontName(TBasicMemo& memo, const QString& name);
+void setFontSize(TBasicMemo& memo, int points);
+
+// Prints the text on the printer the dialog gives (nothing when it is
+// cancelled) and says how it went.
+void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TMemoPrintOptions& options);
+
+// Writes the text as a local file: the file is replaced, every line ending
+// CR LF, in the 8-bit code page. False when it cannot be written.
+bool saveLocal(const QString& path, const QString& text);
+
+} // namespace MemoTextCommands
