@@ -75,9 +75,14 @@ bool TDictionarySaver::writeItem(TDictionaryItem& item)
 {
     QString record = DictionaryRecordToWrite(item);
     const QString key = DictionaryRecordKey(item.Id);
-    const bool ok = write && write(key, record, item.Orig);
+    QString why;
+    const bool ok = write && write(key, record, item.Orig, why);
     const QString name = dictFileName() + QLatin1Char(' ') + key;
-    say(ok ? QStringLiteral("Saved ") + name : QStringLiteral("WARNING - Could not save ") + name);
+    if (ok)
+        say(QStringLiteral("Saved ") + name);
+    else
+        say(QStringLiteral("WARNING - Could not save ") + name
+            + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     if (ok)
         item.Orig = record;
     return ok;

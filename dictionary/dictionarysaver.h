@@ -30,7 +30,9 @@ class TDictionarySaver {
 public:
     // Writes `record` under `key`; the server may hand back a changed record.
     // `previous` is the record the item was read from (empty for a new one).
-    using WriteRecord = std::function<bool(const QString& key, QString& record, const QString& previous)>;
+    // A refused write may say why in `why`.
+    using WriteRecord
+        = std::function<bool(const QString& key, QString& record, const QString& previous, QString& why)>;
     using Compile = std::function<bool(const QString& list, QString& text)>;
     using Output = std::function<void(const QString& text)>;
     using RowSaved = std::function<void(TDictTable& table, int row)>;

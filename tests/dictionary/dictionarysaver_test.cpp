@@ -114,9 +114,11 @@ struct SaverFixture {
     SaverFixture()
     {
         saver.fileName = "CUSTOMERS";
-        saver.write = [this](const QString& key, QString& record, const QString&) {
-            if (refuse.contains(key))
+        saver.write = [this](const QString& key, QString& record, const QString&, QString& why) {
+            if (refuse.contains(key)) {
+                why = "locked by user 2";
                 return false;
+            }
             written << key + "=" + QString::fromStdString(show(record));
             return true;
         };
@@ -185,9 +187,9 @@ TEST(DictionarySaver, ARefusedWriteKeepsItsMarkAndItsItem)
     EXPECT_EQ(data.rowCells(0).value(2), "Town"); // the typed text stays
     EXPECT_EQ(show(dictionary["CITY"].Orig), "D City^3^^City^12L^S^"); // still the server's record
     EXPECT_EQ(f.output,
-        QStringList({ "WARNING - Could not save DICT CUSTOMERS CITY", "Saved DICT CUSTOMERS NAME",
-            "WARNING - Could not save DICT CUSTOMERS: a row has no name", "Failed to save CITY,(no name)",
-            "compiled" }));
+        QStringList({ "WARNING - Could not save DICT CUSTOMERS CITY: locked by user 2",
+            "Saved DICT CUSTOMERS NAME", "WARNING - Could not save DICT CUSTOMERS: a row has no name",
+            "Failed to save CITY,(no name)", "compiled" }));
 }
 
 TEST(DictionarySaver, AFailedCompileSaysSo)
