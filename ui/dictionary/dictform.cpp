@@ -81,6 +81,8 @@ void TfDictionary::buildLayout()
         view->setModel(fTables[p]);
         view->setItemDelegate(new TDictRowDelegate(view));
         view->horizontalHeader()->setStretchLastSection(true);
+        view->setWordWrap(false);
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
         view->installEventFilter(this);
         connect(view, &QTableView::clicked, this, [this, page](const QModelIndex& index) {
             if (fSplit)

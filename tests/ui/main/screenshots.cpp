@@ -1,12 +1,15 @@
 // Takes the screenshots of the documentation: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
-// connection dialog, connects, opens a program and drops down the build panel.
+// connection dialog, connects, opens a program, drops down the build panel,
+// and opens the dictionary editor and the record grid editor.
 #include "commandtable.h"
 #include "connectdialog.h"
 #include "customsession.h"
 #include "devserverprocess.h"
+#include "dictform.h"
 #include "fmain.h"
+#include "valuegridform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,5 +104,17 @@ int main(int argc, char** argv)
     ok = shoot(out, "main-window.png") && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    main.openDictionaryEditor("CUSTOMERS");
+    if (auto* dictionary = dynamic_cast<TfDictionary*>(main.activeEditor()))
+        dictionary->rowClicked(dpData, 5);
+    ok = shoot(out, "dictionary-editor.png") && ok;
+    main.openInGrid("CUSTOMERS", "1001");
+    if (auto* grid = dynamic_cast<TfValueGridForm*>(main.activeEditor())) {
+        grid->showCell(0, 4);
+        grid->setShowAs(TShowAs::Date);
+    }
+    ok = shoot(out, "value-grid.png") && ok;
     return ok ? 0 : 1;
 }
