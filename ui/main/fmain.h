@@ -109,6 +109,7 @@ public:
     void openForEdit(const QString& fileName, const QString& itemName);
     void openReadOnly(const QString& fileName, const QString& itemName);
     void openInGrid(const QString& fileName, const QString& itemName);
+    void openDictionaryEditor(const QString& fileName);
     void openLocalFile(const QString& path, const QString& text);
     void newSourceEditor(const QString& text);
     void openHistory(const QString& fileName, const QString& itemName);
@@ -167,6 +168,7 @@ private:
     void finishSourceEditor(QWidget* window, const TSourceEditorRequest& request, bool addToRecent);
     QWidget* makeSourceEditor(const TSourceEditorRequest& request);
     QWidget* createEditorForm(const TSourceEditorRequest& request);
+    void openGridWindow(const QString& fileName, const QString& itemName, int fileNo, const QString& record);
     bool openedAlready(const QString& fileName, const QString& itemName);
     void addToRecent(const QString& fileName, const QString& itemName);
 

@@ -198,7 +198,7 @@ void TFMain::openDictionary()
     QString fileName;
     if (!fUi->inputQuery("Torvane", "File name", fileName) || fileName.isEmpty())
         return;
-    // The dictionary editor comes with its own window; until then nothing opens.
+    openDictionaryEditor(fileName);
 }
 
 void TFMain::quickFind()

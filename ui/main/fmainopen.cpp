@@ -61,8 +61,12 @@ void TFMain::openInGrid(const QString& fileName, const QString& itemName)
 {
     if (openedAlready(fileName, itemName))
         return;
-    // The record grid editor comes with its own window; until then nothing
-    // opens (and no lock is taken for a window that does not exist).
+    QString record;
+    int fileNo = 0;
+    if (fManager->OpenItem(fileName, itemName, record, fileNo, true) == orNotOpened)
+        return;
+    // The grid editor is always editable, also when the open said read-only.
+    openGridWindow(fileName, itemName, fileNo, record);
 }
 
 void TFMain::openLocalFile(const QString& path, const QString& text)

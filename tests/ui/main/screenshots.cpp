@@ -2,7 +2,8 @@
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
 // connection dialog, connects, opens a program and drops down the build panel,
-// then shows a captured command, the version history of a program saved twice
+// opens the dictionary editor and the record grid editor, then shows a
+// captured command, the version history of a program saved twice
 // and the keyword help for OCONV; last it stops the server in the middle of an
 // edit and shows the File menu with Reconnect and the status bar saying
 // "Disconnected".
@@ -13,12 +14,14 @@
 #include "connectdialog.h"
 #include "customsession.h"
 #include "devserverprocess.h"
+#include "dictform.h"
 #include "editorform.h"
 #include "editwindow.h"
 #include "fmain.h"
 #include "interaction.h"
 #include "ribbon.h"
 #include "uiinteraction.h"
+#include "valuegridform.h"
 #include "versionhist.h"
 
 #include <QApplication>
@@ -168,6 +171,16 @@ int main(int argc, char** argv)
     ok = shoot(out, "build-dropdown.png") && ok;
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    main.openDictionaryEditor("CUSTOMERS");
+    if (auto* dictionary = dynamic_cast<TfDictionary*>(main.activeEditor()))
+        dictionary->rowClicked(dpData, 5);
+    ok = shoot(out, "dictionary-editor.png") && ok;
+    main.openInGrid("CUSTOMERS", "1001");
+    if (auto* grid = dynamic_cast<TfValueGridForm*>(main.activeEditor())) {
+        grid->showCell(0, 4);
+        grid->setShowAs(TShowAs::Date);
+    }
+    ok = shoot(out, "value-grid.png") && ok;
 
     main.commands().run("capture");
     if (auto* capture = dynamic_cast<TfCapture*>(main.activeEditor())) {

@@ -1,0 +1,419 @@
+#include "dictform.h"
+
+#include "checkedsave.h"
+#include "customsession.h"
+#include "devmanager.h"
+#include "dictframe.h"
+#include "dictionarysaver.h"
+#include "dictionarytable.h"
+#include "dictrowdelegate.h"
+#include "editordialogs.h"
+#include "interaction.h"
+#include "languagefactory.h"
+#include "tableprinter.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfDictionary::TfDictionary(QWidget* parent)
+    : QWidget(parent)
+    , fInteraction(this)
+    , fSaver(std::make_unique<TDictionarySaver>())
+{
+    setObjectName(QStringLiteral("Dictionary"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    fSaver->write = [this](const QString& key, QString& record, const QString& previous, QString& why) {
+        QString file = QStringLiteral("DICT ") + FFileName;
+        QString item = key;
+        return SaveRecordChecked(Manager, interaction(), fFileNo, file, item, record, previous, why);
+    };
+    fSaver->compile = [this](const QString& list, QString& text) {
+        return Manager && Manager->CompileDicts(FFileName, list, text);
+    };
+    fSaver->output = [this](const QString& text) { output(text); };
+    fSaver->onRowSaved = [this](TDictTable& table, int row) { fViews[table.page()]->selectRow(row); };
+}
+
+TfDictionary::~TfDictionary()
+{
+    if (Manager && Manager->Session() && fFileNo >= 0)
+        Manager->Session()->CloseFile(fFileNo);
+    if (OnCloseEditor)
+        OnCloseEditor(this, this);
+}
+
+void TfDictionary::buildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    fCaptionLabel = new QLabel(QStringLiteral("Dictionary"), bar);
+    auto* split = new QPushButton(QStringLiteral("Split"), bar);
+    auto* undockButton = new QToolButton(bar);
+    undockButton->setText(QStringLiteral("Undock"));
+    barLayout->addWidget(fCaptionLabel, 1);
+    barLayout->addWidget(split);
+    barLayout->addWidget(undockButton);
+    connect(split, &QPushButton::clicked, this, [this] { setSplit(!fSplit); });
+    connect(undockButton, &QToolButton::clicked, this, [this] { undock(); });
+    layout->addWidget(bar);
+
+    fSplitter = new QSplitter(Qt::Horizontal, this);
+    fPages = new QTabWidget(fSplitter);
+    for (int p = 0; p < DictPageCount; ++p) {
+        const auto page = TDictPage(p);
+        fTables[p] = new TDictTable(page, this);
+        auto* view = new QTableView(fPages);
+        view->setModel(fTables[p]);
+        view->setItemDelegate(new TDictRowDelegate(view));
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setWordWrap(false);
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+        view->installEventFilter(this);
+        connect(view, &QTableView::clicked, this, [this, page](const QModelIndex& index) {
+            if (fSplit)
+                rowClicked(page, index.row());
+        });
+        fViews[p] = view;
+        fPages->addTab(view, DictPageCaption(page));
+    }
+    fPanel = new TFrDict(fSplitter);
+    fPanel->OnNextNumber = [this] { return nextFieldNumber(); };
+    fPanel->OnSave = [this](const TDictionaryItem& item) { panelSaved(item); };
+    fPanel->OnNew = [this] { newRow(); };
+    fSplitter->addWidget(fPages);
+    fSplitter->addWidget(fPanel);
+    fSplitter->setStretchFactor(0, 1);
+    layout->addWidget(fSplitter, 1);
+}
+
+void TfDictionary::setInteraction(IInteraction* interaction)
+{
+    fInteraction.set(interaction);
+    fPanel->setInteraction(interaction);
+}
+
+IEditorDialogs& TfDictionary::dialogs()
+{
+    if (fDialogs)
+        return *fDialogs;
+    if (!fOwnDialogs)
+        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
+    return *fOwnDialogs;
+}
+
+// --- Opening and loading
+
+bool TfDictionary::ShowDictionary(const QString& fileName)
+{
+    fPanel->setInteraction(&interaction());
+    TCustomSession* session = Manager ? Manager->Session() : nullptr;
+    int fileNo = -1;
+    if (!session || !session->OpenDict(fileName, fileNo)) {
+        interaction().showMessage(QStringLiteral("Cannot open DICT ") + fileName);
+        return false;
+    }
+    FFileName = fileName;
+    fFileNo = fileNo;
+    fSaver->fileName = fileName;
+    setWindowTitle(QStringLiteral("DICT ") + fileName);
+    fCaptionLabel->setText(QStringLiteral("DICT ") + fileName);
+    loadDictionary();
+    return true;
+}
+
+void TfDictionary::loadDictionary()
+{
+    fDictList.clear();
+    Manager->GetDictionaryList(fFileNo, fDictList);
+    for (TDictTable* table : fTables)
+        table->clear();
+    for (const TDictionaryItem& item : std::as_const(fDictList)) {
+        TDictPage page = dpData;
+        if (DictPageOfType(item.DictType, page))
+            fTables[page]->appendRow(DictRowOf(item, page));
+    }
+    for (int p = 0; p < DictPageCount; ++p) {
+        fTables[p]->sortById();
+        fViews[p]->resizeColumnsToContents();
+    }
+}
+
+void TfDictionary::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (fPanelReady)
+        return;
+    fPanelReady = true;
+    if (fLanguages)
+        fPanel->setLanguage(fLanguages->languageByName(QStringLiteral("Dictionary")));
+}
+
+// --- Pages
+
+void TfDictionary::setPageVisible(TDictPage page, bool visible) { fPages->setTabVisible(page, visible); }
+
+void TfDictionary::setHasModern(bool value)
+{
+    fHasModern = value;
+    setPageVisible(dpData, value);
+    setPageVisible(dpCalc, value);
+    if (!value)
+        fPages->setCurrentIndex(dpLegacy);
+}
+
+void TfDictionary::setHasLegacy(bool value)
+{
+    fHasLegacy = value;
+    setPageVisible(dpLegacy, value);
+}
+
+void TfDictionary::setHasPhrase(bool value)
+{
+    fHasPhrase = value;
+    setPageVisible(dpPhrases, value);
+}
+
+TDictPage TfDictionary::activePage() const
+{
+    return TDictPage(qBound(0, fPages->currentIndex(), DictPageCount - 1));
+}
+
+bool TfDictionary::anyMarked() const
+{
+    return std::any_of(
+        fTables.begin(), fTables.end(), [](const TDictTable* table) { return table->anyMarked(); });
+}
+
+int TfDictionary::nextFieldNumber() const
+{
+    int highest = 0;
+    for (const TDictionaryItem& item : fDictList)
+        highest = qMax(highest, item.FNo);
+    return highest + 1;
+}
+
+// --- Panel and grids
+
+void TfDictionary::rowClicked(TDictPage page, int row)
+{
+    const TDictTable* table = fTables[page];
+    const QString id = table->rowId(row);
+    if (!id.isEmpty() && fPanel->DictItem().Id == id)
+        return;
+    if (fPanel->Modified()
+        && interaction().askQuestion(QStringLiteral("Field ") + fPanel->DictItem().Id
+                   + QStringLiteral("has been modified. Update ?"),
+               IInteraction::Buttons::YesNo)
+            == IInteraction::Answer::Yes)
+        fPanel->Update();
+    TDictionaryItem item;
+    if (fDictList.contains(id)) {
+        // The panel shows the row as the grid has it, edits not yet saved included.
+        item = fDictList.value(id);
+        ApplyDictRow(item, page, table->rowCells(row));
+    }
+    fPanel->loadItem(item);
+}
+
+void TfDictionary::panelSaved(const TDictionaryItem& item)
+{
+    TDictPage page = dpData;
+    if (!DictPageOfType(item.DictType, page))
+        return;
+    fDictList.insert(item.Id, item);
+    TDictTable* table = fTables[page];
+    QList<int> rows = table->rowsWithId(item.Id);
+    if (rows.isEmpty()) {
+        // The empty row that "New" added takes the item; otherwise a new row.
+        const QList<int> empty = table->rowsWithId(QString());
+        rows << (empty.isEmpty() ? table->appendRow({}) : empty.first());
+    }
+    for (int row : rows) {
+        table->setRowCells(row, DictRowOf(item, page));
+        table->setMarked(row, true);
+    }
+    fModified = true;
+}
+
+void TfDictionary::newRow()
+{
+    const TDictPage page = activePage();
+    const int row = fTables[page]->appendRow({});
+    fViews[page]->setCurrentIndex(fTables[page]->index(row, 0));
+}
+
+void TfDictionary::setSplit(bool on)
+{
+    fSplit = on;
+    fPanel->setVisible(on);
+}
+
+void TfDictionary::undock()
+{
+    const QRect frame(mapToGlobal(QPoint(0, 0)), size());
+    setParent(nullptr, Qt::Window);
+    setGeometry(frame);
+    show();
+}
+
+// --- Saving, compiling, printing
+
+void TfDictionary::output(const QString& text)
+{
+    if (OnOutput)
+        OnOutput(this, text);
+}
+
+void TfDictionary::SaveAll()
+{
+    fSaver->saveAll(fDictList, { fTables.begin(), fTables.end() });
+    output(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+void TfDictionary::Compile()
+{
+    fSaver->compileAll(fDictList);
+    output(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+bool TfDictionary::PrintTo(QPrinter& printer)
+{
+    static const char* const titles[DictPageCount]
+        = { " Data Fields", " Calculated Fields", " Dictionary", " Dictionary Phrases" };
+    const TDictPage page = activePage();
+    TTablePrintOptions options;
+    options.title = FFileName + QLatin1String(titles[page]);
+    options.orientation = page == dpData ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return PrintTable(printer, *fTables[page], options);
+}
+
+// --- Closing and activation
+
+bool TfDictionary::canClose()
+{
+    if (!anyMarked())
+        return true;
+    if (interaction().askQuestion(FFileName + QStringLiteral(" Dictionary has been modified. Save Changes ?"),
+            IInteraction::Buttons::YesNo)
+        != IInteraction::Answer::Yes)
+        return true;
+    SaveAll();
+    if (!anyMarked())
+        return true;
+    // Closing now would lose the rows the server refused.
+    interaction().showMessage(QStringLiteral("Some items of DICT ") + FFileName
+        + QStringLiteral(" could not be saved; the window stays open"));
+    return false;
+}
+
+void TfDictionary::closeEvent(QCloseEvent* event)
+{
+    if (!fCloseApproved && !canClose()) {
+        event->ignore();
+        return;
+    }
+    fCloseApproved = true;
+    event->accept();
+}
+
+void TfDictionary::raiseActivate()
+{
+    if (OnActivateEditor)
+        OnActivateEditor(this, this);
+}
+
+void TfDictionary::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        raiseActivate();
+}
+
+bool TfDictionary::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        raiseActivate();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- IEditWindow
+
+bool TfDictionary::can(int action)
+{
+    switch (action) {
+    case cpSave:
+    case cpBuild:
+    case 10:
+    case cpFind:
+    case cpFindUse:
+    case cpReplace:
+    case cpReplaceAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfDictionary::fetch(int action, QString& value)
+{
+    if (action != fcBuildCommand)
+        return false;
+    value = QStringLiteral("CD ") + FFileName;
+    return true;
+}
+
+bool TfDictionary::contains(const QString& fileName, const QString& itemName)
+{
+    return fileName == FFileName && itemName.isEmpty();
+}
+
+bool TfDictionary::doAction(int action)
+{
+    switch (action) {
+    case acSave:
+        SaveAll();
+        break;
+    case acClose:
+        if (canClose()) {
+            fCloseApproved = true;
+            close();
+        }
+        break;
+    case acBuild:
+        Compile();
+        break;
+    case acPrint: {
+        QPrinter printer;
+        if (dialogs().askPrinter(printer) && !PrintTo(printer))
+            interaction().showMessage(QStringLiteral("Error printing document the printer failed"));
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TfDictionary::doAction(int action, int) { return action == acFontSize; }
+
+bool TfDictionary::doAction(int action, const QString&) { return action == acFontName; }
+
+bool TfDictionary::doAction(int action, const TFindInfo&)
+{
+    return action == acFind || action == acFindAgain;
+}

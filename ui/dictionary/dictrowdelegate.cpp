@@ -1,0 +1,14 @@
+#include "dictrowdelegate.h"
+
+#include "dictionarytable.h"
+
+void TDictRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(TDictTable::MarkedRole).toBool())
+        return;
+    option->backgroundBrush = QColor(255, 251, 240);
+    option->palette.setColor(QPalette::Text, QColor(Qt::darkBlue));
+    if (index.column() == 0)
+        option->font.setBold(true);
+}

@@ -1,0 +1,526 @@
+#include "valuegridform.h"
+
+#include "checkedsave.h"
+#include "devmanager.h"
+#include "dynarray.h"
+#include "editordialogs.h"
+#include "interaction.h"
+#include "recordgridmodel.h"
+#include "tableprinter.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfValueGridForm::TfValueGridForm(QWidget* parent)
+    : QWidget(parent)
+    , fInteraction(this)
+{
+    setObjectName(QStringLiteral("ValueGrid"));
+    setWindowTitle(QStringLiteral("Value Grid"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    fCaptionLabel = new QLabel(QStringLiteral("Untitled"), this);
+    fCaptionLabel->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(fCaptionLabel);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    fModel = new TRecordGridModel(this);
+    fGrid = new QTableView(splitter);
+    fGrid->setModel(fModel);
+    fGrid->setTabKeyNavigation(true);
+    fGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fGrid->installEventFilter(this);
+    fGrid->viewport()->installEventFilter(this);
+    splitter->addWidget(fGrid);
+    fSidePanel = buildSidePanel();
+    splitter->addWidget(fSidePanel);
+    splitter->setStretchFactor(0, 1);
+    layout->addWidget(splitter, 1);
+
+    connect(fModel, &TRecordGridModel::edited, this, [this] { fModified = true; });
+    connect(fGrid, &QTableView::clicked, this,
+        [this](const QModelIndex& index) { showCell(index.row(), index.column()); });
+}
+
+TfValueGridForm::~TfValueGridForm()
+{
+    if (Manager && !fFileName.isEmpty() && !fItemName.isEmpty())
+        Manager->releaseItem(FFileNo, fFileName, fItemName, false);
+    if (OnCloseEditor)
+        OnCloseEditor(this, this);
+}
+
+QWidget* TfValueGridForm::buildSidePanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setMinimumWidth(200);
+    panel->setMaximumWidth(260);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("Selected value : "), panel));
+    fValueLabel = new QLabel(panel);
+    fValueLabel->setObjectName(QStringLiteral("lblValue"));
+    fValueLabel->setFrameShape(QFrame::StyledPanel);
+    fValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fValueLabel->setWordWrap(true);
+    layout->addWidget(fValueLabel);
+
+    auto* showAs = new QGroupBox(QStringLiteral("Show As:"), panel);
+    auto* showAsLayout = new QHBoxLayout(showAs);
+    fShowAsGroup = new QButtonGroup(this);
+    const QStringList captions = { QStringLiteral("Text"), QStringLiteral("Date"), QStringLiteral("Time") };
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* radio = new QRadioButton(captions[i], showAs);
+        radio->setChecked(i == 0);
+        fShowAsGroup->addButton(radio, i);
+        showAsLayout->addWidget(radio);
+    }
+    connect(fShowAsGroup, &QButtonGroup::idClicked, this, [this](int id) { setShowAs(TShowAs(id)); });
+    layout->addWidget(showAs);
+
+    layout->addWidget(new QLabel(QStringLiteral("New value : "), panel));
+    txtNewValue = new QLineEdit(panel);
+    txtNewValue->setObjectName(QStringLiteral("txtNewValue"));
+    layout->addWidget(txtNewValue);
+    auto* update = new QPushButton(QStringLiteral("Update"), panel);
+    connect(update, &QPushButton::clicked, this, [this] { updateCell(txtNewValue->text()); });
+    connect(txtNewValue, &QLineEdit::returnPressed, this, [this] { updateCell(txtNewValue->text()); });
+    layout->addWidget(update);
+
+    addStructureButton(
+        panel, QStringLiteral("Insert Field"), [this] { fModel->insertField(currentColumn()); });
+    addStructureButton(panel, QStringLiteral("Append Field"), [this] { fModel->appendField(); });
+    addStructureButton(panel, QStringLiteral("Insert Row"), [this] { fModel->insertValueRow(currentRow()); });
+    addStructureButton(panel, QStringLiteral("Append Row"), [this] { fModel->appendValueRow(); });
+    addStructureButton(
+        panel, QStringLiteral("Delete Field"), [this] { fModel->deleteField(currentColumn()); });
+    addStructureButton(panel, QStringLiteral("Delete Row"), [this] { fModel->deleteValueRow(currentRow()); });
+    layout->addStretch(1);
+    return panel;
+}
+
+void TfValueGridForm::addStructureButton(
+    QWidget* panel, const QString& caption, const std::function<void()>& run)
+{
+    auto* button = new QPushButton(caption, panel);
+    button->setToolTip(caption);
+    connect(button, &QPushButton::clicked, this, [this, run] {
+        if (!fReadOnly)
+            run();
+    });
+    panel->layout()->addWidget(button);
+}
+
+// --- Properties
+
+void TfValueGridForm::setFileName(const QString& value)
+{
+    fFileName = value;
+    refreshCaptionLabel();
+}
+
+void TfValueGridForm::setItemName(const QString& value)
+{
+    fItemName = value;
+    refreshCaptionLabel();
+}
+
+void TfValueGridForm::refreshCaptionLabel()
+{
+    fCaptionLabel->setText(fFileName + QLatin1Char(' ') + fItemName);
+}
+
+QString TfValueGridForm::captionLabelText() const { return fCaptionLabel->text(); }
+
+QString TfValueGridForm::rec() const { return fModel->record(); }
+
+void TfValueGridForm::setRec(const QString& record)
+{
+    fRec = record;
+    fModel->setRecord(record);
+    fGrid->resizeColumnsToContents();
+    for (int c = 0; c < fModel->columnCount(); ++c)
+        fGrid->setColumnWidth(c, fGrid->columnWidth(c) + 2);
+    fShowingRow = fShowingCol = -1;
+    fValueLabel->clear();
+}
+
+void TfValueGridForm::setIsReadOnly(bool value)
+{
+    fReadOnly = value;
+    fGrid->setEditTriggers(value ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+}
+
+int TfValueGridForm::currentRow() const { return qMax(0, fGrid->currentIndex().row()); }
+
+int TfValueGridForm::currentColumn() const { return qMax(0, fGrid->currentIndex().column()); }
+
+IEditorDialogs& TfValueGridForm::dialogs()
+{
+    if (fDialogs)
+        return *fDialogs;
+    if (!fOwnDialogs)
+        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
+    return *fOwnDialogs;
+}
+
+// --- Side panel
+
+void TfValueGridForm::showCell(int row, int column)
+{
+    fShowingRow = row;
+    fShowingCol = column;
+    fValueLabel->setText(shownValue());
+}
+
+QString TfValueGridForm::shownValue() const
+{
+    if (fShowingRow < 0 || fShowingCol < 0)
+        return QString();
+    return ShowValueAs(fModel->cell(fShowingRow, fShowingCol), fShowAs);
+}
+
+void TfValueGridForm::setShowAs(TShowAs as)
+{
+    fShowAs = as;
+    if (QAbstractButton* button = fShowAsGroup->button(int(as)))
+        button->setChecked(true);
+    fValueLabel->setText(shownValue());
+}
+
+void TfValueGridForm::updateCell(const QString& typed)
+{
+    if (fReadOnly)
+        return;
+    if (fShowingRow < 0 || fShowingCol < 0) {
+        interaction().showMessage(QStringLiteral("Please select the cell to update"));
+        return;
+    }
+    QString stored;
+    if (!StoredValueOf(typed, fShowAs, stored)) {
+        interaction().showMessage(fShowAs == TShowAs::Date ? QStringLiteral("Could not convert date")
+                                                           : QStringLiteral("Could not convert time"));
+        return;
+    }
+    fModel->setData(fModel->index(fShowingRow, fShowingCol), stored);
+    fModified = true;
+    fValueLabel->setText(shownValue());
+}
+
+// --- Saving
+
+void TfValueGridForm::loadedAgain(const QString& record)
+{
+    if (record != fModel->record())
+        setRec(record);
+    else
+        fRec = record;
+    fModified = false;
+}
+
+bool TfValueGridForm::Save()
+{
+    if (fFileName.isEmpty() || fItemName.isEmpty())
+        return SaveAs();
+    QString fileName = fFileName;
+    QString itemName = fItemName;
+    QString record = rec();
+    QString why;
+    if (!SaveRecordChecked(Manager, interaction(), FFileNo, fileName, itemName, record, fRec, why)) {
+        interaction().showMessage(QStringLiteral("Could not save ") + fFileName + QLatin1Char(' ') + fItemName
+            + QStringLiteral(": ") + why + QStringLiteral(". Your changes are still here."));
+        return false;
+    }
+    setFileName(fileName);
+    setItemName(itemName);
+    loadedAgain(record);
+    return true;
+}
+
+bool TfValueGridForm::SaveAs()
+{
+    QString fileName = fFileName;
+    QString itemName = fItemName;
+    if (!dialogs().askItemName(true, fileName, itemName))
+        return false;
+    return SaveAs(fileName, itemName);
+}
+
+bool TfValueGridForm::SaveAs(const QString& fileName, const QString& itemName)
+{
+    if (!Manager)
+        return false;
+    if (!fFileName.isEmpty() && !fItemName.isEmpty())
+        Manager->releaseItem(FFileNo, fFileName, fItemName, false);
+    QString newFile = fileName;
+    QString newItem = itemName;
+    QString record = rec();
+    if (!Manager->saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, record)) {
+        interaction().showMessage(QStringLiteral("Could not save ") + newFile + QLatin1Char(' ') + newItem
+            + QStringLiteral(". Your changes are still here."));
+        return false;
+    }
+    // The caption keeps its old text; the window now shows the new item.
+    fFileName = newFile;
+    fItemName = newItem;
+    loadedAgain(record);
+    return true;
+}
+
+bool TfValueGridForm::SaveLocal()
+{
+    QString path = fLocalPath;
+    if (!dialogs().askLocalPath(path))
+        return false;
+    return SaveLocal(path);
+}
+
+bool TfValueGridForm::SaveLocal(const QString& path)
+{
+    // Written beside and put in place at the end: a failed write leaves the
+    // old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rec().toLatin1()) < 0 || !file.commit())
+        return false;
+    fLocalPath = path;
+    return true;
+}
+
+// --- Closing and activation
+
+bool TfValueGridForm::canClose()
+{
+    if (fReadOnly || !fModified)
+        return true;
+    const QString what = fItemName.isEmpty()
+        ? QStringLiteral("New item has not been saved")
+        : fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" has been modified");
+    switch (interaction().askQuestion(
+        what + QStringLiteral(" Do you wish to save changes?"), IInteraction::Buttons::YesNoCancel)) {
+    case IInteraction::Answer::Yes:
+        return Save();
+    case IInteraction::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfValueGridForm::Close()
+{
+    if (!canClose())
+        return false;
+    fCloseApproved = true;
+    close();
+    return true;
+}
+
+void TfValueGridForm::closeEvent(QCloseEvent* event)
+{
+    if (!fCloseApproved && !canClose()) {
+        event->ignore();
+        return;
+    }
+    fCloseApproved = true;
+    event->accept();
+}
+
+void TfValueGridForm::raiseActivate()
+{
+    if (OnActivateEditor)
+        OnActivateEditor(this, this);
+}
+
+void TfValueGridForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        raiseActivate();
+}
+
+bool TfValueGridForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+        raiseActivate();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Clipboard, printing, navigation
+
+void TfValueGridForm::copyCells(bool cut)
+{
+    const QModelIndexList selected
+        = fGrid->selectionModel() ? fGrid->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.isEmpty())
+        return;
+    int top = selected.first().row(), bottom = top, left = selected.first().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = qMin(top, index.row());
+        bottom = qMax(bottom, index.row());
+        left = qMin(left, index.column());
+        right = qMax(right, index.column());
+    }
+    QStringList lines;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c)
+            cells << fModel->cell(r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    if (cut && !fReadOnly) {
+        for (const QModelIndex& index : selected)
+            fModel->setData(index, QString());
+    }
+}
+
+void TfValueGridForm::pasteCells()
+{
+    if (fReadOnly)
+        return;
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const int top = currentRow();
+    const int left = currentColumn();
+    for (int r = 0; r < lines.size(); ++r) {
+        const QStringList cells = lines[r].split(QLatin1Char('\t'));
+        for (int c = 0; c < cells.size() && left + c < fModel->columnCount(); ++c) {
+            fModel->ensureRow(top + r);
+            fModel->setData(fModel->index(top + r, left + c), cells[c]);
+        }
+    }
+}
+
+bool TfValueGridForm::PrintTo(QPrinter& printer)
+{
+    TTablePrintOptions options;
+    options.title = fFileName + QLatin1Char(' ') + fItemName;
+    return PrintTable(printer, *fModel, options);
+}
+
+void TfValueGridForm::GoToRow(int row)
+{
+    if (row < 1)
+        return;
+    fModel->ensureRow(row - 1);
+    fGrid->setCurrentIndex(fModel->index(row - 1, currentColumn()));
+}
+
+// --- IEditWindow
+
+bool TfValueGridForm::can(int action)
+{
+    switch (action) {
+    case cpSave:
+    case cpSaveAs:
+    case cpSaveLocal:
+    case cpFind:
+    case cpFindUse:
+    case cpReplace:
+    case cpReplaceAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfValueGridForm::contains(const QString& fileName, const QString& itemName)
+{
+    return fileName == fFileName && itemName == fItemName;
+}
+
+bool TfValueGridForm::doAction(int action)
+{
+    switch (action) {
+    case acSave:
+        return Save();
+    case acSaveAs:
+        return SaveAs();
+    case acClose:
+        return Close();
+    case acSaveLocal:
+        return SaveLocal();
+    case acPrint: {
+        QPrinter printer;
+        if (dialogs().askPrinter(printer) && !PrintTo(printer))
+            interaction().showMessage(QStringLiteral("Error printing document the printer failed"));
+        break;
+    }
+    case acCopy:
+    case acCut:
+        copyCells(action == acCut);
+        break;
+    case acPaste:
+        pasteCells();
+        break;
+    case acUndo:
+        fModel->undo();
+        break;
+    case acRedo:
+        fModel->redo();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TfValueGridForm::doAction(int action, int params)
+{
+    switch (action) {
+    case acFontSize: {
+        QFont font = fGrid->font();
+        font.setPointSize(params);
+        fGrid->setFont(font);
+        return true;
+    }
+    case acGoToLine:
+    case acGoToValue:
+        GoToRow(params);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfValueGridForm::doAction(int action, const QString& params)
+{
+    switch (action) {
+    case acSaveAs: {
+        const qsizetype mark = params.indexOf(FieldMark);
+        return SaveAs(params.left(mark), mark < 0 ? QString() : params.mid(mark + 1));
+    }
+    case acSaveLocal:
+        return SaveLocal(params);
+    case acInsertText:
+        return true;
+    case acFontName: {
+        QFont font = fGrid->font();
+        font.setFamily(params);
+        fGrid->setFont(font);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TfValueGridForm::doAction(int action, const TFindInfo&)
+{
+    return action == acFind || action == acReplace || action == acReplaceAll;
+}
