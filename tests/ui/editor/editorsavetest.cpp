@@ -128,15 +128,17 @@ TEST_P(ChangedOnServerTest, EachAnswerDoesWhatItSays)
     EXPECT_EQ(form->Rec(), c.text);
     EXPECT_EQ(form->Modified(), c.modified);
     EXPECT_EQ(compared.size(), c.compares);
-    if (c.compares)
+    if (c.compares) {
         EXPECT_EQ(compared[0], "A/B typed | A/B from elsewhere");
+    }
     EXPECT_EQ(*server.serverCopy, c.saved ? kTyped : kServer);
     EXPECT_TRUE(form->SaveFailure().isEmpty());
     // The window checked against what it had loaded, and an overwrite against
     // what it was told the server holds.
     EXPECT_EQ(server.loadedRecords.first(), kLoaded);
-    if (c.saved)
+    if (c.saved) {
         EXPECT_EQ(server.loadedRecords.last(), kServer);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnServerTest,
