@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <thread>
 
 using namespace qmproto;
@@ -162,6 +163,15 @@ std::string ServerSession::login(const std::string& payload)
     return failedLogin(name);
 }
 
+// Waits for `pause`, but no longer than until the server starts stopping, so
+// that a stop is never held up by a failed login.
+void ServerSession::pauseUnlessStopping(std::chrono::milliseconds pause) const
+{
+    const auto end = std::chrono::steady_clock::now() + pause;
+    while (!m_shared.stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(pause, std::chrono::milliseconds(20)));
+}
+
 // Counts the failure for the connection and the address, logs it (never the
 // password) and answers after a pause that slows guessing.
 std::string ServerSession::failedLogin(const QString& user)
@@ -176,7 +186,7 @@ std::string ServerSession::failedLogin(const QString& user)
                              << "ms after too many failed logins";
     if (++m_failedLogins >= settings.maxFailedLoginsPerConnection || addressBlocked)
         m_finished = true;
-    std::this_thread::sleep_for(settings.failedLoginDelay);
+    pauseUnlessStopping(settings.failedLoginDelay);
     return aborted(QStringLiteral("Invalid user name or password"));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ private:
     // Connection and account
     std::string login(const std::string& payload);
     std::string failedLogin(const QString& user);
+    void pauseUnlessStopping(std::chrono::milliseconds pause) const;
     std::string logto(const std::string& payload);
 
     // Files and records

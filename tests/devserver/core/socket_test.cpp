@@ -318,6 +318,21 @@ TEST(DevServerLimits, FailedLoginsArePausedAndTooManyFromOneAddressBlockIt)
     later.login();
 }
 
+// The pause after a failed login never holds up stopping the server.
+TEST(DevServerLimits, StoppingDoesNotWaitForTheFailedLoginPause)
+{
+    devserver::ServerSettings settings = TestServer::settings();
+    settings.failedLoginDelay = 60s;
+    TestServer server(settings);
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send(encodeRequest(
+        CmdLogin, PayloadWriter().shortString(TestServer::kUser).shortString("wrong").take())));
+    std::this_thread::sleep_for(300ms); // the password check is done and the pause has begun
+    const auto started = std::chrono::steady_clock::now();
+    server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+}
+
 // The server's end of `client`: the socket of this process whose local port
 // is the server's and whose peer is the client.
 int serverSideOf(const RawClient& client, int serverPort)
