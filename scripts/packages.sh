@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

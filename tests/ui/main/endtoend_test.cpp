@@ -217,3 +217,48 @@ TEST_F(EndToEnd, AQuitThatCannotSaveIsCancelledAndTheCopyComesBackOnReopen)
     EXPECT_TRUE(onServer().contains(typed + "\n")) << onServer().toStdString();
     EXPECT_TRUE(QDir(autosave).entryList(QDir::Files).isEmpty());
 }
+
+// Another program writes the item between open and save, on an account
+// without the development interface (the plain route, where the program
+// itself checks): the save asks, and each answer does what it says.
+struct ChangedOnServerCase {
+    const char* name;
+    int answer; // index into "Overwrite", "Compare", "Cancel"
+    bool typedTextOnServer;
+};
+
+class EndToEndChangedOnServer : public EndToEnd, public ::testing::WithParamInterface<ChangedOnServerCase> {};
+
+TEST_P(EndToEndChangedOnServer, SaveAsksAndTheAnswerDecides)
+{
+    ASSERT_TRUE(QFile::remove(root + "/accounts/DEMO/VOC/larkspan_interface"));
+    TFMain main(&ui);
+    main.show();
+    connectMain(main);
+    TfEditorForm* editor = openAndType(main, "* typed in the program");
+    ASSERT_NE(editor, nullptr);
+
+    const QString elsewhere = "* written by another program\n      STOP\n";
+    QFile item(root + "/accounts/DEMO/BP/E2E.PROG");
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    item.write(elsewhere.toLatin1());
+    item.close();
+
+    ui.choiceAnswers = { GetParam().answer };
+    main.save();
+    ASSERT_EQ(ui.choiceQuestions.size(), 1) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.choiceQuestions[0].startsWith("BP E2E.PROG was changed on the server since you opened it"))
+        << ui.choiceQuestions[0].toStdString();
+    if (GetParam().typedTextOnServer) {
+        EXPECT_TRUE(onServer().startsWith("* typed in the program\n")) << onServer().toStdString();
+        EXPECT_FALSE(editor->Modified());
+    } else {
+        EXPECT_EQ(onServer(), elsewhere);
+        EXPECT_TRUE(editor->Modified());
+        EXPECT_TRUE(editor->Text().startsWith("* typed in the program"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndToEndChangedOnServer,
+    ::testing::Values(ChangedOnServerCase { "Overwrite", 0, true }, ChangedOnServerCase { "Cancel", 2, false }),
+    [](const auto& info) { return std::string(info.param.name); });
