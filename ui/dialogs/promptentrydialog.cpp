@@ -74,6 +74,13 @@ void TfPromptEntry::buildControls(const QList<TPromptEntry*>& prompts)
         entryControls << input;
     }
     layout->addStretch();
+    // Typing starts in the first field, so that nothing typed is lost.
+    for (QWidget* input : std::as_const(entryControls)) {
+        if (input) {
+            input->setFocus();
+            break;
+        }
+    }
 }
 
 QString TfPromptEntry::answerOf(int index) const

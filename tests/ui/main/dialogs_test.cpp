@@ -115,6 +115,7 @@ TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
     TfPromptEntry dialog(ui);
     dialog.buildControls({ &name, &label, &count, &flag });
     EXPECT_EQ(dialog.entryControl(1), nullptr);
+    EXPECT_EQ(dialog.focusWidget(), dialog.entryControl(0)); // typing starts in the first field
     static_cast<QLineEdit*>(dialog.entryControl(0))->setText("abc");
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12a");
     EXPECT_FALSE(dialog.validatePrompts());
