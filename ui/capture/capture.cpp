@@ -10,6 +10,7 @@
 #include "memoprinter.h"
 #include "memotextcommands.h"
 #include "recordlines.h"
+#include "savecheck.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -277,6 +278,7 @@ void TfCapture::loadSaved(const QString& sent, const QString& saved)
 {
     if (saved != sent)
         setRec(saved);
+    fLoadedRec = saved;
     refreshCaptionLabel();
     setModified(false);
 }
@@ -285,14 +287,24 @@ bool TfCapture::Save()
 {
     if (fFileName.isEmpty() || fItemName.isEmpty())
         return SaveAs();
-    if (!Manager)
-        return false;
     const QString sent = Rec();
-    QString saved = sent;
-    if (!Manager->saveItem(fFileNo, fFileName, fItemName, saved))
+    TManagerSaveTarget managerTarget(Manager);
+    ICheckedSaveTarget& target = fSaveTarget ? *fSaveTarget : managerTarget;
+    const TCheckedSave result
+        = TSaveCheck(interaction()).save(target, fFileNo, fFileName, fItemName, sent, fLoadedRec);
+    switch (result.outcome) {
+    case TSaveOutcome::Saved:
+        loadSaved(sent, result.record);
+        return true;
+    case TSaveOutcome::TookServer:
+        loadSaved(sent, result.record);
         return false;
-    loadSaved(sent, saved);
-    return true;
+    case TSaveOutcome::Failed:
+    case TSaveOutcome::Cancelled:
+        break;
+    }
+    interaction().showMessage(TSaveCheck::NotSavedMessage(fFileName, fItemName, result.failure));
+    return false;
 }
 
 bool TfCapture::SaveAs()

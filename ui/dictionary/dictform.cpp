@@ -1,6 +1,5 @@
 #include "dictform.h"
 
-#include "checkedsave.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "dictframe.h"
@@ -10,6 +9,7 @@
 #include "editordialogs.h"
 #include "interaction.h"
 #include "languagefactory.h"
+#include "savecheck.h"
 #include "tableprinter.h"
 
 #include <QCloseEvent>
@@ -36,7 +36,22 @@ TfDictionary::TfDictionary(QWidget* parent)
     fSaver->write = [this](const QString& key, QString& record, const QString& previous, QString& why) {
         QString file = QStringLiteral("DICT ") + FFileName;
         QString item = key;
-        return SaveRecordChecked(Manager, interaction(), fFileNo, file, item, record, previous, why);
+        TManagerSaveTarget target(Manager);
+        const TCheckedSave result
+            = TSaveCheck(interaction()).save(target, fFileNo, file, item, record, previous);
+        switch (result.outcome) {
+        case TSaveOutcome::Saved:
+            record = result.record;
+            return true;
+        case TSaveOutcome::TookServer:
+            why = QStringLiteral("the server's copy was kept; open the dictionary again to see it");
+            return false;
+        case TSaveOutcome::Failed:
+        case TSaveOutcome::Cancelled:
+            why = result.failure;
+            return false;
+        }
+        return false;
     };
     fSaver->compile = [this](const QString& list, QString& text) {
         return Manager && Manager->CompileDicts(FFileName, list, text);

@@ -1,11 +1,11 @@
 #include "valuegridform.h"
 
-#include "checkedsave.h"
 #include "devmanager.h"
 #include "dynarray.h"
 #include "editordialogs.h"
 #include "interaction.h"
 #include "recordgridmodel.h"
+#include "savecheck.h"
 #include "tableprinter.h"
 
 #include <QApplication>
@@ -240,17 +240,24 @@ bool TfValueGridForm::Save()
         return SaveAs();
     QString fileName = fFileName;
     QString itemName = fItemName;
-    QString record = rec();
-    QString why;
-    if (!SaveRecordChecked(Manager, interaction(), FFileNo, fileName, itemName, record, fRec, why)) {
-        interaction().showMessage(QStringLiteral("Could not save ") + fFileName + QLatin1Char(' ') + fItemName
-            + QStringLiteral(": ") + why + QStringLiteral(". Your changes are still here."));
+    TManagerSaveTarget target(Manager);
+    const TCheckedSave result
+        = TSaveCheck(interaction()).save(target, FFileNo, fileName, itemName, rec(), fRec);
+    switch (result.outcome) {
+    case TSaveOutcome::Saved:
+        setFileName(fileName);
+        setItemName(itemName);
+        loadedAgain(result.record);
+        return true;
+    case TSaveOutcome::TookServer:
+        loadedAgain(result.record);
         return false;
+    case TSaveOutcome::Failed:
+    case TSaveOutcome::Cancelled:
+        break;
     }
-    setFileName(fileName);
-    setItemName(itemName);
-    loadedAgain(record);
-    return true;
+    interaction().showMessage(TSaveCheck::NotSavedMessage(fFileName, fItemName, result.failure));
+    return false;
 }
 
 bool TfValueGridForm::SaveAs()
