@@ -26,12 +26,10 @@
 #include <QVBoxLayout>
 
 TfDictionary::TfDictionary(QWidget* parent)
-    : QWidget(parent)
-    , fInteraction(this)
+    : TDocumentWindow(parent)
     , fSaver(std::make_unique<TDictionarySaver>())
 {
     setObjectName(QStringLiteral("Dictionary"));
-    setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
     fSaver->write = [this](const QString& key, QString& record, const QString& previous, QString& why) {
         QString file = QStringLiteral("DICT ") + FFileName;
@@ -64,8 +62,6 @@ TfDictionary::~TfDictionary()
 {
     if (Manager && Manager->Session() && fFileNo >= 0)
         Manager->Session()->CloseFile(fFileNo);
-    if (OnCloseEditor)
-        OnCloseEditor(this, this);
 }
 
 void TfDictionary::buildLayout()
@@ -98,7 +94,7 @@ void TfDictionary::buildLayout()
         view->horizontalHeader()->setStretchLastSection(true);
         view->setWordWrap(false);
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-        view->installEventFilter(this);
+        watchForActivation(view);
         connect(view, &QTableView::clicked, this, [this, page](const QModelIndex& index) {
             if (fSplit)
                 rowClicked(page, index.row());
@@ -118,17 +114,8 @@ void TfDictionary::buildLayout()
 
 void TfDictionary::setInteraction(IInteraction* interaction)
 {
-    fInteraction.set(interaction);
+    TDocumentWindow::setInteraction(interaction);
     fPanel->setInteraction(interaction);
-}
-
-IEditorDialogs& TfDictionary::dialogs()
-{
-    if (fDialogs)
-        return *fDialogs;
-    if (!fOwnDialogs)
-        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
-    return *fOwnDialogs;
 }
 
 // --- Opening and loading
@@ -344,26 +331,6 @@ void TfDictionary::closeEvent(QCloseEvent* event)
     }
     fCloseApproved = true;
     event->accept();
-}
-
-void TfDictionary::raiseActivate()
-{
-    if (OnActivateEditor)
-        OnActivateEditor(this, this);
-}
-
-void TfDictionary::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        raiseActivate();
-}
-
-bool TfDictionary::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        raiseActivate();
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- IEditWindow

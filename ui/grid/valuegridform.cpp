@@ -26,12 +26,10 @@
 #include <QVBoxLayout>
 
 TfValueGridForm::TfValueGridForm(QWidget* parent)
-    : QWidget(parent)
-    , fInteraction(this)
+    : TDocumentWindow(parent)
 {
     setObjectName(QStringLiteral("ValueGrid"));
     setWindowTitle(QStringLiteral("Value Grid"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +44,8 @@ TfValueGridForm::TfValueGridForm(QWidget* parent)
     fGrid->setModel(fModel);
     fGrid->setTabKeyNavigation(true);
     fGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    fGrid->installEventFilter(this);
-    fGrid->viewport()->installEventFilter(this);
+    watchForActivation(fGrid);
+    watchForActivation(fGrid->viewport());
     splitter->addWidget(fGrid);
     fSidePanel = buildSidePanel();
     splitter->addWidget(fSidePanel);
@@ -63,8 +61,6 @@ TfValueGridForm::~TfValueGridForm()
 {
     if (Manager && !fFileName.isEmpty() && !fItemName.isEmpty())
         Manager->releaseItem(FFileNo, fFileName, fItemName, false);
-    if (OnCloseEditor)
-        OnCloseEditor(this, this);
 }
 
 QWidget* TfValueGridForm::buildSidePanel()
@@ -170,15 +166,6 @@ void TfValueGridForm::setIsReadOnly(bool value)
 int TfValueGridForm::currentRow() const { return qMax(0, fGrid->currentIndex().row()); }
 
 int TfValueGridForm::currentColumn() const { return qMax(0, fGrid->currentIndex().column()); }
-
-IEditorDialogs& TfValueGridForm::dialogs()
-{
-    if (fDialogs)
-        return *fDialogs;
-    if (!fOwnDialogs)
-        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
-    return *fOwnDialogs;
-}
 
 // --- Side panel
 
@@ -346,26 +333,6 @@ void TfValueGridForm::closeEvent(QCloseEvent* event)
     }
     fCloseApproved = true;
     event->accept();
-}
-
-void TfValueGridForm::raiseActivate()
-{
-    if (OnActivateEditor)
-        OnActivateEditor(this, this);
-}
-
-void TfValueGridForm::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        raiseActivate();
-}
-
-bool TfValueGridForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
-        raiseActivate();
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- Clipboard, printing, navigation
