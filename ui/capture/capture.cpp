@@ -291,20 +291,10 @@ bool TfCapture::Save()
     TManagerSaveTarget managerTarget(Manager);
     ICheckedSaveTarget& target = fSaveTarget ? *fSaveTarget : managerTarget;
     const TCheckedSave result
-        = TSaveCheck(interaction()).save(target, fFileNo, fFileName, fItemName, sent, fLoadedRec);
-    switch (result.outcome) {
-    case TSaveOutcome::Saved:
+        = TSaveCheck(interaction()).saveOrSayWhy(target, fFileNo, fFileName, fItemName, sent, fLoadedRec);
+    if (result.hasRecord())
         loadSaved(sent, result.record);
-        return true;
-    case TSaveOutcome::TookServer:
-        loadSaved(sent, result.record);
-        return false;
-    case TSaveOutcome::Failed:
-    case TSaveOutcome::Cancelled:
-        break;
-    }
-    interaction().showMessage(TSaveCheck::NotSavedMessage(fFileName, fItemName, result.failure));
-    return false;
+    return result.saved();
 }
 
 bool TfCapture::SaveAs()
@@ -326,8 +316,10 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
     QString newItem = itemName;
     const QString sent = Rec();
     QString saved = sent;
-    if (!Manager->saveItemAs(fFileNo, fFileName, fItemName, newFile, newItem, saved))
+    if (!Manager->saveItemAs(fFileNo, fFileName, fItemName, newFile, newItem, saved)) {
+        interaction().showMessage(TSaveCheck::NotSavedMessage(newFile, newItem, Manager->LastError()));
         return false;
+    }
     fFileName = newFile;
     fItemName = newItem;
     loadSaved(sent, saved);

@@ -53,8 +53,9 @@ QString TSaveCheck::AutoSavedQuestion(const QString& fileName, const QString& it
 
 QString TSaveCheck::NotSavedMessage(const QString& fileName, const QString& itemName, const QString& why)
 {
-    return QStringLiteral("Could not save ") + fileName + QLatin1Char(' ') + itemName + QStringLiteral(": ")
-        + why + QStringLiteral(". Your changes are still here.");
+    return QStringLiteral("Could not save ") + fileName + QLatin1Char(' ') + itemName
+        + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
+        + QStringLiteral(". Your changes are still here.");
 }
 
 TCheckedSave TSaveCheck::save(ICheckedSaveTarget& target, int fileNo, QString& fileName, QString& itemName,
@@ -93,6 +94,15 @@ TCheckedSave TSaveCheck::save(ICheckedSaveTarget& target, int fileNo, QString& f
             return result;
         }
     }
+}
+
+TCheckedSave TSaveCheck::saveOrSayWhy(ICheckedSaveTarget& target, int fileNo, QString& fileName,
+    QString& itemName, const QString& record, const QString& loadedRecord) const
+{
+    const TCheckedSave result = save(target, fileNo, fileName, itemName, record, loadedRecord);
+    if (!result.failure.isEmpty())
+        fInteraction.showMessage(NotSavedMessage(fileName, itemName, result.failure));
+    return result;
 }
 
 int TSaveCheck::compare(const QString& title, const QString& leftCaption, const QString& leftRecord,

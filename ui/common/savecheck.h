@@ -50,6 +50,10 @@ struct TCheckedSave {
     TSaveOutcome outcome = TSaveOutcome::Failed;
     QString record; // Saved: the record as stored; TookServer: the server's copy
     QString failure; // Failed, Cancelled: why nothing was written
+
+    bool saved() const { return outcome == TSaveOutcome::Saved; }
+    // Whether `record` is what the window shows from now on.
+    bool hasRecord() const { return outcome == TSaveOutcome::Saved || outcome == TSaveOutcome::TookServer; }
 };
 
 // What to do with a window's text when the server's copy changed after the
@@ -81,6 +85,9 @@ public:
     // whether to overwrite it (checked again, so a third change asks again),
     // compare, or cancel. `fileName` and `itemName` follow a redirected save.
     TCheckedSave save(ICheckedSaveTarget& target, int fileNo, QString& fileName, QString& itemName,
+        const QString& record, const QString& loadedRecord) const;
+    // Saves like save; a save that wrote nothing shows NotSavedMessage.
+    TCheckedSave saveOrSayWhy(ICheckedSaveTarget& target, int fileNo, QString& fileName, QString& itemName,
         const QString& record, const QString& loadedRecord) const;
 
     TChangedAnswer askChangedOnServer(const QString& fileName, const QString& itemName,

@@ -37,18 +37,13 @@ TfDictionary::TfDictionary(QWidget* parent)
         TManagerSaveTarget target(Manager);
         const TCheckedSave result
             = TSaveCheck(interaction()).save(target, fFileNo, file, item, record, previous);
-        switch (result.outcome) {
-        case TSaveOutcome::Saved:
+        if (result.saved()) {
             record = result.record;
             return true;
-        case TSaveOutcome::TookServer:
-            why = QStringLiteral("the server's copy was kept; open the dictionary again to see it");
-            return false;
-        case TSaveOutcome::Failed:
-        case TSaveOutcome::Cancelled:
-            why = result.failure;
-            return false;
         }
+        why = result.outcome == TSaveOutcome::TookServer
+            ? QStringLiteral("the server's copy was kept; open the dictionary again to see it")
+            : result.failure;
         return false;
     };
     fSaver->compile = [this](const QString& list, QString& text) {

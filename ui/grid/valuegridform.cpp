@@ -229,22 +229,14 @@ bool TfValueGridForm::Save()
     QString itemName = fItemName;
     TManagerSaveTarget target(Manager);
     const TCheckedSave result
-        = TSaveCheck(interaction()).save(target, FFileNo, fileName, itemName, rec(), fRec);
-    switch (result.outcome) {
-    case TSaveOutcome::Saved:
+        = TSaveCheck(interaction()).saveOrSayWhy(target, FFileNo, fileName, itemName, rec(), fRec);
+    if (result.saved()) {
         setFileName(fileName);
         setItemName(itemName);
-        loadedAgain(result.record);
-        return true;
-    case TSaveOutcome::TookServer:
-        loadedAgain(result.record);
-        return false;
-    case TSaveOutcome::Failed:
-    case TSaveOutcome::Cancelled:
-        break;
     }
-    interaction().showMessage(TSaveCheck::NotSavedMessage(fFileName, fItemName, result.failure));
-    return false;
+    if (result.hasRecord())
+        loadedAgain(result.record);
+    return result.saved();
 }
 
 bool TfValueGridForm::SaveAs()
@@ -266,8 +258,7 @@ bool TfValueGridForm::SaveAs(const QString& fileName, const QString& itemName)
     QString newItem = itemName;
     QString record = rec();
     if (!Manager->saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, record)) {
-        interaction().showMessage(QStringLiteral("Could not save ") + newFile + QLatin1Char(' ') + newItem
-            + QStringLiteral(". Your changes are still here."));
+        interaction().showMessage(TSaveCheck::NotSavedMessage(newFile, newItem, Manager->LastError()));
         return false;
     }
     // The caption keeps its old text; the window now shows the new item.
