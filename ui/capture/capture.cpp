@@ -12,7 +12,6 @@
 #include "recordlines.h"
 #include "savecheck.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,16 +216,7 @@ bool TfCapture::doAction(int action)
 
 bool TfCapture::doAction(int action, int params)
 {
-    switch (action) {
-    case acFontSize:
-        MemoTextCommands::setFontSize(*fMemo, params);
-        return true;
-    case acGoToLine:
-        MemoTextCommands::goToLine(*fMemo, params);
-        return true;
-    default:
-        return false;
-    }
+    return MemoTextCommands::numberCommand(*fMemo, action, params);
 }
 
 bool TfCapture::doAction(int action, const QString& params)
@@ -328,13 +318,9 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
 
 bool TfCapture::SaveLocal()
 {
-    QString path = fLocalPath;
-    if (!dialogs().askLocalPath(path))
+    if (!MemoTextCommands::askAndSaveLocal(
+            dialogs(), interaction(), fLocalPath, [this](const QString& path) { return SaveLocal(path); }))
         return false;
-    if (!SaveLocal(path)) {
-        interaction().showMessage(QStringLiteral("Cannot write the local file ") + path);
-        return false;
-    }
     setModified(false);
     return true;
 }
@@ -360,20 +346,3 @@ void TfCapture::PrintAll()
 void TfCapture::InsertText(const QString& text) { fMemo->InsertText(RecordLines::TextFromRecord(text)); }
 
 // --- Closing
-
-void TfCapture::closeAfterAgreeing()
-{
-    fCloseAgreed = true;
-    close();
-}
-
-void TfCapture::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (a floating window's title bar) still asks.
-    if (!fCloseAgreed && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseAgreed = true;
-    event->accept();
-}

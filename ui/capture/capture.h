@@ -74,13 +74,9 @@ public:
     QLineEdit* commandEdit() const { return fCommandEdit; }
     QString captionLabelText() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildLayout();
     void refreshCaptionLabel();
-    void closeAfterAgreeing();
     void loadSaved(const QString& sent, const QString& saved);
 
     QString fFileName, fItemName, fLocalPath;
@@ -88,7 +84,6 @@ private:
     int fFileNo = 0;
     ICheckedSaveTarget* fSaveTarget = nullptr;
     bool fModified = false;
-    bool fCloseAgreed = false;
 
     QLabel* fCaptionLabel = nullptr;
     QLineEdit* fCommandEdit = nullptr;

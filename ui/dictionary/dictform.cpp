@@ -12,7 +12,6 @@
 #include "savecheck.h"
 #include "tableprinter.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -318,16 +317,6 @@ bool TfDictionary::canClose()
     return false;
 }
 
-void TfDictionary::closeEvent(QCloseEvent* event)
-{
-    if (!fCloseApproved && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseApproved = true;
-    event->accept();
-}
-
 // --- IEditWindow
 
 bool TfDictionary::can(int action)
@@ -366,10 +355,8 @@ bool TfDictionary::doAction(int action)
         SaveAll();
         break;
     case acClose:
-        if (canClose()) {
-            fCloseApproved = true;
-            close();
-        }
+        if (canClose())
+            closeAfterAgreeing();
         break;
     case acBuild:
         Compile();

@@ -78,7 +78,6 @@ public:
     bool anyMarked() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -97,7 +96,6 @@ private:
     bool fSplit = true;
     bool fHasLegacy = true, fHasModern = true, fHasPhrase = true;
     bool fPanelReady = false;
-    bool fCloseApproved = false;
     TLanguageFactory* fLanguages = nullptr;
 
     std::unique_ptr<TDictionarySaver> fSaver;

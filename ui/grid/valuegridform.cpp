@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -311,19 +310,8 @@ bool TfValueGridForm::Close()
 {
     if (!canClose())
         return false;
-    fCloseApproved = true;
-    close();
+    closeAfterAgreeing();
     return true;
-}
-
-void TfValueGridForm::closeEvent(QCloseEvent* event)
-{
-    if (!fCloseApproved && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseApproved = true;
-    event->accept();
 }
 
 // --- Clipboard, printing, navigation

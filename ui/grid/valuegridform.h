@@ -74,9 +74,6 @@ public:
     TRecordGridModel* model() const { return fModel; }
     QString captionLabelText() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QWidget* buildSidePanel();
     void addStructureButton(QWidget* panel, const QString& caption, const std::function<void()>& run);
@@ -95,7 +92,6 @@ private:
     QString fLocalPath;
     int fShowingRow = -1, fShowingCol = -1;
     TShowAs fShowAs = TShowAs::Text;
-    bool fCloseApproved = false;
 
     QLabel* fCaptionLabel = nullptr;
     QTableView* fGrid = nullptr;
