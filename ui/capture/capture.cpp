@@ -11,6 +11,7 @@
 #include "memotextcommands.h"
 #include "recordlines.h"
 #include "savecheck.h"
+#include "saveundername.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -298,20 +299,12 @@ bool TfCapture::SaveAs()
 
 bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
 {
-    if (!Manager || fileName.isEmpty() || itemName.isEmpty())
+    if (fileName.isEmpty() || itemName.isEmpty())
         return false;
-    if (!fItemName.isEmpty())
-        Manager->releaseItem(fFileNo, fFileName, fItemName, false);
-    QString newFile = fileName;
-    QString newItem = itemName;
     const QString sent = Rec();
     QString saved = sent;
-    if (!Manager->saveItemAs(fFileNo, fFileName, fItemName, newFile, newItem, saved)) {
-        interaction().showMessage(TSaveCheck::NotSavedMessage(newFile, newItem, Manager->LastError()));
+    if (!SaveUnderNewName(Manager, interaction(), fFileNo, fFileName, fItemName, fileName, itemName, saved))
         return false;
-    }
-    fFileName = newFile;
-    fItemName = newItem;
     loadSaved(sent, saved);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "interaction.h"
 #include "recordgridmodel.h"
 #include "savecheck.h"
+#include "saveundername.h"
 #include "tableprinter.h"
 
 #include <QApplication>
@@ -249,20 +250,10 @@ bool TfValueGridForm::SaveAs()
 
 bool TfValueGridForm::SaveAs(const QString& fileName, const QString& itemName)
 {
-    if (!Manager)
-        return false;
-    if (!fFileName.isEmpty() && !fItemName.isEmpty())
-        Manager->releaseItem(FFileNo, fFileName, fItemName, false);
-    QString newFile = fileName;
-    QString newItem = itemName;
     QString record = rec();
-    if (!Manager->saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, record)) {
-        interaction().showMessage(TSaveCheck::NotSavedMessage(newFile, newItem, Manager->LastError()));
+    if (!SaveUnderNewName(Manager, interaction(), FFileNo, fFileName, fItemName, fileName, itemName, record))
         return false;
-    }
     // The caption keeps its old text; the window now shows the new item.
-    fFileName = newFile;
-    fItemName = newItem;
     loadedAgain(record);
     return true;
 }
