@@ -10,8 +10,9 @@
 #include "memoprinter.h"
 #include "memotextcommands.h"
 #include "recordlines.h"
+#include "savecheck.h"
+#include "saveundername.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,16 +217,7 @@ bool TfCapture::doAction(int action)
 
 bool TfCapture::doAction(int action, int params)
 {
-    switch (action) {
-    case acFontSize:
-        MemoTextCommands::setFontSize(*fMemo, params);
-        return true;
-    case acGoToLine:
-        MemoTextCommands::goToLine(*fMemo, params);
-        return true;
-    default:
-        return false;
-    }
+    return MemoTextCommands::numberCommand(*fMemo, action, params);
 }
 
 bool TfCapture::doAction(int action, const QString& params)
@@ -277,6 +269,7 @@ void TfCapture::loadSaved(const QString& sent, const QString& saved)
 {
     if (saved != sent)
         setRec(saved);
+    fLoadedRec = saved;
     refreshCaptionLabel();
     setModified(false);
 }
@@ -285,14 +278,14 @@ bool TfCapture::Save()
 {
     if (fFileName.isEmpty() || fItemName.isEmpty())
         return SaveAs();
-    if (!Manager)
-        return false;
     const QString sent = Rec();
-    QString saved = sent;
-    if (!Manager->saveItem(fFileNo, fFileName, fItemName, saved))
-        return false;
-    loadSaved(sent, saved);
-    return true;
+    TManagerSaveTarget managerTarget(Manager);
+    ICheckedSaveTarget& target = fSaveTarget ? *fSaveTarget : managerTarget;
+    const TCheckedSave result
+        = TSaveCheck(interaction()).saveOrSayWhy(target, fFileNo, fFileName, fItemName, sent, fLoadedRec);
+    if (result.hasRecord())
+        loadSaved(sent, result.record);
+    return result.saved();
 }
 
 bool TfCapture::SaveAs()
@@ -306,31 +299,21 @@ bool TfCapture::SaveAs()
 
 bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
 {
-    if (!Manager || fileName.isEmpty() || itemName.isEmpty())
+    if (fileName.isEmpty() || itemName.isEmpty())
         return false;
-    if (!fItemName.isEmpty())
-        Manager->releaseItem(fFileNo, fFileName, fItemName, false);
-    QString newFile = fileName;
-    QString newItem = itemName;
     const QString sent = Rec();
     QString saved = sent;
-    if (!Manager->saveItemAs(fFileNo, fFileName, fItemName, newFile, newItem, saved))
+    if (!SaveUnderNewName(Manager, interaction(), fFileNo, fFileName, fItemName, fileName, itemName, saved))
         return false;
-    fFileName = newFile;
-    fItemName = newItem;
     loadSaved(sent, saved);
     return true;
 }
 
 bool TfCapture::SaveLocal()
 {
-    QString path = fLocalPath;
-    if (!dialogs().askLocalPath(path))
+    if (!MemoTextCommands::askAndSaveLocal(
+            dialogs(), interaction(), fLocalPath, [this](const QString& path) { return SaveLocal(path); }))
         return false;
-    if (!SaveLocal(path)) {
-        interaction().showMessage(QStringLiteral("Cannot write the local file ") + path);
-        return false;
-    }
     setModified(false);
     return true;
 }
@@ -356,20 +339,3 @@ void TfCapture::PrintAll()
 void TfCapture::InsertText(const QString& text) { fMemo->InsertText(RecordLines::TextFromRecord(text)); }
 
 // --- Closing
-
-void TfCapture::closeAfterAgreeing()
-{
-    fCloseAgreed = true;
-    close();
-}
-
-void TfCapture::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (a floating window's title bar) still asks.
-    if (!fCloseAgreed && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseAgreed = true;
-    event->accept();
-}

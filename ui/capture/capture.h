@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ICheckedSaveTarget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,23 +66,24 @@ public:
     void PrintAll();
     void InsertText(const QString& text);
 
+    // Where Save writes (tests give their own); not owned. Without it the
+    // development manager.
+    void setSaveTarget(ICheckedSaveTarget* target) { fSaveTarget = target; }
+
     TBasicMemo* memo() const { return fMemo; }
     QLineEdit* commandEdit() const { return fCommandEdit; }
     QString captionLabelText() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildLayout();
     void refreshCaptionLabel();
-    void closeAfterAgreeing();
     void loadSaved(const QString& sent, const QString& saved);
 
     QString fFileName, fItemName, fLocalPath;
+    QString fLoadedRec; // the record as last saved: the server's copy should still be this
     int fFileNo = 0;
+    ICheckedSaveTarget* fSaveTarget = nullptr;
     bool fModified = false;
-    bool fCloseAgreed = false;
 
     QLabel* fCaptionLabel = nullptr;
     QLineEdit* fCommandEdit = nullptr;

@@ -4,6 +4,7 @@
 #include "editordialogs.h"
 #include "uiinteraction.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 
 TDocumentWindow::TDocumentWindow(QWidget* parent)
@@ -64,4 +65,20 @@ void TDocumentWindow::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     raiseActivate();
+}
+
+void TDocumentWindow::closeAfterAgreeing()
+{
+    fCloseAgreed = true;
+    close();
+}
+
+void TDocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (!fCloseAgreed && !canClose()) {
+        event->ignore();
+        return;
+    }
+    fCloseAgreed = true;
+    event->accept();
 }

@@ -13,7 +13,8 @@ class TUiInteraction;
 // What the document windows beside the source editor share: the
 // IEditWindow properties and events, activation raised when the window or
 // one of its controls is entered, OnCloseEditor raised on destruction, and
-// where messages and dialogs go. The window deletes itself when closed.
+// where messages and dialogs go. The window deletes itself when closed;
+// a close from outside (a floating window's title bar) asks canClose first.
 class TDocumentWindow : public QWidget, public IEditWindow {
     Q_OBJECT
 public:
@@ -35,16 +36,21 @@ protected:
     // Activation is raised when `control` gets the focus or is clicked.
     void watchForActivation(QWidget* control);
     void raiseActivate();
+    // Closes the window whose canClose has already been answered, without
+    // asking again.
+    void closeAfterAgreeing();
     IInteraction& interaction();
     IEditorDialogs& dialogs();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     IInteraction* fInteraction = nullptr;
     IEditorDialogs* fDialogs = nullptr;
     std::unique_ptr<TUiInteraction> fOwnInteraction;
     std::unique_ptr<IEditorDialogs> fOwnDialogs;
+    bool fCloseAgreed = false;
 };

@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "editordialogs.h"
 #include "editortexts.h"
+#include "editwindow.h"
 #include "findinfo.h"
 #include "interaction.h"
 #include "localfiles.h"
@@ -81,6 +82,20 @@ void setFontSize(TBasicMemo& memo, int points)
         memo.setFontSize(points);
 }
 
+bool numberCommand(TBasicMemo& memo, int action, int value)
+{
+    switch (action) {
+    case acFontSize:
+        setFontSize(memo, value);
+        return true;
+    case acGoToLine:
+        goToLine(memo, value);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TMemoPrintOptions& options)
 {
     TMemoPrinter printer(options);
@@ -105,6 +120,17 @@ bool saveLocal(const QString& path, const QString& text)
         return false;
     QFile::remove(path);
     return WriteFileBytes(path, EditorTexts::LocalFileBytes(RecordLines::NormalisedText(text)));
+}
+
+bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path,
+    const std::function<bool(const QString& path)>& write)
+{
+    if (!dialogs.askLocalPath(path))
+        return false;
+    if (write(path))
+        return true;
+    ui.showMessage(QStringLiteral("Cannot write the local file ") + path);
+    return false;
 }
 
 } // namespace MemoTextCommands

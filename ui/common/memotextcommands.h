@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class IEditorDialogs;
 class IInteraction;
 class TBasicMemo;
@@ -29,6 +31,10 @@ void askGoTo(TBasicMemo& memo, IInteraction& ui, bool column);
 void setFontName(TBasicMemo& memo, const QString& name);
 void setFontSize(TBasicMemo& memo, int points);
 
+// The commands with a number that a text window answers alike: the font
+// size and going to a line. False for any other action.
+bool numberCommand(TBasicMemo& memo, int action, int value);
+
 // Prints the text on the printer the dialog gives (nothing when it is
 // cancelled) and says how it went.
 void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TMemoPrintOptions& options);
@@ -36,5 +42,10 @@ void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TM
 // Writes the text as a local file: the file is replaced, every line ending
 // CR LF, in the 8-bit code page. False when it cannot be written.
 bool saveLocal(const QString& path, const QString& text);
+// Asks for the local file, starting from `path`, and writes it through
+// `write`; a file that cannot be written is reported. False when the user
+// cancelled or nothing was written.
+bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path,
+    const std::function<bool(const QString& path)>& write);
 
 } // namespace MemoTextCommands

@@ -18,6 +18,19 @@ const QString kDiscard = QStringLiteral("Discard");
 
 } // namespace
 
+TSaveResult TManagerSaveTarget::saveItemChecked(int fileNo, QString& fileName, QString& itemName,
+    QString& record, const QString& loadedRecord, QString& serverRecord)
+{
+    if (!fManager)
+        return srFailed;
+    return fManager->saveItemChecked(fileNo, fileName, itemName, record, loadedRecord, serverRecord);
+}
+
+QString TManagerSaveTarget::lastError() const
+{
+    return fManager ? fManager->LastError() : QStringLiteral("there is no connection");
+}
+
 TSaveCheck::TSaveCheck(IInteraction& interaction, TCompareFunction compare)
     : fInteraction(interaction)
     , fCompare(compare ? std::move(compare) : TCompareFunction([](const TCompareRequest& r) {
@@ -36,6 +49,60 @@ QString TSaveCheck::AutoSavedQuestion(const QString& fileName, const QString& it
 {
     return QStringLiteral("An autosaved copy of ") + fileName + QLatin1Char(' ') + itemName
         + QStringLiteral(" differs from the text on the server. Use the autosaved text?");
+}
+
+QString TSaveCheck::NotSavedMessage(const QString& fileName, const QString& itemName, const QString& why)
+{
+    return QStringLiteral("Could not save ") + fileName + QLatin1Char(' ') + itemName
+        + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
+        + QStringLiteral(". Your changes are still here.");
+}
+
+TCheckedSave TSaveCheck::save(ICheckedSaveTarget& target, int fileNo, QString& fileName, QString& itemName,
+    const QString& record, const QString& loadedRecord) const
+{
+    TCheckedSave result;
+    QString loaded = loadedRecord;
+    for (;;) {
+        QString saved = record;
+        QString serverRecord;
+        switch (target.saveItemChecked(fileNo, fileName, itemName, saved, loaded, serverRecord)) {
+        case srSaved:
+            result.outcome = TSaveOutcome::Saved;
+            result.record = saved;
+            return result;
+        case srFailed:
+            result.outcome = TSaveOutcome::Failed;
+            result.failure = target.lastError();
+            if (result.failure.isEmpty())
+                result.failure = QStringLiteral("the server did not take it");
+            return result;
+        case srChangedOnServer:
+            break;
+        }
+        switch (askChangedOnServer(fileName, itemName, record, serverRecord)) {
+        case TChangedAnswer::Overwrite:
+            loaded = serverRecord;
+            continue;
+        case TChangedAnswer::TakeServer:
+            result.outcome = TSaveOutcome::TookServer;
+            result.record = serverRecord;
+            return result;
+        case TChangedAnswer::Cancel:
+            result.outcome = TSaveOutcome::Cancelled;
+            result.failure = QStringLiteral("it was changed on the server and not overwritten");
+            return result;
+        }
+    }
+}
+
+TCheckedSave TSaveCheck::saveOrSayWhy(ICheckedSaveTarget& target, int fileNo, QString& fileName,
+    QString& itemName, const QString& record, const QString& loadedRecord) const
+{
+    const TCheckedSave result = save(target, fileNo, fileName, itemName, record, loadedRecord);
+    if (!result.failure.isEmpty())
+        fInteraction.showMessage(NotSavedMessage(fileName, itemName, result.failure));
+    return result;
 }
 
 int TSaveCheck::compare(const QString& title, const QString& leftCaption, const QString& leftRecord,

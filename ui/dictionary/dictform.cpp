@@ -1,6 +1,5 @@
 #include "dictform.h"
 
-#include "checkedsave.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "dictframe.h"
@@ -10,9 +9,9 @@
 #include "editordialogs.h"
 #include "interaction.h"
 #include "languagefactory.h"
+#include "savecheck.h"
 #include "tableprinter.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,17 +25,25 @@
 #include <QVBoxLayout>
 
 TfDictionary::TfDictionary(QWidget* parent)
-    : QWidget(parent)
-    , fInteraction(this)
+    : TDocumentWindow(parent)
     , fSaver(std::make_unique<TDictionarySaver>())
 {
     setObjectName(QStringLiteral("Dictionary"));
-    setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
     fSaver->write = [this](const QString& key, QString& record, const QString& previous, QString& why) {
         QString file = QStringLiteral("DICT ") + FFileName;
         QString item = key;
-        return SaveRecordChecked(Manager, interaction(), fFileNo, file, item, record, previous, why);
+        TManagerSaveTarget target(Manager);
+        const TCheckedSave result
+            = TSaveCheck(interaction()).save(target, fFileNo, file, item, record, previous);
+        if (result.saved()) {
+            record = result.record;
+            return true;
+        }
+        why = result.outcome == TSaveOutcome::TookServer
+            ? QStringLiteral("the server's copy was kept; open the dictionary again to see it")
+            : result.failure;
+        return false;
     };
     fSaver->compile = [this](const QString& list, QString& text) {
         return Manager && Manager->CompileDicts(FFileName, list, text);
@@ -49,8 +56,6 @@ TfDictionary::~TfDictionary()
 {
     if (Manager && Manager->Session() && fFileNo >= 0)
         Manager->Session()->CloseFile(fFileNo);
-    if (OnCloseEditor)
-        OnCloseEditor(this, this);
 }
 
 void TfDictionary::buildLayout()
@@ -83,7 +88,7 @@ void TfDictionary::buildLayout()
         view->horizontalHeader()->setStretchLastSection(true);
         view->setWordWrap(false);
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-        view->installEventFilter(this);
+        watchForActivation(view);
         connect(view, &QTableView::clicked, this, [this, page](const QModelIndex& index) {
             if (fSplit)
                 rowClicked(page, index.row());
@@ -103,17 +108,8 @@ void TfDictionary::buildLayout()
 
 void TfDictionary::setInteraction(IInteraction* interaction)
 {
-    fInteraction.set(interaction);
+    TDocumentWindow::setInteraction(interaction);
     fPanel->setInteraction(interaction);
-}
-
-IEditorDialogs& TfDictionary::dialogs()
-{
-    if (fDialogs)
-        return *fDialogs;
-    if (!fOwnDialogs)
-        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
-    return *fOwnDialogs;
 }
 
 // --- Opening and loading
@@ -321,36 +317,6 @@ bool TfDictionary::canClose()
     return false;
 }
 
-void TfDictionary::closeEvent(QCloseEvent* event)
-{
-    if (!fCloseApproved && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseApproved = true;
-    event->accept();
-}
-
-void TfDictionary::raiseActivate()
-{
-    if (OnActivateEditor)
-        OnActivateEditor(this, this);
-}
-
-void TfDictionary::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        raiseActivate();
-}
-
-bool TfDictionary::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        raiseActivate();
-    return QWidget::eventFilter(watched, event);
-}
-
 // --- IEditWindow
 
 bool TfDictionary::can(int action)
@@ -389,10 +355,8 @@ bool TfDictionary::doAction(int action)
         SaveAll();
         break;
     case acClose:
-        if (canClose()) {
-            fCloseApproved = true;
-            close();
-        }
+        if (canClose())
+            closeAfterAgreeing();
         break;
     case acBuild:
         Compile();

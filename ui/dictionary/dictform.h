@@ -2,16 +2,13 @@
 
 #include "dictionaryitem.h"
 #include "dictionarypages.h"
-#include "editwindow.h"
-#include "windowinteraction.h"
+#include "documentwindow.h"
 
 #include <QMap>
-#include <QWidget>
 
 #include <array>
 #include <memory>
 
-class IEditorDialogs;
 class QLabel;
 class QPrinter;
 class QSplitter;
@@ -30,7 +27,7 @@ class TLanguageFactory;
 // The main window creates it, sets the manager, calls ShowDictionary and
 // reaches it through IEditWindow. The window deletes itself when closed and
 // then raises OnCloseEditor.
-class TfDictionary : public QWidget, public IEditWindow {
+class TfDictionary : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TfDictionary(QWidget* parent = nullptr);
@@ -40,7 +37,6 @@ public:
     bool can(int action) override;
     bool canClose() override;
     bool fetch(int action, QString& value) override;
-    bool setActive() override { return false; }
     bool contains(const QString& fileName, const QString& itemName) override;
     bool doAction(int action) override;
     bool doAction(int action, int params) override;
@@ -59,10 +55,9 @@ public:
     bool HasPhrase() const { return fHasPhrase; }
     void setHasPhrase(bool value);
 
+    // Messages of the window and of its item panel go here.
     void setInteraction(IInteraction* interaction);
     void setLanguages(TLanguageFactory* languages) { fLanguages = languages; }
-    // Replaces the printer dialog (tests); not owned.
-    void setDialogs(IEditorDialogs* dialogs) { fDialogs = dialogs; }
 
     // --- Commands
     void SaveAll();
@@ -83,10 +78,7 @@ public:
     bool anyMarked() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -94,11 +86,8 @@ private:
     void panelSaved(const TDictionaryItem& item);
     void newRow();
     void output(const QString& text);
-    void raiseActivate();
     void undock();
     void setPageVisible(TDictPage page, bool visible);
-    IInteraction& interaction() { return fInteraction.get(Manager); }
-    IEditorDialogs& dialogs();
 
     QMap<QString, TDictionaryItem> fDictList;
     bool fModified = false;
@@ -107,12 +96,8 @@ private:
     bool fSplit = true;
     bool fHasLegacy = true, fHasModern = true, fHasPhrase = true;
     bool fPanelReady = false;
-    bool fCloseApproved = false;
     TLanguageFactory* fLanguages = nullptr;
 
-    TWindowInteraction fInteraction;
-    IEditorDialogs* fDialogs = nullptr;
-    std::unique_ptr<IEditorDialogs> fOwnDialogs;
     std::unique_ptr<TDictionarySaver> fSaver;
 
     QLabel* fCaptionLabel = nullptr;

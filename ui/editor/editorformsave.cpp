@@ -44,37 +44,25 @@ bool TfEditorForm::Save()
         return false;
     }
     const QString record = Rec();
-    QString loaded = fLoadedRec;
-    for (;;) {
-        const QString oldFile = fFileName, oldItem = fItemName;
-        QString saved = record;
-        QString serverRecord;
-        switch (services().saveItemChecked(FFileNo, fFileName, fItemName, saved, loaded, serverRecord)) {
-        case srSaved:
-            autoSaveCopies().remove(oldFile, oldItem);
-            adoptSavedRecord(record, saved);
-            return true;
-        case srFailed:
-            fSaveFailure = services().lastError();
-            if (fSaveFailure.isEmpty())
-                fSaveFailure = QStringLiteral("the server did not take it");
-            AutoSave(); // the text is kept on this side at once
-            return false;
-        case srChangedOnServer:
-            break;
-        }
-        switch (saveCheck().askChangedOnServer(fFileName, fItemName, record, serverRecord)) {
-        case TChangedAnswer::Overwrite:
-            // Checked again: a third change in the meantime asks again.
-            loaded = serverRecord;
-            continue;
-        case TChangedAnswer::TakeServer:
-            takeServerRecord(serverRecord);
-            return false;
-        case TChangedAnswer::Cancel:
-            return false;
-        }
+    const QString oldFile = fFileName, oldItem = fItemName;
+    const TCheckedSave result
+        = saveCheck().save(services(), FFileNo, fFileName, fItemName, record, fLoadedRec);
+    switch (result.outcome) {
+    case TSaveOutcome::Saved:
+        autoSaveCopies().remove(oldFile, oldItem);
+        adoptSavedRecord(record, result.record);
+        return true;
+    case TSaveOutcome::Failed:
+        fSaveFailure = result.failure;
+        AutoSave(); // the text is kept on this side at once
+        return false;
+    case TSaveOutcome::TookServer:
+        takeServerRecord(result.record);
+        return false;
+    case TSaveOutcome::Cancelled:
+        return false;
     }
+    return false;
 }
 
 void TfEditorForm::adoptSavedRecord(const QString& record, const QString& saved)

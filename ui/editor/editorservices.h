@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devmanager.h"
+#include "savecheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,17 +11,9 @@
 // and the session's names for the autosave copy. The window talks to the
 // development manager only through this, so that it can be tried without a
 // server.
-class IEditorServices {
+// Saves go through the checked save (ICheckedSaveTarget).
+class IEditorServices : public ICheckedSaveTarget {
 public:
-    virtual ~IEditorServices() = default;
-
-    // Saves after checking that the server's copy is still `loadedRecord`;
-    // on srChangedOnServer `serverRecord` receives the server's copy.
-    virtual TSaveResult saveItemChecked(int fileNo, QString& fileName, QString& itemName, QString& record,
-        const QString& loadedRecord, QString& serverRecord)
-        = 0;
-    // Why the last item operation failed.
-    virtual QString lastError() const = 0;
     // Opens the item again (after a new connection): with its lock, or for
     // viewing only. Answers a TOpenResult.
     virtual int openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo) = 0;

@@ -1,17 +1,17 @@
 #include "valuegridform.h"
 
-#include "checkedsave.h"
 #include "devmanager.h"
 #include "dynarray.h"
 #include "editordialogs.h"
 #include "interaction.h"
 #include "recordgridmodel.h"
+#include "savecheck.h"
+#include "saveundername.h"
 #include "tableprinter.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,12 +26,10 @@
 #include <QVBoxLayout>
 
 TfValueGridForm::TfValueGridForm(QWidget* parent)
-    : QWidget(parent)
-    , fInteraction(this)
+    : TDocumentWindow(parent)
 {
     setObjectName(QStringLiteral("ValueGrid"));
     setWindowTitle(QStringLiteral("Value Grid"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +44,8 @@ TfValueGridForm::TfValueGridForm(QWidget* parent)
     fGrid->setModel(fModel);
     fGrid->setTabKeyNavigation(true);
     fGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    fGrid->installEventFilter(this);
-    fGrid->viewport()->installEventFilter(this);
+    watchForActivation(fGrid);
+    watchForActivation(fGrid->viewport());
     splitter->addWidget(fGrid);
     fSidePanel = buildSidePanel();
     splitter->addWidget(fSidePanel);
@@ -63,8 +61,6 @@ TfValueGridForm::~TfValueGridForm()
 {
     if (Manager && !fFileName.isEmpty() && !fItemName.isEmpty())
         Manager->releaseItem(FFileNo, fFileName, fItemName, false);
-    if (OnCloseEditor)
-        OnCloseEditor(this, this);
 }
 
 QWidget* TfValueGridForm::buildSidePanel()
@@ -171,15 +167,6 @@ int TfValueGridForm::currentRow() const { return qMax(0, fGrid->currentIndex().r
 
 int TfValueGridForm::currentColumn() const { return qMax(0, fGrid->currentIndex().column()); }
 
-IEditorDialogs& TfValueGridForm::dialogs()
-{
-    if (fDialogs)
-        return *fDialogs;
-    if (!fOwnDialogs)
-        fOwnDialogs = std::make_unique<TStandardEditorDialogs>(this, interaction());
-    return *fOwnDialogs;
-}
-
 // --- Side panel
 
 void TfValueGridForm::showCell(int row, int column)
@@ -240,17 +227,16 @@ bool TfValueGridForm::Save()
         return SaveAs();
     QString fileName = fFileName;
     QString itemName = fItemName;
-    QString record = rec();
-    QString why;
-    if (!SaveRecordChecked(Manager, interaction(), FFileNo, fileName, itemName, record, fRec, why)) {
-        interaction().showMessage(QStringLiteral("Could not save ") + fFileName + QLatin1Char(' ') + fItemName
-            + QStringLiteral(": ") + why + QStringLiteral(". Your changes are still here."));
-        return false;
+    TManagerSaveTarget target(Manager);
+    const TCheckedSave result
+        = TSaveCheck(interaction()).saveOrSayWhy(target, FFileNo, fileName, itemName, rec(), fRec);
+    if (result.saved()) {
+        setFileName(fileName);
+        setItemName(itemName);
     }
-    setFileName(fileName);
-    setItemName(itemName);
-    loadedAgain(record);
-    return true;
+    if (result.hasRecord())
+        loadedAgain(result.record);
+    return result.saved();
 }
 
 bool TfValueGridForm::SaveAs()
@@ -264,21 +250,10 @@ bool TfValueGridForm::SaveAs()
 
 bool TfValueGridForm::SaveAs(const QString& fileName, const QString& itemName)
 {
-    if (!Manager)
-        return false;
-    if (!fFileName.isEmpty() && !fItemName.isEmpty())
-        Manager->releaseItem(FFileNo, fFileName, fItemName, false);
-    QString newFile = fileName;
-    QString newItem = itemName;
     QString record = rec();
-    if (!Manager->saveItemAs(FFileNo, fFileName, fItemName, newFile, newItem, record)) {
-        interaction().showMessage(QStringLiteral("Could not save ") + newFile + QLatin1Char(' ') + newItem
-            + QStringLiteral(". Your changes are still here."));
+    if (!SaveUnderNewName(Manager, interaction(), FFileNo, fFileName, fItemName, fileName, itemName, record))
         return false;
-    }
     // The caption keeps its old text; the window now shows the new item.
-    fFileName = newFile;
-    fItemName = newItem;
     loadedAgain(record);
     return true;
 }
@@ -326,39 +301,8 @@ bool TfValueGridForm::Close()
 {
     if (!canClose())
         return false;
-    fCloseApproved = true;
-    close();
+    closeAfterAgreeing();
     return true;
-}
-
-void TfValueGridForm::closeEvent(QCloseEvent* event)
-{
-    if (!fCloseApproved && !canClose()) {
-        event->ignore();
-        return;
-    }
-    fCloseApproved = true;
-    event->accept();
-}
-
-void TfValueGridForm::raiseActivate()
-{
-    if (OnActivateEditor)
-        OnActivateEditor(this, this);
-}
-
-void TfValueGridForm::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        raiseActivate();
-}
-
-bool TfValueGridForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
-        raiseActivate();
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- Clipboard, printing, navigation

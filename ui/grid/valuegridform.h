@@ -1,14 +1,10 @@
 #pragma once
 
-#include "editwindow.h"
+#include "documentwindow.h"
 #include "gridvalueformat.h"
-#include "windowinteraction.h"
-
-#include <QWidget>
 
 #include <memory>
 
-class IEditorDialogs;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -25,7 +21,7 @@ class TRecordGridModel;
 // events and read-only state, and from then on reaches it through
 // IEditWindow. The window deletes itself when closed; it then releases its
 // item and raises OnCloseEditor.
-class TfValueGridForm : public QWidget, public IEditWindow {
+class TfValueGridForm : public TDocumentWindow {
     Q_OBJECT
 public:
     explicit TfValueGridForm(QWidget* parent = nullptr);
@@ -35,7 +31,6 @@ public:
     bool can(int action) override;
     bool canClose() override;
     bool fetch(int, QString&) override { return false; }
-    bool setActive() override { return false; }
     bool contains(const QString& fileName, const QString& itemName) override;
     bool doAction(int action) override;
     bool doAction(int action, int params) override;
@@ -56,10 +51,6 @@ public:
     void setModified(bool value) { fModified = value; }
     bool IsReadOnly() const { return fReadOnly; }
     void setIsReadOnly(bool value);
-
-    void setInteraction(IInteraction* interaction) { fInteraction.set(interaction); }
-    // Replaces the item-name, local-path and printer dialogs (tests); not owned.
-    void setDialogs(IEditorDialogs* dialogs) { fDialogs = dialogs; }
 
     // --- Commands
     bool Save();
@@ -83,11 +74,6 @@ public:
     TRecordGridModel* model() const { return fModel; }
     QString captionLabelText() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* buildSidePanel();
     void addStructureButton(QWidget* panel, const QString& caption, const std::function<void()>& run);
@@ -97,9 +83,6 @@ private:
     void pasteCells();
     int currentRow() const;
     int currentColumn() const;
-    void raiseActivate();
-    IInteraction& interaction() { return fInteraction.get(Manager); }
-    IEditorDialogs& dialogs();
 
     bool fModified = false;
     QString fFileName, fItemName;
@@ -109,11 +92,6 @@ private:
     QString fLocalPath;
     int fShowingRow = -1, fShowingCol = -1;
     TShowAs fShowAs = TShowAs::Text;
-    bool fCloseApproved = false;
-
-    TWindowInteraction fInteraction;
-    IEditorDialogs* fDialogs = nullptr;
-    std::unique_ptr<IEditorDialogs> fOwnDialogs;
 
     QLabel* fCaptionLabel = nullptr;
     QTableView* fGrid = nullptr;

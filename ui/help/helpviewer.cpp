@@ -100,16 +100,7 @@ bool TfHelp::doAction(int action)
 
 bool TfHelp::doAction(int action, int params)
 {
-    switch (action) {
-    case acFontSize:
-        MemoTextCommands::setFontSize(*fMemo, params);
-        return true;
-    case acGoToLine:
-        MemoTextCommands::goToLine(*fMemo, params);
-        return true;
-    default:
-        return false;
-    }
+    return MemoTextCommands::numberCommand(*fMemo, action, params);
 }
 
 bool TfHelp::doAction(int action, const QString& params)
@@ -146,13 +137,8 @@ void TfHelp::PrintAll()
 
 bool TfHelp::SaveLocal()
 {
-    QString path;
-    if (!dialogs().askLocalPath(path))
-        return false;
-    if (SaveLocal(path))
-        return true;
-    interaction().showMessage(QStringLiteral("Cannot write the local file ") + path);
-    return false;
+    return MemoTextCommands::askAndSaveLocal(
+        dialogs(), interaction(), QString(), [this](const QString& path) { return SaveLocal(path); });
 }
 
 bool TfHelp::SaveLocal(const QString& path) { return MemoTextCommands::saveLocal(path, fMemo->allText()); }

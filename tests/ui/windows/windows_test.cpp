@@ -7,6 +7,7 @@
 #include "findinfo.h"
 #include "helpviewer.h"
 #include "recordinginteraction.h"
+#include "savecheck.h"
 #include "tempdir.h"
 #include "versionhist.h"
 
@@ -233,6 +234,77 @@ TEST(Windows, CaptureAsksToSaveOnlyOnceItIsARecord)
     EXPECT_TRUE(capture->canClose());
     EXPECT_EQ(w.ui.questions.value(0), "BP.OUT LIST has been modified Do you wish to save changes?");
 }
+
+// The server side of the capture's save: holds one record, which another
+// program may have changed, or refuses every write.
+struct FakeSaveTarget : ICheckedSaveTarget {
+    QString stored;
+    bool refuse = false;
+    TSaveResult saveItemChecked(
+        int, QString&, QString&, QString& record, const QString& loaded, QString& serverRecord) override
+    {
+        if (refuse)
+            return srFailed;
+        if (stored != loaded) {
+            serverRecord = stored;
+            return srChangedOnServer;
+        }
+        stored = record;
+        return srSaved;
+    }
+    QString lastError() const override { return refuse ? "the server cannot be reached" : QString(); }
+};
+
+struct CaptureSaveCase {
+    const char* name;
+    bool refuse;
+    QList<int> choices; // answers to the question
+    bool saved;
+    const char* message; // the start of what the window says, or empty
+};
+
+class CaptureSave : public ::testing::TestWithParam<CaptureSaveCase> { };
+
+TEST_P(CaptureSave, AChangedServerCopyIsNeverOverwrittenSilently)
+{
+    const CaptureSaveCase& c = GetParam();
+    Windows w;
+    FakeSaveTarget server;
+    std::unique_ptr<TfCapture> capture(w.make<TfCapture>());
+    capture->setSaveTarget(&server);
+    capture->setFileName("BP.OUT");
+    capture->setItemName("LIST");
+    capture->setRec("typed");
+    server.stored = "written elsewhere";
+    server.refuse = c.refuse;
+    w.ui.choiceAnswers = c.choices;
+
+    EXPECT_EQ(capture->Save(), c.saved);
+    EXPECT_EQ(server.stored, c.saved ? "typed" : "written elsewhere");
+    EXPECT_EQ(capture->Modified(), !c.saved);
+    EXPECT_EQ(capture->Rec(), "typed");
+    if (c.refuse) {
+        EXPECT_TRUE(w.ui.choiceQuestions.isEmpty());
+    } else {
+        EXPECT_EQ(w.ui.choiceQuestions.value(0),
+            "BP.OUT LIST was changed on the server since you opened it|Overwrite|Compare|Cancel");
+    }
+    if (*c.message) {
+        ASSERT_EQ(w.ui.messages.size(), 1);
+        EXPECT_TRUE(w.ui.messages[0].startsWith(c.message)) << w.ui.messages[0].toStdString();
+    } else {
+        EXPECT_TRUE(w.ui.messages.isEmpty()) << w.ui.messages.join("|").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureSave,
+    ::testing::Values(CaptureSaveCase { "Overwrite", false, { 0 }, true, "" },
+        CaptureSaveCase { "Cancel", false, { 2 }, false,
+            "Could not save BP.OUT LIST: it was changed on the server and not overwritten" },
+        CaptureSaveCase { "QuestionClosed", false, {}, false, "Could not save BP.OUT LIST" },
+        CaptureSaveCase {
+            "Refused", true, {}, false, "Could not save BP.OUT LIST: the server cannot be reached" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Windows, CaptureSavesLocallyAsLinesAndReportsAFailure)
 {
