@@ -63,6 +63,13 @@ namespace {
         return words.contains(word.toUpper());
     }
 
+    // A word of operator characters and "!" only ("=", "!", "=>=").
+    bool isSymbolWord(const QString& word)
+    {
+        static const QRegularExpression symbols(QStringLiteral("^[=<>#!]+$"));
+        return symbols.match(word).hasMatch();
+    }
+
     // Report options that change nothing in a captured listing.
     bool isIgnoredOption(const QString& word)
     {
@@ -158,6 +165,11 @@ namespace {
                 ++m_pos;
             } else if (token.kind != QueryToken::Kind::Word || isKeyword(word)) {
                 throw QueryError(QStringLiteral("Unexpected %1 in query").arg(token.text));
+            } else if (operators().contains(word) || isSymbolWord(word)) {
+                // A comparison with nothing to compare can never be an id.
+                throw QueryError(QStringLiteral("Unexpected %1 in query: a comparison needs WITH and a field "
+                                                "before it")
+                                     .arg(token.text));
             } else if (isIgnoredOption(word)) {
                 ++m_pos;
             } else if (isFieldName(token.text) || isBrokenField(token.text)) {
@@ -249,6 +261,11 @@ namespace {
         {
             const QString opWord = upperWord();
             if (!operators().contains(opWord)) {
+                // A word standing between the field and a value can only be
+                // meant as an operator.
+                if (peekKind(QueryToken::Kind::Word) && !isKeyword(opWord) && nextIsValue())
+                    throw QueryError(QStringLiteral("Unknown operator %1 in query after %2")
+                                         .arg(peek().text, compare.operand.name));
                 compare.op = CompareOp::Present; // WITH field: the field is not empty
                 return;
             }
@@ -268,6 +285,16 @@ namespace {
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
+        }
+
+        // The token after the current one is a quoted value or an operator.
+        bool nextIsValue() const
+        {
+            if (m_pos + 1 >= m_tokens.size())
+                return false;
+            const QueryToken& next = m_tokens[m_pos + 1];
+            return next.kind == QueryToken::Kind::Text
+                || (next.kind == QueryToken::Kind::Word && isSymbolWord(next.text));
         }
 
         bool isBrokenField(const QString& word) const
@@ -297,6 +324,7 @@ namespace {
                         QStringLiteral("Bad EVAL expression \"%1\": %2").arg(m_tokens[m_pos].text, problem));
                 ++m_pos;
                 operand.kind = QueryOperand::Kind::Eval;
+                operand.name = QStringLiteral("EVAL");
                 operand.expression = *expression;
                 return operand;
             }

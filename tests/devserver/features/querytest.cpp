@@ -268,6 +268,23 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ErrorTable,
         ErrorCase { "ListTooHigh", "SELECT CUSTOMERS TO 11", "out of range" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Words the engine cannot take as record ids, where an empty answer would
+// hide the typing error.
+INSTANTIATE_TEST_SUITE_P(UnknownWords, ErrorTable,
+    ::testing::Values(ErrorCase { "MisspeltOperator", "SSELECT CUSTOMERS WITH NAME LIKEE \"s...\"",
+                          "Unknown operator LIKEE in query after NAME" },
+        ErrorCase { "MisspeltWordOperator", "SSELECT CUSTOMERS WITH BALANCE GRT \"5\"", "GRT" },
+        ErrorCase { "OperatorFromAnotherLanguage", "SSELECT CUSTOMERS WITH NAME != \"Smith\"",
+            "Unknown operator ! in query after NAME" },
+        ErrorCase { "UnknownSymbols", "SSELECT CUSTOMERS WITH NAME =>= \"Smith\"", "=>=" },
+        ErrorCase { "OperatorAfterEval", "SSELECT CUSTOMERS WITH EVAL \"NAME\" IS \"Smith\"",
+            "Unknown operator IS in query after EVAL" },
+        ErrorCase { "ComparisonWithoutWith", "SSELECT CUSTOMERS NAME = \"Smith\"", "Unexpected = in query" },
+        ErrorCase { "WordOperatorWithoutWith", "SSELECT CUSTOMERS LIKE \"s...\"", "Unexpected LIKE" },
+        ErrorCase { "UnknownFieldAfterAnd", "SSELECT CUSTOMERS WITH NAME = \"x\" AND NAAM = \"y\"", "NAAM" },
+        ErrorCase { "UnknownSortField", "SSELECT CUSTOMERS BY NAAM", "NAAM" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
 {
     const QString line
