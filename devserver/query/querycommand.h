@@ -29,6 +29,8 @@ enum class CompareOp {
     GreaterEqual,
     Like,
     Unlike,
+    Matches, // pattern codes (3N'-'4N)
+    NotMatches,
     Present,
     Absent
 };

@@ -1,5 +1,6 @@
 #include "queryparser.h"
 
+#include "patternmatch.h"
 #include "querydictionary.h"
 #include "querytokenizer.h"
 #include "recordsource.h"
@@ -46,9 +47,10 @@ namespace {
             { QStringLiteral(">="), CompareOp::GreaterEqual },
             { QStringLiteral("=>"), CompareOp::GreaterEqual },
             { QStringLiteral("GE"), CompareOp::GreaterEqual }, { QStringLiteral("LIKE"), CompareOp::Like },
-            { QStringLiteral("MATCHES"), CompareOp::Like }, { QStringLiteral("MATCHING"), CompareOp::Like },
+            { QStringLiteral("MATCHES"), CompareOp::Matches },
+            { QStringLiteral("MATCHING"), CompareOp::Matches },
             { QStringLiteral("UNLIKE"), CompareOp::Unlike },
-            { QStringLiteral("NOT.MATCHING"), CompareOp::Unlike } };
+            { QStringLiteral("NOT.MATCHING"), CompareOp::NotMatches } };
         return table;
     }
 
@@ -285,6 +287,11 @@ namespace {
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
+            if (compare.op == CompareOp::Matches || compare.op == CompareOp::NotMatches) {
+                for (const QString& pattern : std::as_const(compare.values))
+                    if (const auto problem = patternProblem(pattern))
+                        throw QueryError(*problem);
+            }
         }
 
         // The token after the current one is a quoted value or an operator.

@@ -3,6 +3,7 @@
 #include "comparison.h"
 #include "conversion.h"
 #include "marks.h"
+#include "patternmatch.h"
 #include "recordscope.h"
 #include "recordsource.h"
 
@@ -140,6 +141,13 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
         const bool like = std::any_of(condition.values.begin(), condition.values.end(),
             [&](const QString& pattern) { return likeMatches(shown, pattern, condition.noCase); });
         return condition.op == CompareOp::Like ? like : !like;
+    }
+    case CompareOp::Matches:
+    case CompareOp::NotMatches: {
+        const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
+        const bool matched = std::any_of(condition.values.begin(), condition.values.end(),
+            [&](const QString& pattern) { return patternMatches(shown, pattern, condition.noCase); });
+        return condition.op == CompareOp::Matches ? matched : !matched;
     }
     default:
         break;

@@ -176,6 +176,25 @@ INSTANTIATE_TEST_SUITE_P(Conditions, SelectTable,
             { "BROKEN", "TOTAL", "UNAME" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(Patterns, SelectTable,
+    ::testing::Values(SelectCase { "Digits", "SSELECT CUSTOMERS WITH CODE MATCHES \"3N\"", { "007", "2" } },
+        SelectCase {
+            "AnyNumberOfDigits", "SSELECT CUSTOMERS WITH CODE MATCHING \"1N0N\"", { "007", "1", "2", "7" } },
+        SelectCase { "LiteralInQuotes", "SSELECT CUSTOMERS WITH F3 MATCHES \"3N'-'4N\"", { "10" } },
+        SelectCase { "MultiValuedItemAnyValue", "SSELECT CUSTOMERS WITH PHONES MATCHES \"3N'-'4N\"",
+            { "007", "10", "2", "7" } },
+        SelectCase { "EndsWith", "SSELECT CUSTOMERS WITH NAME MATCHES \"0X'ers'\"", { "7" } },
+        SelectCase { "PatternsSeparatedByValueMark",
+            "SSELECT CUSTOMERS WITH CODE MATCHES \"2N\xFD"
+            "4N\"",
+            { "1", "7" } },
+        SelectCase {
+            "SeveralQuotedPatterns", "SSELECT CUSTOMERS WITH CODE MATCHES \"2N\" \"4N\"", { "1", "7" } },
+        SelectCase { "NotMatching", "SSELECT CUSTOMERS WITH CODE NOT.MATCHING \"0N\"", { "10" } },
+        SelectCase { "LettersOnly", "SSELECT CUSTOMERS WITH NAME MATCHES \"5A\"", { "007", "1", "10", "2" } },
+        SelectCase { "MatchesIsNotLike", "SSELECT CUSTOMERS WITH NAME MATCHES \"s...\"", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sorting, SelectTable,
     ::testing::Values(SelectCase { "RightJustifiedSortsNumbers",
                           "SSELECT CUSTOMERS WITH F4 # \"abc\" BY BALANCE", { "7", "007", "1", "10", "2" } },
@@ -282,7 +301,11 @@ INSTANTIATE_TEST_SUITE_P(UnknownWords, ErrorTable,
         ErrorCase { "ComparisonWithoutWith", "SSELECT CUSTOMERS NAME = \"Smith\"", "Unexpected = in query" },
         ErrorCase { "WordOperatorWithoutWith", "SSELECT CUSTOMERS LIKE \"s...\"", "Unexpected LIKE" },
         ErrorCase { "UnknownFieldAfterAnd", "SSELECT CUSTOMERS WITH NAME = \"x\" AND NAAM = \"y\"", "NAAM" },
-        ErrorCase { "UnknownSortField", "SSELECT CUSTOMERS BY NAAM", "NAAM" }),
+        ErrorCase { "UnknownSortField", "SSELECT CUSTOMERS BY NAAM", "NAAM" },
+        ErrorCase { "UnterminatedPatternText", "SSELECT CUSTOMERS WITH NAME MATCHES \"0X'son\"",
+            "Unterminated quoted text in pattern \"0X'son\"" },
+        ErrorCase {
+            "PatternMissing", "SSELECT CUSTOMERS WITH NAME MATCHES", "Value expected after MATCHES" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
