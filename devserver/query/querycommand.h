@@ -31,6 +31,7 @@ enum class CompareOp {
     Unlike,
     Matches, // pattern codes (3N'-'4N)
     NotMatches,
+    Between, // values[0] to values[1], both included
     Present,
     Absent
 };

@@ -50,7 +50,8 @@ namespace {
             { QStringLiteral("MATCHES"), CompareOp::Matches },
             { QStringLiteral("MATCHING"), CompareOp::Matches },
             { QStringLiteral("UNLIKE"), CompareOp::Unlike },
-            { QStringLiteral("NOT.MATCHING"), CompareOp::NotMatches } };
+            { QStringLiteral("NOT.MATCHING"), CompareOp::NotMatches },
+            { QStringLiteral("BETWEEN"), CompareOp::Between } };
         return table;
     }
 
@@ -58,10 +59,10 @@ namespace {
     bool isKeyword(const QString& word)
     {
         static const QSet<QString> words = { QStringLiteral("WITH"), QStringLiteral("WHEN"),
-            QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("NO"),
-            QStringLiteral("EVERY"), QStringLiteral("EACH"), QStringLiteral("BY"), QStringLiteral("BY.DSND"),
-            QStringLiteral("SAMPLE"), QStringLiteral("SAMPLED"), QStringLiteral("TO"),
-            QStringLiteral("EVAL") };
+            QStringLiteral("WITHOUT"), QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
+            QStringLiteral("NO"), QStringLiteral("EVERY"), QStringLiteral("EACH"), QStringLiteral("BY"),
+            QStringLiteral("BY.DSND"), QStringLiteral("SAMPLE"), QStringLiteral("SAMPLED"),
+            QStringLiteral("TO"), QStringLiteral("EVAL") };
         return words.contains(word.toUpper());
     }
 
@@ -148,6 +149,10 @@ namespace {
             if (word == u"WITH" || word == u"WHEN") {
                 ++m_pos;
                 m_clauses.append(parseChain());
+            } else if (word == u"WITHOUT") {
+                // WITHOUT is WITH NO: the condition after it must not hold.
+                ++m_pos;
+                m_clauses.append(negated(parseTerm(), true));
             } else if (word == u"BY" || word == u"BY.DSND") {
                 ++m_pos;
                 if (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text))
@@ -238,16 +243,7 @@ namespace {
             if (peekWord("NOT") || peekWord("NO")) {
                 const bool no = peekWord("NO");
                 ++m_pos;
-                ConditionPtr inner = parseTerm();
-                auto negated = std::make_shared<QueryCondition>();
-                if (no && inner->kind == QueryCondition::Kind::Compare && inner->op == CompareOp::Present) {
-                    *negated = *inner;
-                    negated->op = CompareOp::Absent;
-                    return negated;
-                }
-                negated->kind = QueryCondition::Kind::Not;
-                negated->terms.append(inner);
-                return negated;
+                return negated(parseTerm(), no);
             }
             auto compare = std::make_shared<QueryCondition>();
             if (peekWord("EVERY") || peekWord("EACH")) {
@@ -257,6 +253,20 @@ namespace {
             compare->operand = parseOperand();
             parseComparison(*compare);
             return compare;
+        }
+
+        // NOT condition; NO field (and WITHOUT field) asks for an empty field.
+        static ConditionPtr negated(const ConditionPtr& inner, bool no)
+        {
+            auto result = std::make_shared<QueryCondition>();
+            if (no && inner->kind == QueryCondition::Kind::Compare && inner->op == CompareOp::Present) {
+                *result = *inner;
+                result->op = CompareOp::Absent;
+                return result;
+            }
+            result->kind = QueryCondition::Kind::Not;
+            result->terms.append(inner);
+            return result;
         }
 
         void parseComparison(QueryCondition& compare)
@@ -285,6 +295,17 @@ namespace {
                 compare.values.append(m_tokens[m_pos++].text);
             else
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
+            if (compare.op == CompareOp::Between) {
+                // Exactly two bounds, quoted or bare.
+                if (!peekKind(QueryToken::Kind::Text)
+                    && (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text)))
+                    throw QueryError(QStringLiteral("BETWEEN needs two values, the lower and the upper"));
+                compare.values.append(m_tokens[m_pos++].text);
+                if (peekKind(QueryToken::Kind::Text))
+                    throw QueryError(
+                        QStringLiteral("BETWEEN takes two values, not %1").arg(compare.values.size() + 1));
+                return;
+            }
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
             if (compare.op == CompareOp::Matches || compare.op == CompareOp::NotMatches) {

@@ -117,7 +117,10 @@ bool QueryRunner::compare(const QueryCondition& condition, RecordScope& scope)
         const bool found = condition.values.contains(raw);
         return condition.op == CompareOp::Equal ? found : !found;
     }
-    if (!multiValued)
+    // Empty or not is a question about the whole field.
+    const bool wholeField
+        = !condition.every && (condition.op == CompareOp::Present || condition.op == CompareOp::Absent);
+    if (!multiValued || wholeField)
         return compareOne(condition, raw, conversion);
     const QStringList values = eachValue(raw);
     if (condition.every)
@@ -154,14 +157,16 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
     }
     // Relational tests compare internal values: the literal goes through the
     // item's input conversion first.
-    return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
-        QString right
+    const auto internal = [&](const QString& literal) {
+        const QString converted
             = conversion.isEmpty() ? literal : inputConversion(literal, conversion).value_or(literal);
-        QString left = value;
-        if (condition.noCase) {
-            left = left.toUpper();
-            right = right.toUpper();
-        }
+        return condition.noCase ? converted.toUpper() : converted;
+    };
+    const QString left = condition.noCase ? value.toUpper() : value;
+    if (condition.op == CompareOp::Between)
+        return isBetween(left, internal(condition.values[0]), internal(condition.values[1]));
+    return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
+        const QString right = internal(literal);
         const int order = compareValues(left, right);
         switch (condition.op) {
         case CompareOp::Equal:

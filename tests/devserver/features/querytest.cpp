@@ -195,6 +195,30 @@ INSTANTIATE_TEST_SUITE_P(Patterns, SelectTable,
         SelectCase { "MatchesIsNotLike", "SSELECT CUSTOMERS WITH NAME MATCHES \"s...\"", {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(RangesAndEmptiness, SelectTable,
+    ::testing::Values(SelectCase { "BetweenNumbers", "SSELECT CUSTOMERS WITH CODE BETWEEN \"75\" \"900\"",
+                          { "007", "1", "2", "7" } },
+        SelectCase { "BetweenText", "SSELECT CUSTOMERS WITH NAME BETWEEN \"A\" \"C\"", { "007", "10" } },
+        SelectCase { "BetweenMixedIsText", "SSELECT CUSTOMERS WITH CODE BETWEEN \"100\" \"n/z\"",
+            { "007", "10", "2", "7" } },
+        SelectCase {
+            "BetweenIncludesBothEnds", "SSELECT CUSTOMERS WITH @ID BETWEEN 2 7", { "007", "2", "3", "7" } },
+        SelectCase { "BetweenConvertsTheBounds", "SSELECT CUSTOMERS WITH BALANCE BETWEEN \"0.5\" \"1.00\"",
+            { "007", "1", "10" } },
+        SelectCase { "WithFieldIsNotEmpty", "SSELECT CUSTOMERS WITH PHONES", { "007", "10", "2", "7" } },
+        SelectCase { "WithNoField", "SSELECT CUSTOMERS WITH NO PHONES", { "1", "3" } },
+        SelectCase { "Without", "SSELECT CUSTOMERS WITHOUT PHONES", { "1", "3" } },
+        SelectCase { "WithoutAndWith", "SSELECT CUSTOMERS WITHOUT PHONES WITH CITY", { "1" } },
+        SelectCase {
+            "WithoutCondition", "SSELECT CUSTOMERS WITHOUT CITY = \"Paris\"", { "007", "1", "10", "3" } },
+        SelectCase {
+            "NotCondition", "SSELECT CUSTOMERS WITH NOT CITY = \"Paris\"", { "007", "1", "10", "3" } },
+        SelectCase { "NotGroup", "SSELECT CUSTOMERS WITH NOT (CITY = \"Paris\" OR CITY = \"Rome\")",
+            { "1", "10", "3" } },
+        SelectCase {
+            "NotInChain", "SSELECT CUSTOMERS WITH CITY AND NOT NAME MATCHES \"1A0A's'\"", { "1", "10" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sorting, SelectTable,
     ::testing::Values(SelectCase { "RightJustifiedSortsNumbers",
                           "SSELECT CUSTOMERS WITH F4 # \"abc\" BY BALANCE", { "7", "007", "1", "10", "2" } },
