@@ -120,7 +120,8 @@ bool QueryRunner::compare(const QueryCondition& condition, RecordScope& scope)
     // Empty or not is a question about the whole field.
     const bool wholeField
         = !condition.every && (condition.op == CompareOp::Present || condition.op == CompareOp::Absent);
-    if (!multiValued || wholeField)
+    // EVERY splits any field into its values, a plain field number too.
+    if (!(multiValued || condition.every) || wholeField)
         return compareOne(condition, raw, conversion);
     const QStringList values = eachValue(raw);
     if (condition.every)

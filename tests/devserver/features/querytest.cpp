@@ -64,6 +64,12 @@ MemorySource makeFixture()
     s.add("DICT CUSTOMERS", "ADDRESS", "PH^NAME CITY");
     s.add("DICT CUSTOMERS", "BROKEN", "I^UPCASE(NAME^^^10L^S");
 
+    s.add("TAGS", "a", "x]x]x");
+    s.add("TAGS", "b", "x]y");
+    s.add("TAGS", "c", "x");
+    s.add("TAGS", "d", "x\\x]x");
+    s.add("TAGS", "e", "y]z");
+
     s.add("CITIES", "Paris", "France");
     s.add("CITIES", "London", "UK");
     s.addFile("BP");
@@ -217,6 +223,18 @@ INSTANTIATE_TEST_SUITE_P(RangesAndEmptiness, SelectTable,
             { "1", "10", "3" } },
         SelectCase {
             "NotInChain", "SSELECT CUSTOMERS WITH CITY AND NOT NAME MATCHES \"1A0A's'\"", { "1", "10" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryValue, SelectTable,
+    ::testing::Values(SelectCase { "FieldNumberIsWhole", "SSELECT TAGS WITH F1 = \"x\"", { "c" } },
+        SelectCase { "EverySplitsFieldNumber", "SSELECT TAGS WITH EVERY F1 = \"x\"", { "a", "c", "d" } },
+        SelectCase { "EachIsEvery", "SSELECT TAGS WITH EACH F1 = \"x\"", { "a", "c", "d" } },
+        SelectCase { "EveryNotEqual", "SSELECT TAGS WITH EVERY F1 # \"x\"", { "e" } },
+        SelectCase {
+            "EveryPattern", "SSELECT TAGS WITH EVERY F1 MATCHES \"1A\"", { "a", "b", "c", "d", "e" } },
+        SelectCase {
+            "EveryOnPhones", "SSELECT CUSTOMERS WITH EVERY F3 LIKE \"555-...\"", { "007", "10", "2", "7" } },
+        SelectCase { "NotEvery", "SSELECT TAGS WITH NOT EVERY F1 = \"x\"", { "b", "e" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sorting, SelectTable,
