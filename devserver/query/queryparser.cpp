@@ -76,9 +76,9 @@ namespace {
     // Report options that change nothing in a captured listing.
     bool isIgnoredOption(const QString& word)
     {
-        static const QSet<QString> words = { QStringLiteral("ID.SUPP"), QStringLiteral("DET.SUPP"),
-            QStringLiteral("HDR.SUPP"), QStringLiteral("COL.HDR.SUPP"), QStringLiteral("NO.PAGE"),
-            QStringLiteral("NOPAGE"), QStringLiteral("COUNT.SUP"), QStringLiteral("LPTR") };
+        static const QSet<QString> words
+            = { QStringLiteral("DET.SUPP"), QStringLiteral("HDR.SUPP"), QStringLiteral("COL.HDR.SUPP"),
+                  QStringLiteral("NO.PAGE"), QStringLiteral("NOPAGE"), QStringLiteral("LPTR") };
         return words.contains(word.toUpper());
     }
 
@@ -179,8 +179,20 @@ namespace {
                                      .arg(token.text));
             } else if (isIgnoredOption(word)) {
                 ++m_pos;
+            } else if (word == u"ID.SUP" || word == u"ID.SUPP") {
+                m_command.idSuppressed = true;
+                ++m_pos;
+            } else if (word == u"COUNT.SUP" || word == u"COUNT.SUPP") {
+                m_command.countSuppressed = true;
+                ++m_pos;
+            } else if ((word == u"TOTAL" || word == u"BREAK.ON") && takesField(token.text)) {
+                ++m_pos;
+                if (!peekWord("EVAL") && (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text)))
+                    throw QueryError(QStringLiteral("Field name expected after %1").arg(word));
+                const auto role = word == u"TOTAL" ? ReportColumn::Role::Total : ReportColumn::Role::BreakOn;
+                m_command.columns.append({ parseOperand(), role });
             } else if (isFieldName(token.text) || isBrokenField(token.text)) {
-                m_command.columns.append(parseOperand()); // a broken one reports its fault
+                m_command.columns.append({ parseOperand() }); // a broken one reports its fault
             } else {
                 // Anything else is a record id, as the server's query processor takes it.
                 m_command.explicitIds.append(token.text);
@@ -313,6 +325,19 @@ namespace {
                     if (const auto problem = patternProblem(pattern))
                         throw QueryError(*problem);
             }
+        }
+
+        // TOTAL and BREAK.ON name a field after them; a dictionary item of
+        // the same name is a column when no field follows.
+        bool takesField(const QString& word) const
+        {
+            if (!isFieldName(word))
+                return true;
+            if (m_pos + 1 >= m_tokens.size() || m_tokens[m_pos + 1].kind != QueryToken::Kind::Word)
+                return false;
+            const QString next = m_tokens[m_pos + 1].text;
+            return next.compare(QLatin1String("EVAL"), Qt::CaseInsensitive) == 0 || isFieldName(next)
+                || isBrokenField(next);
         }
 
         // The token after the current one is a quoted value or an operator.

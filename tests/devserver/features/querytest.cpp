@@ -285,6 +285,57 @@ TEST(QueryList, ShowsConvertedColumnsAndCount)
     EXPECT_EQ(outcome.lines.last(), "1 record(s) listed");
 }
 
+struct ReportCase {
+    const char* name;
+    const char* command;
+    QStringList lines;
+};
+
+class ReportTable : public ::testing::TestWithParam<ReportCase> { };
+
+TEST_P(ReportTable, PrintsTheReport)
+{
+    const ReportCase& c = GetParam();
+    const QueryOutcome outcome = runQuery(QString::fromLatin1(c.command), fixture());
+    ASSERT_FALSE(outcome.aborted) << outcome.abortMessage.toStdString();
+    EXPECT_EQ(outcome.lines, c.lines) << outcome.lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ReportTable,
+    ::testing::Values(
+        ReportCase { "Columns", "LIST CUSTOMERS NAME CITY BALANCE \"10\" \"2\"",
+            { "CUSTOMERS Name................ City........ Balance...",
+                "10        Brown                London             1.00",
+                "2         jones                Paris              9.00", "", "2 record(s) listed" } },
+        ReportCase { "IdAndCountSuppressed", "LIST CUSTOMERS NAME ID.SUP COUNT.SUP WITH CITY = \"Paris\"",
+            { "Name................", "jones", "smithers" } },
+        ReportCase { "Total", "LIST CUSTOMERS NAME TOTAL BALANCE WITH F4 # \"abc\"",
+            { "CUSTOMERS Name................ Balance...", "10        Brown                      1.00",
+                "2         jones                      9.00", "1         Smith                      1.00",
+                "007       Adams                      0.50", "7         smithers                   0.12",
+                "                               ==========", "***                                 11.62", "",
+                "5 record(s) listed" } },
+        ReportCase { "BreakOnWithTotals",
+            "SORT CUSTOMERS BY CITY BREAK.ON CITY TOTAL BALANCE ID.SUP WITH CITY",
+            { "City........ Balance...", "London             1.00", "             ----------",
+                "***                1.00", "", "Paris              9.00", "                   0.12",
+                "             ----------", "***                9.12", "", "Rome               0.50",
+                "             ----------", "***                0.50", "", "london             1.00",
+                "             ----------", "***                1.00", "",
+                "             ==========", "***               11.62", "", "5 record(s) listed" } },
+        ReportCase { "BreakOnAlone", "SORT TAGS BY F1 BREAK.ON F1 COUNT.SUP",
+            { "TAGS...... F1........", "c          x", "           ***", "", "d          x", "           x",
+                "           x", "a", "           ***", "", "b          x", "           y", "           ***",
+                "", "e          y", "           z", "           ***", "" } },
+        ReportCase { "ItemNamedTotal", "LIST CUSTOMERS TOTAL WITH @ID = \"1\"",
+            { "CUSTOMERS Total...", "1              101", "", "1 record(s) listed" } },
+        ReportCase { "TotalOfText", "LIST CUSTOMERS TOTAL NAME ID.SUP WITH @ID = \"1\" COUNT.SUP",
+            { "Name................", "Smith", "====================", "0" } },
+        ReportCase { "NothingListed", "LIST CUSTOMERS TOTAL BALANCE WITH CITY = \"Oslo\"",
+            { "CUSTOMERS Balance...", "          ==========", "***             0.00", "",
+                "0 record(s) listed" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QueryList, NonNumericArithmeticAborts)
 {
     const QueryOutcome outcome = runQuery("LIST CUSTOMERS NAME TOTAL", fixture());
