@@ -1,5 +1,6 @@
 #include "patternmatch.h"
 
+#include "commandbudget.h"
 #include "marks.h"
 
 #include <QList>
@@ -77,13 +78,15 @@ namespace {
 
     // The positions of the value reachable after each element in turn, so
     // that "any number" codes try every length without recursion.
-    bool elementsMatch(const QString& value, const QList<PatternElement>& elements, Qt::CaseSensitivity cs)
+    bool elementsMatch(const QString& value, const QList<PatternElement>& elements, Qt::CaseSensitivity cs,
+        CommandBudget& budget)
     {
         const qsizetype size = value.size();
         std::vector<char> reachable(size + 1, 0);
         reachable[0] = 1;
         std::vector<char> next(size + 1);
         for (const PatternElement& element : elements) {
+            budget.checkpoint();
             std::fill(next.begin(), next.end(), 0);
             bool any = false;
             for (qsizetype at = 0; at <= size; ++at) {
@@ -133,13 +136,13 @@ std::optional<QString> patternProblem(const QString& pattern)
     return std::nullopt;
 }
 
-bool patternMatches(const QString& value, const QString& patterns, bool noCase)
+bool patternMatches(const QString& value, const QString& patterns, bool noCase, CommandBudget& budget)
 {
     const Qt::CaseSensitivity cs = noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const QString& one : patterns.split(kValueMark)) {
         QString problem;
         const auto elements = parsePattern(one, &problem);
-        if (elements && elementsMatch(value, *elements, cs))
+        if (elements && elementsMatch(value, *elements, cs, budget))
             return true;
     }
     return false;

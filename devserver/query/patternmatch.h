@@ -6,6 +6,8 @@
 
 namespace devserver {
 
+class CommandBudget;
+
 // The MATCHES test. A pattern is a run of codes that must cover the whole
 // value: nN is n digits, nA n letters, nX n characters of any kind (n = 0:
 // any number of them, none included); text in single or double quotes, and
@@ -16,7 +18,8 @@ namespace devserver {
 std::optional<QString> patternProblem(const QString& pattern);
 
 // True when the value matches one of the patterns. With noCase, quoted text
-// is compared without regard to case.
-bool patternMatches(const QString& value, const QString& patterns, bool noCase);
+// is compared without regard to case. Each code is one pass over the value,
+// a checkpoint of the command's budget; raises CommandStopped.
+bool patternMatches(const QString& value, const QString& patterns, bool noCase, CommandBudget& budget);
 
 } // namespace devserver

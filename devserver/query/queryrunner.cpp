@@ -149,8 +149,10 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
     case CompareOp::Matches:
     case CompareOp::NotMatches: {
         const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
-        const bool matched = std::any_of(condition.values.begin(), condition.values.end(),
-            [&](const QString& pattern) { return patternMatches(shown, pattern, condition.noCase); });
+        const bool matched
+            = std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& pattern) {
+                  return patternMatches(shown, pattern, condition.noCase, m_budget);
+              });
         return condition.op == CompareOp::Matches ? matched : !matched;
     }
     default:

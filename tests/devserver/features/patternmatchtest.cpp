@@ -1,9 +1,16 @@
 #include "query/patternmatch.h"
+#include "commandbudget.h"
 #include "marks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+bool matches(const QString& value, const QString& pattern, bool noCase = false)
+{
+    devserver::CommandBudget unlimited;
+    return devserver::patternMatches(value, pattern, noCase, unlimited);
+}
 
 struct PatternCase {
     const char* value;
@@ -18,7 +25,7 @@ TEST_P(PatternTable, MatchesTheWholeValue)
     const PatternCase& c = GetParam();
     QString pattern = QString::fromLatin1(c.pattern);
     pattern.replace(u']', devserver::kValueMark);
-    EXPECT_EQ(devserver::patternMatches(QString::fromLatin1(c.value), pattern, false), c.matches)
+    EXPECT_EQ(matches(QString::fromLatin1(c.value), pattern), c.matches)
         << c.value << " MATCHES " << c.pattern;
 }
 
@@ -48,8 +55,8 @@ TEST(PatternProblems, UnterminatedQuoteIsNamed)
 
 TEST(PatternCase, NoCaseComparesQuotedTextWithoutCase)
 {
-    EXPECT_TRUE(devserver::patternMatches("JACKSON", "0X'son'", true));
-    EXPECT_FALSE(devserver::patternMatches("JACKSON", "0X'son'", false));
+    EXPECT_TRUE(matches("JACKSON", "0X'son'", true));
+    EXPECT_FALSE(matches("JACKSON", "0X'son'"));
 }
 
 } // namespace

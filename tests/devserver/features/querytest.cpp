@@ -525,6 +525,10 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
             "memory limit of 1 MB" },
         LimitCase { "ListingOverTheBudget", "LIST T XS", limits(std::chrono::seconds(60), 200000),
             "memory limit of 200000 bytes" },
+        LimitCase { "SlowPattern",
+            "SELECT T WITH @ID = \"2\" AND EVAL \"SPACE(60000)\" MATCHES \"" + QString("0X").repeated(20000)
+                + "'y'\"",
+            limits(std::chrono::milliseconds(100), qint64(1) << 40), "time limit of 100 ms" },
         LimitCase { "SlowQuery", kSpaceChain, limits(std::chrono::milliseconds(1), qint64(1) << 40),
             "time limit of 1 ms" }),
     [](const auto& info) { return std::string(info.param.name); });
