@@ -68,6 +68,13 @@ int compareValues(const QString& left, const QString& right)
     return compareText(left, right);
 }
 
+bool isBetween(const QString& value, const QString& low, const QString& high)
+{
+    if (isNumericText(value) && isNumericText(low) && isNumericText(high))
+        return compareNumbers(low, value) <= 0 && compareNumbers(value, high) <= 0;
+    return compareText(low, value) <= 0 && compareText(value, high) <= 0;
+}
+
 bool likeMatches(const QString& value, const QString& pattern, bool noCase)
 {
     const Qt::CaseSensitivity cs = noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;

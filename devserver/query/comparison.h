@@ -13,6 +13,10 @@ bool isNumericText(const QString& text);
 // order. Answers <0, 0 or >0.
 int compareValues(const QString& left, const QString& right);
 
+// The BETWEEN test, both ends included: as numbers when all three are
+// numbers, else as text in byte order.
+bool isBetween(const QString& value, const QString& low, const QString& high);
+
 // The LIKE test: "..." in the pattern stands for any run of characters
 // (at the start, the end, both or between); everything else matches itself.
 bool likeMatches(const QString& value, const QString& pattern, bool noCase);

@@ -29,6 +29,9 @@ enum class CompareOp {
     GreaterEqual,
     Like,
     Unlike,
+    Matches, // pattern codes (3N'-'4N)
+    NotMatches,
+    Between, // values[0] to values[1], both included
     Present,
     Absent
 };
@@ -57,6 +60,15 @@ struct SortKey {
     bool descending = false;
 };
 
+// A column of a LIST or SORT report. TOTAL columns are summed at the end
+// (and at each break); a BREAK.ON column starts a new group when its value
+// changes.
+struct ReportColumn {
+    enum class Role { Show, Total, BreakOn };
+    QueryOperand operand;
+    Role role = Role::Show;
+};
+
 // A parsed SELECT, SSELECT, LIST, SORT or COUNT command.
 struct QueryCommand {
     enum class Verb { Select, SSelect, List, Sort, Count };
@@ -69,7 +81,9 @@ struct QueryCommand {
     QList<SortKey> sortKeys;
     std::optional<int> sample;
     int targetList = 0; // TO n
-    QList<QueryOperand> columns; // LIST output fields
+    QList<ReportColumn> columns; // LIST and SORT output fields
+    bool idSuppressed = false; // ID.SUP: no id column
+    bool countSuppressed = false; // COUNT.SUP: no closing count line
 
     // The file as the record source names it ("DICT X" for a dictionary).
     QString sourceFile() const { return dictionary ? QStringLiteral("DICT ") + file : file; }

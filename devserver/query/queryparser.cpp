@@ -1,5 +1,6 @@
 #include "queryparser.h"
 
+#include "patternmatch.h"
 #include "querydictionary.h"
 #include "querytokenizer.h"
 #include "recordsource.h"
@@ -46,9 +47,11 @@ namespace {
             { QStringLiteral(">="), CompareOp::GreaterEqual },
             { QStringLiteral("=>"), CompareOp::GreaterEqual },
             { QStringLiteral("GE"), CompareOp::GreaterEqual }, { QStringLiteral("LIKE"), CompareOp::Like },
-            { QStringLiteral("MATCHES"), CompareOp::Like }, { QStringLiteral("MATCHING"), CompareOp::Like },
+            { QStringLiteral("MATCHES"), CompareOp::Matches },
+            { QStringLiteral("MATCHING"), CompareOp::Matches },
             { QStringLiteral("UNLIKE"), CompareOp::Unlike },
-            { QStringLiteral("NOT.MATCHING"), CompareOp::Unlike } };
+            { QStringLiteral("NOT.MATCHING"), CompareOp::NotMatches },
+            { QStringLiteral("BETWEEN"), CompareOp::Between } };
         return table;
     }
 
@@ -56,19 +59,26 @@ namespace {
     bool isKeyword(const QString& word)
     {
         static const QSet<QString> words = { QStringLiteral("WITH"), QStringLiteral("WHEN"),
-            QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("NO"),
-            QStringLiteral("EVERY"), QStringLiteral("EACH"), QStringLiteral("BY"), QStringLiteral("BY.DSND"),
-            QStringLiteral("SAMPLE"), QStringLiteral("SAMPLED"), QStringLiteral("TO"),
-            QStringLiteral("EVAL") };
+            QStringLiteral("WITHOUT"), QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
+            QStringLiteral("NO"), QStringLiteral("EVERY"), QStringLiteral("EACH"), QStringLiteral("BY"),
+            QStringLiteral("BY.DSND"), QStringLiteral("SAMPLE"), QStringLiteral("SAMPLED"),
+            QStringLiteral("TO"), QStringLiteral("EVAL") };
         return words.contains(word.toUpper());
+    }
+
+    // A word of operator characters and "!" only ("=", "!", "=>=").
+    bool isSymbolWord(const QString& word)
+    {
+        static const QRegularExpression symbols(QStringLiteral("^[=<>#!]+$"));
+        return symbols.match(word).hasMatch();
     }
 
     // Report options that change nothing in a captured listing.
     bool isIgnoredOption(const QString& word)
     {
-        static const QSet<QString> words = { QStringLiteral("ID.SUPP"), QStringLiteral("DET.SUPP"),
-            QStringLiteral("HDR.SUPP"), QStringLiteral("COL.HDR.SUPP"), QStringLiteral("NO.PAGE"),
-            QStringLiteral("NOPAGE"), QStringLiteral("COUNT.SUP"), QStringLiteral("LPTR") };
+        static const QSet<QString> words
+            = { QStringLiteral("DET.SUPP"), QStringLiteral("HDR.SUPP"), QStringLiteral("COL.HDR.SUPP"),
+                  QStringLiteral("NO.PAGE"), QStringLiteral("NOPAGE"), QStringLiteral("LPTR") };
         return words.contains(word.toUpper());
     }
 
@@ -139,6 +149,10 @@ namespace {
             if (word == u"WITH" || word == u"WHEN") {
                 ++m_pos;
                 m_clauses.append(parseChain());
+            } else if (word == u"WITHOUT") {
+                // WITHOUT is WITH NO: the condition after it must not hold.
+                ++m_pos;
+                m_clauses.append(negated(parseTerm(), true));
             } else if (word == u"BY" || word == u"BY.DSND") {
                 ++m_pos;
                 if (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text))
@@ -158,10 +172,27 @@ namespace {
                 ++m_pos;
             } else if (token.kind != QueryToken::Kind::Word || isKeyword(word)) {
                 throw QueryError(QStringLiteral("Unexpected %1 in query").arg(token.text));
+            } else if (operators().contains(word) || isSymbolWord(word)) {
+                // A comparison with nothing to compare can never be an id.
+                throw QueryError(QStringLiteral("Unexpected %1 in query: a comparison needs WITH and a field "
+                                                "before it")
+                                     .arg(token.text));
             } else if (isIgnoredOption(word)) {
                 ++m_pos;
+            } else if (word == u"ID.SUP" || word == u"ID.SUPP") {
+                m_command.idSuppressed = true;
+                ++m_pos;
+            } else if (word == u"COUNT.SUP" || word == u"COUNT.SUPP") {
+                m_command.countSuppressed = true;
+                ++m_pos;
+            } else if ((word == u"TOTAL" || word == u"BREAK.ON") && takesField(token.text)) {
+                ++m_pos;
+                if (!peekWord("EVAL") && (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text)))
+                    throw QueryError(QStringLiteral("Field name expected after %1").arg(word));
+                const auto role = word == u"TOTAL" ? ReportColumn::Role::Total : ReportColumn::Role::BreakOn;
+                m_command.columns.append({ parseOperand(), role });
             } else if (isFieldName(token.text) || isBrokenField(token.text)) {
-                m_command.columns.append(parseOperand()); // a broken one reports its fault
+                m_command.columns.append({ parseOperand() }); // a broken one reports its fault
             } else {
                 // Anything else is a record id, as the server's query processor takes it.
                 m_command.explicitIds.append(token.text);
@@ -224,16 +255,7 @@ namespace {
             if (peekWord("NOT") || peekWord("NO")) {
                 const bool no = peekWord("NO");
                 ++m_pos;
-                ConditionPtr inner = parseTerm();
-                auto negated = std::make_shared<QueryCondition>();
-                if (no && inner->kind == QueryCondition::Kind::Compare && inner->op == CompareOp::Present) {
-                    *negated = *inner;
-                    negated->op = CompareOp::Absent;
-                    return negated;
-                }
-                negated->kind = QueryCondition::Kind::Not;
-                negated->terms.append(inner);
-                return negated;
+                return negated(parseTerm(), no);
             }
             auto compare = std::make_shared<QueryCondition>();
             if (peekWord("EVERY") || peekWord("EACH")) {
@@ -245,10 +267,29 @@ namespace {
             return compare;
         }
 
+        // NOT condition; NO field (and WITHOUT field) asks for an empty field.
+        static ConditionPtr negated(const ConditionPtr& inner, bool no)
+        {
+            auto result = std::make_shared<QueryCondition>();
+            if (no && inner->kind == QueryCondition::Kind::Compare && inner->op == CompareOp::Present) {
+                *result = *inner;
+                result->op = CompareOp::Absent;
+                return result;
+            }
+            result->kind = QueryCondition::Kind::Not;
+            result->terms.append(inner);
+            return result;
+        }
+
         void parseComparison(QueryCondition& compare)
         {
             const QString opWord = upperWord();
             if (!operators().contains(opWord)) {
+                // A word standing between the field and a value can only be
+                // meant as an operator.
+                if (peekKind(QueryToken::Kind::Word) && !isKeyword(opWord) && nextIsValue())
+                    throw QueryError(QStringLiteral("Unknown operator %1 in query after %2")
+                                         .arg(peek().text, compare.operand.name));
                 compare.op = CompareOp::Present; // WITH field: the field is not empty
                 return;
             }
@@ -266,8 +307,47 @@ namespace {
                 compare.values.append(m_tokens[m_pos++].text);
             else
                 throw QueryError(QStringLiteral("Value expected after %1").arg(opWord));
+            if (compare.op == CompareOp::Between) {
+                // Exactly two bounds, quoted or bare.
+                if (!peekKind(QueryToken::Kind::Text)
+                    && (!peekKind(QueryToken::Kind::Word) || isKeyword(peek().text)))
+                    throw QueryError(QStringLiteral("BETWEEN needs two values, the lower and the upper"));
+                compare.values.append(m_tokens[m_pos++].text);
+                if (peekKind(QueryToken::Kind::Text))
+                    throw QueryError(
+                        QStringLiteral("BETWEEN takes two values, not %1").arg(compare.values.size() + 1));
+                return;
+            }
             while (peekKind(QueryToken::Kind::Text))
                 compare.values.append(m_tokens[m_pos++].text);
+            if (compare.op == CompareOp::Matches || compare.op == CompareOp::NotMatches) {
+                for (const QString& pattern : std::as_const(compare.values))
+                    if (const auto problem = patternProblem(pattern))
+                        throw QueryError(*problem);
+            }
+        }
+
+        // TOTAL and BREAK.ON name a field after them; a dictionary item of
+        // the same name is a column when no field follows.
+        bool takesField(const QString& word) const
+        {
+            if (!isFieldName(word))
+                return true;
+            if (m_pos + 1 >= m_tokens.size() || m_tokens[m_pos + 1].kind != QueryToken::Kind::Word)
+                return false;
+            const QString next = m_tokens[m_pos + 1].text;
+            return next.compare(QLatin1String("EVAL"), Qt::CaseInsensitive) == 0 || isFieldName(next)
+                || isBrokenField(next);
+        }
+
+        // The token after the current one is a quoted value or an operator.
+        bool nextIsValue() const
+        {
+            if (m_pos + 1 >= m_tokens.size())
+                return false;
+            const QueryToken& next = m_tokens[m_pos + 1];
+            return next.kind == QueryToken::Kind::Text
+                || (next.kind == QueryToken::Kind::Word && isSymbolWord(next.text));
         }
 
         bool isBrokenField(const QString& word) const
@@ -297,6 +377,7 @@ namespace {
                         QStringLiteral("Bad EVAL expression \"%1\": %2").arg(m_tokens[m_pos].text, problem));
                 ++m_pos;
                 operand.kind = QueryOperand::Kind::Eval;
+                operand.name = QStringLiteral("EVAL");
                 operand.expression = *expression;
                 return operand;
             }

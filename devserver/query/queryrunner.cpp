@@ -3,6 +3,7 @@
 #include "comparison.h"
 #include "conversion.h"
 #include "marks.h"
+#include "patternmatch.h"
 #include "recordscope.h"
 #include "recordsource.h"
 
@@ -116,7 +117,11 @@ bool QueryRunner::compare(const QueryCondition& condition, RecordScope& scope)
         const bool found = condition.values.contains(raw);
         return condition.op == CompareOp::Equal ? found : !found;
     }
-    if (!multiValued)
+    // Empty or not is a question about the whole field.
+    const bool wholeField
+        = !condition.every && (condition.op == CompareOp::Present || condition.op == CompareOp::Absent);
+    // EVERY splits any field into its values, a plain field number too.
+    if (!(multiValued || condition.every) || wholeField)
         return compareOne(condition, raw, conversion);
     const QStringList values = eachValue(raw);
     if (condition.every)
@@ -141,19 +146,30 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
             [&](const QString& pattern) { return likeMatches(shown, pattern, condition.noCase); });
         return condition.op == CompareOp::Like ? like : !like;
     }
+    case CompareOp::Matches:
+    case CompareOp::NotMatches: {
+        const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
+        const bool matched
+            = std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& pattern) {
+                  return patternMatches(shown, pattern, condition.noCase, m_budget);
+              });
+        return condition.op == CompareOp::Matches ? matched : !matched;
+    }
     default:
         break;
     }
     // Relational tests compare internal values: the literal goes through the
     // item's input conversion first.
-    return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
-        QString right
+    const auto internal = [&](const QString& literal) {
+        const QString converted
             = conversion.isEmpty() ? literal : inputConversion(literal, conversion).value_or(literal);
-        QString left = value;
-        if (condition.noCase) {
-            left = left.toUpper();
-            right = right.toUpper();
-        }
+        return condition.noCase ? converted.toUpper() : converted;
+    };
+    const QString left = condition.noCase ? value.toUpper() : value;
+    if (condition.op == CompareOp::Between)
+        return isBetween(left, internal(condition.values[0]), internal(condition.values[1]));
+    return std::any_of(condition.values.begin(), condition.values.end(), [&](const QString& literal) {
+        const QString right = internal(literal);
         const int order = compareValues(left, right);
         switch (condition.op) {
         case CompareOp::Equal:

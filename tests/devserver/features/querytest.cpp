@@ -64,6 +64,12 @@ MemorySource makeFixture()
     s.add("DICT CUSTOMERS", "ADDRESS", "PH^NAME CITY");
     s.add("DICT CUSTOMERS", "BROKEN", "I^UPCASE(NAME^^^10L^S");
 
+    s.add("TAGS", "a", "x]x]x");
+    s.add("TAGS", "b", "x]y");
+    s.add("TAGS", "c", "x");
+    s.add("TAGS", "d", "x\\x]x");
+    s.add("TAGS", "e", "y]z");
+
     s.add("CITIES", "Paris", "France");
     s.add("CITIES", "London", "UK");
     s.addFile("BP");
@@ -176,6 +182,61 @@ INSTANTIATE_TEST_SUITE_P(Conditions, SelectTable,
             { "BROKEN", "TOTAL", "UNAME" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(Patterns, SelectTable,
+    ::testing::Values(SelectCase { "Digits", "SSELECT CUSTOMERS WITH CODE MATCHES \"3N\"", { "007", "2" } },
+        SelectCase {
+            "AnyNumberOfDigits", "SSELECT CUSTOMERS WITH CODE MATCHING \"1N0N\"", { "007", "1", "2", "7" } },
+        SelectCase { "LiteralInQuotes", "SSELECT CUSTOMERS WITH F3 MATCHES \"3N'-'4N\"", { "10" } },
+        SelectCase { "MultiValuedItemAnyValue", "SSELECT CUSTOMERS WITH PHONES MATCHES \"3N'-'4N\"",
+            { "007", "10", "2", "7" } },
+        SelectCase { "EndsWith", "SSELECT CUSTOMERS WITH NAME MATCHES \"0X'ers'\"", { "7" } },
+        SelectCase { "PatternsSeparatedByValueMark",
+            "SSELECT CUSTOMERS WITH CODE MATCHES \"2N\xFD"
+            "4N\"",
+            { "1", "7" } },
+        SelectCase {
+            "SeveralQuotedPatterns", "SSELECT CUSTOMERS WITH CODE MATCHES \"2N\" \"4N\"", { "1", "7" } },
+        SelectCase { "NotMatching", "SSELECT CUSTOMERS WITH CODE NOT.MATCHING \"0N\"", { "10" } },
+        SelectCase { "LettersOnly", "SSELECT CUSTOMERS WITH NAME MATCHES \"5A\"", { "007", "1", "10", "2" } },
+        SelectCase { "MatchesIsNotLike", "SSELECT CUSTOMERS WITH NAME MATCHES \"s...\"", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(RangesAndEmptiness, SelectTable,
+    ::testing::Values(SelectCase { "BetweenNumbers", "SSELECT CUSTOMERS WITH CODE BETWEEN \"75\" \"900\"",
+                          { "007", "1", "2", "7" } },
+        SelectCase { "BetweenText", "SSELECT CUSTOMERS WITH NAME BETWEEN \"A\" \"C\"", { "007", "10" } },
+        SelectCase { "BetweenMixedIsText", "SSELECT CUSTOMERS WITH CODE BETWEEN \"100\" \"n/z\"",
+            { "007", "10", "2", "7" } },
+        SelectCase {
+            "BetweenIncludesBothEnds", "SSELECT CUSTOMERS WITH @ID BETWEEN 2 7", { "007", "2", "3", "7" } },
+        SelectCase { "BetweenConvertsTheBounds", "SSELECT CUSTOMERS WITH BALANCE BETWEEN \"0.5\" \"1.00\"",
+            { "007", "1", "10" } },
+        SelectCase { "WithFieldIsNotEmpty", "SSELECT CUSTOMERS WITH PHONES", { "007", "10", "2", "7" } },
+        SelectCase { "WithNoField", "SSELECT CUSTOMERS WITH NO PHONES", { "1", "3" } },
+        SelectCase { "Without", "SSELECT CUSTOMERS WITHOUT PHONES", { "1", "3" } },
+        SelectCase { "WithoutAndWith", "SSELECT CUSTOMERS WITHOUT PHONES WITH CITY", { "1" } },
+        SelectCase {
+            "WithoutCondition", "SSELECT CUSTOMERS WITHOUT CITY = \"Paris\"", { "007", "1", "10", "3" } },
+        SelectCase {
+            "NotCondition", "SSELECT CUSTOMERS WITH NOT CITY = \"Paris\"", { "007", "1", "10", "3" } },
+        SelectCase { "NotGroup", "SSELECT CUSTOMERS WITH NOT (CITY = \"Paris\" OR CITY = \"Rome\")",
+            { "1", "10", "3" } },
+        SelectCase {
+            "NotInChain", "SSELECT CUSTOMERS WITH CITY AND NOT NAME MATCHES \"1A0A's'\"", { "1", "10" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EveryValue, SelectTable,
+    ::testing::Values(SelectCase { "FieldNumberIsWhole", "SSELECT TAGS WITH F1 = \"x\"", { "c" } },
+        SelectCase { "EverySplitsFieldNumber", "SSELECT TAGS WITH EVERY F1 = \"x\"", { "a", "c", "d" } },
+        SelectCase { "EachIsEvery", "SSELECT TAGS WITH EACH F1 = \"x\"", { "a", "c", "d" } },
+        SelectCase { "EveryNotEqual", "SSELECT TAGS WITH EVERY F1 # \"x\"", { "e" } },
+        SelectCase {
+            "EveryPattern", "SSELECT TAGS WITH EVERY F1 MATCHES \"1A\"", { "a", "b", "c", "d", "e" } },
+        SelectCase {
+            "EveryOnPhones", "SSELECT CUSTOMERS WITH EVERY F3 LIKE \"555-...\"", { "007", "10", "2", "7" } },
+        SelectCase { "NotEvery", "SSELECT TAGS WITH NOT EVERY F1 = \"x\"", { "b", "e" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sorting, SelectTable,
     ::testing::Values(SelectCase { "RightJustifiedSortsNumbers",
                           "SSELECT CUSTOMERS WITH F4 # \"abc\" BY BALANCE", { "7", "007", "1", "10", "2" } },
@@ -224,6 +285,57 @@ TEST(QueryList, ShowsConvertedColumnsAndCount)
     EXPECT_EQ(outcome.lines.last(), "1 record(s) listed");
 }
 
+struct ReportCase {
+    const char* name;
+    const char* command;
+    QStringList lines;
+};
+
+class ReportTable : public ::testing::TestWithParam<ReportCase> { };
+
+TEST_P(ReportTable, PrintsTheReport)
+{
+    const ReportCase& c = GetParam();
+    const QueryOutcome outcome = runQuery(QString::fromLatin1(c.command), fixture());
+    ASSERT_FALSE(outcome.aborted) << outcome.abortMessage.toStdString();
+    EXPECT_EQ(outcome.lines, c.lines) << outcome.lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ReportTable,
+    ::testing::Values(
+        ReportCase { "Columns", "LIST CUSTOMERS NAME CITY BALANCE \"10\" \"2\"",
+            { "CUSTOMERS Name................ City........ Balance...",
+                "10        Brown                London             1.00",
+                "2         jones                Paris              9.00", "", "2 record(s) listed" } },
+        ReportCase { "IdAndCountSuppressed", "LIST CUSTOMERS NAME ID.SUP COUNT.SUP WITH CITY = \"Paris\"",
+            { "Name................", "jones", "smithers" } },
+        ReportCase { "Total", "LIST CUSTOMERS NAME TOTAL BALANCE WITH F4 # \"abc\"",
+            { "CUSTOMERS Name................ Balance...", "10        Brown                      1.00",
+                "2         jones                      9.00", "1         Smith                      1.00",
+                "007       Adams                      0.50", "7         smithers                   0.12",
+                "                               ==========", "***                                 11.62", "",
+                "5 record(s) listed" } },
+        ReportCase { "BreakOnWithTotals",
+            "SORT CUSTOMERS BY CITY BREAK.ON CITY TOTAL BALANCE ID.SUP WITH CITY",
+            { "City........ Balance...", "London             1.00", "             ----------",
+                "***                1.00", "", "Paris              9.00", "                   0.12",
+                "             ----------", "***                9.12", "", "Rome               0.50",
+                "             ----------", "***                0.50", "", "london             1.00",
+                "             ----------", "***                1.00", "",
+                "             ==========", "***               11.62", "", "5 record(s) listed" } },
+        ReportCase { "BreakOnAlone", "SORT TAGS BY F1 BREAK.ON F1 COUNT.SUP",
+            { "TAGS...... F1........", "c          x", "           ***", "", "d          x", "           x",
+                "           x", "a", "           ***", "", "b          x", "           y", "           ***",
+                "", "e          y", "           z", "           ***", "" } },
+        ReportCase { "ItemNamedTotal", "LIST CUSTOMERS TOTAL WITH @ID = \"1\"",
+            { "CUSTOMERS Total...", "1              101", "", "1 record(s) listed" } },
+        ReportCase { "TotalOfText", "LIST CUSTOMERS TOTAL NAME ID.SUP WITH @ID = \"1\" COUNT.SUP",
+            { "Name................", "Smith", "====================", "0" } },
+        ReportCase { "NothingListed", "LIST CUSTOMERS TOTAL BALANCE WITH CITY = \"Oslo\"",
+            { "CUSTOMERS Balance...", "          ==========", "***             0.00", "",
+                "0 record(s) listed" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QueryList, NonNumericArithmeticAborts)
 {
     const QueryOutcome outcome = runQuery("LIST CUSTOMERS NAME TOTAL", fixture());
@@ -266,6 +378,27 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ErrorTable,
         ErrorCase { "BrokenDictionaryItem", "SSELECT CUSTOMERS WITH BROKEN = 1", "BROKEN" },
         ErrorCase { "PhraseIsNoField", "SSELECT CUSTOMERS WITH ADDRESS = 1", "ADDRESS" },
         ErrorCase { "ListTooHigh", "SELECT CUSTOMERS TO 11", "out of range" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Words the engine cannot take as record ids, where an empty answer would
+// hide the typing error.
+INSTANTIATE_TEST_SUITE_P(UnknownWords, ErrorTable,
+    ::testing::Values(ErrorCase { "MisspeltOperator", "SSELECT CUSTOMERS WITH NAME LIKEE \"s...\"",
+                          "Unknown operator LIKEE in query after NAME" },
+        ErrorCase { "MisspeltWordOperator", "SSELECT CUSTOMERS WITH BALANCE GRT \"5\"", "GRT" },
+        ErrorCase { "OperatorFromAnotherLanguage", "SSELECT CUSTOMERS WITH NAME != \"Smith\"",
+            "Unknown operator ! in query after NAME" },
+        ErrorCase { "UnknownSymbols", "SSELECT CUSTOMERS WITH NAME =>= \"Smith\"", "=>=" },
+        ErrorCase { "OperatorAfterEval", "SSELECT CUSTOMERS WITH EVAL \"NAME\" IS \"Smith\"",
+            "Unknown operator IS in query after EVAL" },
+        ErrorCase { "ComparisonWithoutWith", "SSELECT CUSTOMERS NAME = \"Smith\"", "Unexpected = in query" },
+        ErrorCase { "WordOperatorWithoutWith", "SSELECT CUSTOMERS LIKE \"s...\"", "Unexpected LIKE" },
+        ErrorCase { "UnknownFieldAfterAnd", "SSELECT CUSTOMERS WITH NAME = \"x\" AND NAAM = \"y\"", "NAAM" },
+        ErrorCase { "UnknownSortField", "SSELECT CUSTOMERS BY NAAM", "NAAM" },
+        ErrorCase { "UnterminatedPatternText", "SSELECT CUSTOMERS WITH NAME MATCHES \"0X'son\"",
+            "Unterminated quoted text in pattern \"0X'son\"" },
+        ErrorCase {
+            "PatternMissing", "SSELECT CUSTOMERS WITH NAME MATCHES", "Value expected after MATCHES" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
@@ -392,6 +525,10 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
             "memory limit of 1 MB" },
         LimitCase { "ListingOverTheBudget", "LIST T XS", limits(std::chrono::seconds(60), 200000),
             "memory limit of 200000 bytes" },
+        LimitCase { "SlowPattern",
+            "SELECT T WITH @ID = \"2\" AND EVAL \"SPACE(60000)\" MATCHES \"" + QString("0X").repeated(20000)
+                + "'y'\"",
+            limits(std::chrono::milliseconds(100), qint64(1) << 40), "time limit of 100 ms" },
         LimitCase { "SlowQuery", kSpaceChain, limits(std::chrono::milliseconds(1), qint64(1) << 40),
             "time limit of 1 ms" }),
     [](const auto& info) { return std::string(info.param.name); });
