@@ -1,6 +1,7 @@
 #include "ribbon.h"
 
 #include "commandtable.h"
+#include "ribbonlentcontrol.h"
 #include "ribbonpage.h"
 
 #include <QAction>
@@ -128,8 +129,13 @@ void TRibbon::offerCollapsed(
 void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* widget)
 {
     Group& g = group(page, groupName);
-    widget->setParent(g.grid->parentWidget());
+    QWidget* box = g.grid->parentWidget();
+    widget->setParent(box);
+    const int row = g.count % kGroupRows;
+    const int column = g.count / kGroupRows;
     place(g, widget);
+    auto* ribbonPage = static_cast<TRibbonPage*>(box->parentWidget());
+    ribbonPage->lendWhenCollapsed(box, new TRibbonLentControl(widget, g.grid, row, column, ribbonPage));
 }
 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)

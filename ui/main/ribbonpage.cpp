@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QWidgetAction>
 
 TRibbonPage::TRibbonPage(QWidget* parent)
     : QWidget(parent)
@@ -28,8 +29,7 @@ void TRibbonPage::addGroup(QWidget* box, const QString& title)
     const int at = fLayout->count() - 1; // before the closing stretch
     fLayout->insertWidget(at, collapsed);
     fLayout->insertWidget(at, box);
-    fGroups << Group { box, collapsed };
-    fitTo(width());
+    fGroups << Group { box, collapsed, {} };
 }
 
 QMenu* TRibbonPage::collapsedMenu(QWidget* box) const
@@ -39,6 +39,17 @@ QMenu* TRibbonPage::collapsedMenu(QWidget* box) const
             return g.collapsed->menu();
     }
     return nullptr;
+}
+
+void TRibbonPage::lendWhenCollapsed(QWidget* box, QWidgetAction* lent)
+{
+    for (Group& g : fGroups) {
+        if (g.box != box)
+            continue;
+        g.lent << lent;
+        if (box->isHidden())
+            g.collapsed->menu()->addAction(lent);
+    }
 }
 
 QWidget* TRibbonPage::visibleAnchor(QWidget* control) const
@@ -86,9 +97,24 @@ void TRibbonPage::fitTo(int width)
         ++collapsed;
     fCollapsed = collapsed;
     const int firstCollapsed = int(fGroups.size()) - collapsed;
-    for (int i = 0; i < fGroups.size(); ++i) {
-        fGroups[i].box->setHidden(i >= firstCollapsed);
-        fGroups[i].collapsed->setHidden(i < firstCollapsed);
+    for (int i = 0; i < fGroups.size(); ++i)
+        setCollapsed(fGroups[i], i >= firstCollapsed);
+}
+
+void TRibbonPage::setCollapsed(Group& g, bool collapsed)
+{
+    if (g.box->isHidden() == collapsed && g.collapsed->isHidden() == !collapsed)
+        return;
+    g.box->setHidden(collapsed);
+    g.collapsed->setHidden(!collapsed);
+    QMenu* menu = g.collapsed->menu();
+    // Lent controls come first in the menu, in their order in the group.
+    QAction* first = menu->actions().value(0);
+    for (QWidgetAction* lent : g.lent) {
+        if (collapsed)
+            menu->insertAction(first, lent);
+        else
+            menu->removeAction(lent);
     }
 }
 

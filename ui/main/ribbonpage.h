@@ -6,6 +6,7 @@
 class QHBoxLayout;
 class QMenu;
 class QToolButton;
+class QWidgetAction;
 
 // One page of the ribbon: its groups side by side. When the page is too
 // narrow for all of them, groups collapse from the right, each into one
@@ -20,6 +21,9 @@ public:
     void addGroup(QWidget* box, const QString& title);
     // The menu of the collapsed button of `box`.
     QMenu* collapsedMenu(QWidget* box) const;
+    // `lent` moves a control of `box` into its collapsed menu while the
+    // group is collapsed.
+    void lendWhenCollapsed(QWidget* box, QWidgetAction* lent);
     // `control` when its group is shown, else the group's collapsed button.
     QWidget* visibleAnchor(QWidget* control) const;
     int collapsedCount() const { return fCollapsed; }
@@ -35,7 +39,9 @@ private:
     struct Group {
         QWidget* box = nullptr;
         QToolButton* collapsed = nullptr;
+        QList<QWidgetAction*> lent;
     };
+    void setCollapsed(Group& group, bool collapsed);
     // The width the page needs with its last `collapsed` groups collapsed.
     int widthWith(int collapsed) const;
     int tallestGroup() const;

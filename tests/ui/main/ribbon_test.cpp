@@ -102,7 +102,7 @@ TEST_P(RibbonFitTest, NoControlCoversAnotherAndNoLabelIsCut)
 INSTANTIATE_TEST_SUITE_P(Widths, RibbonFitTest, ::testing::Values(1024, 1280, 1920),
     [](const auto& info) { return std::to_string(info.param) + "px"; });
 
-TEST_F(MainWindowTest, CollapsedGroupOffersItsCommands)
+TEST_F(MainWindowTest, CollapsedGroupOffersItsCommandsAndControls)
 {
     makeMain();
     main->resize(600, 500);
@@ -119,8 +119,21 @@ TEST_F(MainWindowTest, CollapsedGroupOffersItsCommands)
         offered << action->text();
     EXPECT_TRUE(offered.contains(main->ribbon().button("capture")->text())) << qPrintable(offered.join(", "));
 
+    // The search field goes into the menu with the group and comes back.
+    auto* search = main->ribbon().findChild<QToolButton*>("collapsedQuick Search");
+    ASSERT_NE(search, nullptr);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : main->ribbon().findChildren<QLineEdit*>()) {
+        if (edit->placeholderText() == "Quick Search")
+            field = edit;
+    }
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(search->menu()->isAncestorOf(field));
+
     main->resize(1920, 500);
     QApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(main->ribbon().button("capture")->isVisible());
+    EXPECT_FALSE(search->menu()->isAncestorOf(field));
+    EXPECT_TRUE(field->isVisible());
 }
