@@ -116,14 +116,19 @@ QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, c
 void TRibbon::offerCollapsed(
     const Group& g, const QString& id, const QString& dropId, const QStringList& menuIds)
 {
-    g.collapsedMenu->addAction(fCommands.action(id));
+    QAction* command = fCommands.action(id);
+    if (menuIds.isEmpty()) {
+        g.collapsedMenu->addAction(command);
+    } else {
+        // A button with a menu becomes a sub-menu: the command, then its menu.
+        QMenu* sub = g.collapsedMenu->addMenu(command->text());
+        sub->addAction(command);
+        sub->addSeparator();
+        for (const QString& subId : menuIds)
+            sub->addAction(fCommands.action(subId));
+    }
     if (!dropId.isEmpty())
         g.collapsedMenu->addAction(fCommands.action(dropId));
-    if (menuIds.isEmpty())
-        return;
-    QMenu* sub = g.collapsedMenu->addMenu(fCommands.action(id)->text());
-    for (const QString& subId : menuIds)
-        sub->addAction(fCommands.action(subId));
 }
 
 void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* widget)

@@ -119,6 +119,14 @@ TEST_F(MainWindowTest, CollapsedGroupOffersItsCommandsAndControls)
         offered << action->text();
     EXPECT_TRUE(offered.contains(main->ribbon().button("capture")->text())) << qPrintable(offered.join(", "));
 
+    // A drop-down panel of a hidden button opens under the group's button.
+    auto* file = main->ribbon().findChild<QToolButton*>("collapsedFile");
+    ASSERT_TRUE(file && file->isVisible());
+    QWidget panel;
+    main->ribbon().popupUnder("new", &panel);
+    EXPECT_EQ(panel.pos(), file->mapToGlobal(QPoint(0, file->height())));
+    panel.hide();
+
     // The search field goes into the menu with the group and comes back.
     auto* search = main->ribbon().findChild<QToolButton*>("collapsedQuick Search");
     ASSERT_NE(search, nullptr);
