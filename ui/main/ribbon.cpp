@@ -64,7 +64,7 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
     caption->setEnabled(false);
     column->addWidget(caption);
     pageWidget->addGroup(box, name);
-    return *fGroups.insert(key, Group { grid, 0, pageWidget->collapsedMenu(box) });
+    return *fGroups.insert(key, Group { grid, 0, pageWidget, pageWidget->collapsedMenu(box) });
 }
 
 void TRibbon::place(Group& g, QWidget* control)
@@ -139,8 +139,7 @@ void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* 
     const int row = g.count % kGroupRows;
     const int column = g.count / kGroupRows;
     place(g, widget);
-    auto* ribbonPage = static_cast<TRibbonPage*>(box->parentWidget());
-    ribbonPage->lendWhenCollapsed(box, new TRibbonLentControl(widget, g.grid, row, column, ribbonPage));
+    g.page->lendWhenCollapsed(box, new TRibbonLentControl(widget, g.grid, row, column, g.page));
 }
 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)

@@ -8,6 +8,7 @@ class QGridLayout;
 class QMenu;
 class QToolButton;
 class TCommandTable;
+class TRibbonPage;
 
 // One entry of the application menu: a command, or a caption with sub-commands.
 struct TAppMenuItem {
@@ -45,6 +46,7 @@ private:
     struct Group {
         QGridLayout* grid = nullptr;
         int count = 0;
+        TRibbonPage* page = nullptr;
         QMenu* collapsedMenu = nullptr; // offers the group's commands when it is collapsed
     };
     Group& group(const QString& page, const QString& group);
