@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "fmain.h"
 
 #include <QApplication>
@@ -5,7 +6,11 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = TCommandLine::answerBeforeStart(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
+    if (const std::optional<int> refused = TCommandLine::refuseLeftovers(QApplication::arguments()))
+        return *refused;
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Torvane");
     QApplication::setApplicationVersion(TORVANE_VERSION);

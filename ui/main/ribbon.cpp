@@ -1,6 +1,8 @@
 #include "ribbon.h"
 
 #include "commandtable.h"
+#include "ribbonlentcontrol.h"
+#include "ribbonpage.h"
 
 #include <QAction>
 #include <QFrame>
@@ -38,17 +40,13 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
     auto found = fGroups.find(key);
     if (found != fGroups.end())
         return *found;
-    QWidget* pageWidget = nullptr;
+    TRibbonPage* pageWidget = nullptr;
     for (int i = 0; i < count(); ++i) {
         if (tabText(i) == page)
-            pageWidget = widget(i);
+            pageWidget = static_cast<TRibbonPage*>(widget(i));
     }
     if (!pageWidget) {
-        pageWidget = new QWidget(this);
-        auto* layout = new QHBoxLayout(pageWidget);
-        layout->setContentsMargins(2, 2, 2, 2);
-        layout->setSpacing(3);
-        layout->addStretch();
+        pageWidget = new TRibbonPage(this);
         addTab(pageWidget, page);
     }
     auto* box = new QFrame(pageWidget);
@@ -65,9 +63,8 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
     caption->setAlignment(Qt::AlignCenter);
     caption->setEnabled(false);
     column->addWidget(caption);
-    auto* layout = static_cast<QHBoxLayout*>(pageWidget->layout());
-    layout->insertWidget(layout->count() - 1, box);
-    return *fGroups.insert(key, Group { grid, 0 });
+    pageWidget->addGroup(box, name);
+    return *fGroups.insert(key, Group { grid, 0, pageWidget, pageWidget->collapsedMenu(box) });
 }
 
 void TRibbon::place(Group& g, QWidget* control)
@@ -111,15 +108,38 @@ QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, c
         fButtons.insert(dropId, arrow);
     }
     place(g, control);
+    offerCollapsed(g, id, dropId, menuIds);
     fButtons.insert(id, button);
     return button;
+}
+
+void TRibbon::offerCollapsed(
+    const Group& g, const QString& id, const QString& dropId, const QStringList& menuIds)
+{
+    QAction* command = fCommands.action(id);
+    if (menuIds.isEmpty()) {
+        g.collapsedMenu->addAction(command);
+    } else {
+        // A button with a menu becomes a sub-menu: the command, then its menu.
+        QMenu* sub = g.collapsedMenu->addMenu(command->text());
+        sub->addAction(command);
+        sub->addSeparator();
+        for (const QString& subId : menuIds)
+            sub->addAction(fCommands.action(subId));
+    }
+    if (!dropId.isEmpty())
+        g.collapsedMenu->addAction(fCommands.action(dropId));
 }
 
 void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* widget)
 {
     Group& g = group(page, groupName);
-    widget->setParent(g.grid->parentWidget());
+    QWidget* box = g.grid->parentWidget();
+    widget->setParent(box);
+    const int row = g.count % kGroupRows;
+    const int column = g.count / kGroupRows;
     place(g, widget);
+    g.page->lendWhenCollapsed(box, new TRibbonLentControl(widget, g.grid, row, column, g.page));
 }
 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)
@@ -143,6 +163,10 @@ void TRibbon::popupUnder(const QString& id, QWidget* panel) const
     QWidget* anchor = fButtons.value(id);
     if (!anchor || !panel)
         return;
+    for (int i = 0; i < count(); ++i) {
+        if (widget(i)->isAncestorOf(anchor))
+            anchor = static_cast<TRibbonPage*>(widget(i))->visibleAnchor(anchor);
+    }
     panel->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     panel->show();
     panel->raise();

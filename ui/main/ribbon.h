@@ -8,6 +8,7 @@ class QGridLayout;
 class QMenu;
 class QToolButton;
 class TCommandTable;
+class TRibbonPage;
 
 // One entry of the application menu: a command, or a caption with sub-commands.
 struct TAppMenuItem {
@@ -16,9 +17,10 @@ struct TAppMenuItem {
     QStringList subIds;
 };
 
-// The command ribbon: a tab per page (Home, Insert, Tools), a toolbar per
-// group, a button per command of the command table, and the application
-// menu ("File") in the corner. Buttons and menus all place the table's
+// The command ribbon: a tab per page (Home, Insert, Tools), a box per
+// group (collapsing into a drop-down button when the page is too narrow), a
+// button per command of the command table, and the application menu
+// ("File") in the corner. Buttons and menus all place the table's
 // actions, so a command is declared only once.
 class TRibbon : public QTabWidget {
     Q_OBJECT
@@ -44,9 +46,13 @@ private:
     struct Group {
         QGridLayout* grid = nullptr;
         int count = 0;
+        TRibbonPage* page = nullptr;
+        QMenu* collapsedMenu = nullptr; // offers the group's commands when it is collapsed
     };
     Group& group(const QString& page, const QString& group);
     void place(Group& group, QWidget* control);
+    void offerCollapsed(
+        const Group& group, const QString& id, const QString& dropId, const QStringList& menuIds);
 
     const TCommandTable& fCommands;
     QHash<QString, Group> fGroups;
