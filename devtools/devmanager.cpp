@@ -99,6 +99,7 @@ void TDevManager::message(const QString& text)
 
 void TDevManager::OutputText(const QString& text)
 {
+    fLastOutput = text;
     if (!OnOutput)
         return;
     OnOutput(text);
