@@ -73,7 +73,9 @@ QList<TCompileMessage> TCompileMessageReader::read(
     QList<TCompileMessage> messages;
     QString currentFile = file;
     QString currentItem = item;
-    for (const QString& line : listingLines(output)) {
+    const QStringList lines = listingLines(output);
+    for (int index = 0; index < lines.size(); ++index) {
+        const QString& line = lines.at(index);
         bool named = false;
         for (const QRegularExpression& pattern : m_itemPatterns) {
             const QRegularExpressionMatch match = pattern.match(line);
@@ -100,6 +102,7 @@ QList<TCompileMessage> TCompileMessageReader::read(
             const QString text = captured(match, QStringLiteral("message"));
             message.message = (text.isEmpty() ? line : text).trimmed();
             message.severity = pattern.severity;
+            message.listingLine = index;
             messages.append(message);
             break;
         }

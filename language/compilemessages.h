@@ -16,6 +16,7 @@ struct TCompileMessage {
     int line = 0;
     QString message;
     TCompileSeverity severity = TCompileSeverity::Error;
+    int listingLine = -1; // the line of the listing it was read from, from 0
 
     bool operator==(const TCompileMessage&) const = default;
 };

@@ -35,23 +35,23 @@ const QList<ListingCase>& listings()
             { "Compiling BP MAIN", "9: Data item or constant not found where expected",
                 "9: Mismatched brackets", "WARNING: Final END statement is missing", "2 error(s)",
                 "Compiled 1 program(s) with errors in:", "   MAIN" },
-            { { "BP", "MAIN", 9, "Data item or constant not found where expected", Severity::Error },
-                { "BP", "MAIN", 9, "Mismatched brackets", Severity::Error },
-                { "BP", "MAIN", 0, "Final END statement is missing", Severity::Warning } } },
+            { { "BP", "MAIN", 9, "Data item or constant not found where expected", Severity::Error, 1 },
+                { "BP", "MAIN", 9, "Mismatched brackets", Severity::Error, 2 },
+                { "BP", "MAIN", 0, "Final END statement is missing", Severity::Warning, 3 } } },
         { "DevelopmentServer",
             { "Structure check only: the development server produces no object code",
                 "Compiling BP CHECK.DEMO", "4: IF without END", "12: GOSUB to missing label 200",
                 "2 error(s)", "Compiled 1 program(s) with errors in:", "   CHECK.DEMO" },
-            { { "BP", "CHECK.DEMO", 4, "IF without END", Severity::Error },
-                { "BP", "CHECK.DEMO", 12, "GOSUB to missing label 200", Severity::Error } } },
+            { { "BP", "CHECK.DEMO", 4, "IF without END", Severity::Error, 2 },
+                { "BP", "CHECK.DEMO", 12, "GOSUB to missing label 200", Severity::Error, 3 } } },
         { "OlderDevelopmentServer", { "Compiling BP OLD", "** Line    7: NEXT without FOR", "1 error(s)" },
-            { { "BP", "OLD", 7, "NEXT without FOR", Severity::Error } } },
+            { { "BP", "OLD", 7, "NEXT without FOR", Severity::Error, 1 } } },
         { "TwoPrograms",
             { "Compiling BP ONE", "3: Unterminated string", "Compiling LIB TWO", "WARNING: Unused variable X",
                 "5: Mismatched brackets" },
-            { { "BP", "ONE", 3, "Unterminated string", Severity::Error },
-                { "LIB", "TWO", 0, "Unused variable X", Severity::Warning },
-                { "LIB", "TWO", 5, "Mismatched brackets", Severity::Error } } },
+            { { "BP", "ONE", 3, "Unterminated string", Severity::Error, 1 },
+                { "LIB", "TWO", 0, "Unused variable X", Severity::Warning, 3 },
+                { "LIB", "TWO", 5, "Mismatched brackets", Severity::Error, 4 } } },
         { "CleanBuild", { "Compiling BP MAIN", "0 error(s)", "Compiled 1 program(s)" }, {} },
     };
     return cases;
@@ -72,7 +72,7 @@ TEST(CompileMessages, ShippedBasicDefinitionsReadRecordedListings)
 TEST(CompileMessages, MessagesBeforeAnyItemLineBelongToTheBuiltItem)
 {
     const TCompileMessageReader reader = shippedReader(QStringLiteral("OpenQM.txt"));
-    const QList<TCompileMessage> expected = { { "BP", "MAIN", 2, "Syntax error", Severity::Error } };
+    const QList<TCompileMessage> expected = { { "BP", "MAIN", 2, "Syntax error", Severity::Error, 0 } };
     EXPECT_EQ(reader.read(QStringLiteral("2: Syntax error"), "BP", "MAIN"), expected);
 }
 
@@ -91,8 +91,8 @@ TEST(CompileMessages, UserPatternsFollowTheirNumberingAndOptionalGroups)
     EXPECT_TRUE(reader.problems().first().startsWith("COMPILEERROR03: "))
         << reader.problems().first().toStdString();
     const QList<TCompileMessage> expected = {
-        { "BP", "PROG", 14, "bad thing", Severity::Error },
-        { "BP", "OWN", 0, "W12 shadowed name", Severity::Warning },
+        { "BP", "PROG", 14, "bad thing", Severity::Error, 0 },
+        { "BP", "OWN", 0, "W12 shadowed name", Severity::Warning, 1 },
     };
     EXPECT_EQ(reader.read(QStringLiteral("PROG(14) bad thing\nW12 shadowed name\nnothing here"), "BP", "OWN"),
         expected);

@@ -3,6 +3,7 @@
 #include "accountsettings.h"
 #include "commandtable.h"
 #include "connectdialog.h"
+#include "customlanguage.h"
 #include "customsession.h"
 #include "developerserver.h"
 #include "devmanager.h"
@@ -14,6 +15,7 @@
 #include "languagefactory.h"
 #include "outputpane.h"
 #include "paneldock.h"
+#include "parser.h"
 #include "pinnedform.h"
 #include "ribbon.h"
 #include "searchresults.h"
@@ -29,6 +31,28 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+
+// The compiler patterns of every loaded language that has some.
+QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& languages)
+{
+    QStringList names;
+    languages.languageNames(names);
+    names.sort();
+    QList<TCompileMessageReader> readers;
+    for (const QString& name : names) {
+        const TCustomLanguage* language = languages.languageByName(name);
+        if (!language || !language->Parser())
+            continue;
+        TCompileMessageReader reader = TCompileMessageReader::fromInfo(language->Parser()->Info());
+        if (!reader.isEmpty())
+            readers.append(std::move(reader));
+    }
+    return readers;
+}
+
+} // namespace
 
 TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     : QMainWindow(parent)
@@ -104,6 +128,8 @@ void TFMain::buildLayout()
     fOutput = new TOutputPane(this);
     fResults = new TSearchResults(this);
     fDock->tabBase()->addTab(fOutput, "Output");
+    fOutput->setMessageReaders(compileMessageReaders(*fLanguages));
+    connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openAtLine);
     fDock->tabBase()->addTab(fResults, "Search Results");
     fDock->tabBase()->setTabVisible(1, false);
     connect(
