@@ -212,7 +212,7 @@ public:
     // "yyyy-MM-dd hh:mm:ss". Nothing happens when OnOutput is not assigned.
     void OutputText(const QString& text);
     // The text the last OutputText wrote, without its time line: after a
-    // build or catalog, the compiler's listing.
+    // build or catalog, the compiler's listing (empty when it wrote nothing).
     const QString& LastOutput() const { return fLastOutput; }
 
 private:

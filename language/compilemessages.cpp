@@ -2,7 +2,7 @@
 
 #include "dynarray.h"
 
-#include <QMap>
+#include <QMultiMap>
 
 #include <utility>
 
@@ -41,7 +41,7 @@ TCompileMessageReader TCompileMessageReader::fromInfo(const QHash<QString, QStri
 {
     // Ordered by number, then by kind, so the file's numbering decides which
     // pattern is tried first.
-    QMap<std::pair<int, int>, std::pair<PatternKind, QString>> ordered;
+    QMultiMap<std::pair<int, int>, std::pair<PatternKind, QString>> ordered;
     for (auto it = info.cbegin(); it != info.cend(); ++it) {
         const QRegularExpressionMatch key = patternKey().match(it.key());
         if (!key.hasMatch())

@@ -34,8 +34,9 @@
 
 namespace {
 
-// The compiler patterns of every loaded language that has some.
-QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& languages)
+// The compiler patterns of every loaded language that has some; patterns
+// that cannot be used are described in `problems`.
+QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& languages, QStringList& problems)
 {
     QStringList names;
     languages.languageNames(names);
@@ -46,6 +47,8 @@ QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& langu
         if (!language || !language->Parser())
             continue;
         TCompileMessageReader reader = TCompileMessageReader::fromInfo(language->Parser()->Info());
+        for (const QString& problem : reader.problems())
+            problems.append(name + ": " + problem);
         if (!reader.isEmpty())
             readers.append(std::move(reader));
     }
@@ -128,7 +131,11 @@ void TFMain::buildLayout()
     fOutput = new TOutputPane(this);
     fResults = new TSearchResults(this);
     fDock->tabBase()->addTab(fOutput, "Output");
-    fOutput->setMessageReaders(compileMessageReaders(*fLanguages));
+    QStringList patternProblems;
+    fOutput->setMessageReaders(compileMessageReaders(*fLanguages, patternProblems));
+    if (!patternProblems.isEmpty())
+        fUi->showMessage("These compiler message patterns are not regular expressions and are not used:\n"
+            + patternProblems.join('\n'));
     connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openAtLine);
     fDock->tabBase()->addTab(fResults, "Search Results");
     fDock->tabBase()->setTabVisible(1, false);
