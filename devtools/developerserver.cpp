@@ -78,6 +78,10 @@ struct TCustomDeveloperServer::TConversation {
     const QString* record = nullptr; // the caller's record, for TCarry::Record
     std::function<void(const QString& params, const QString& outData)> afterFirst;
     std::function<void(const QString& params, const QString& outData)> onSuccess;
+    // Set for operations whose refusal is a listing for the output pane (a
+    // failed build): the second call then shows no message and hands the
+    // listing here instead.
+    std::function<void(const QString& params, const QString& errText)> onListedFailure;
 };
 
 TCustomDeveloperServer::TCustomDeveloperServer() = default;
@@ -138,7 +142,7 @@ QString TCustomDeveloperServer::Title()
 bool TCustomDeveloperServer::doConnected() { return apiInit() != isAbandon; }
 
 int TCustomDeveloperServer::CallInterface(
-    int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText)
+    int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText, bool showFailure)
 {
     TCustomSession* session = Session();
     if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText)) {
@@ -153,7 +157,7 @@ int TCustomDeveloperServer::CallInterface(
     if (status != isOk && status != 2)
         fLastFailure
             = ErrText.isEmpty() ? QStringLiteral("The server answered status %1").arg(status) : ErrText;
-    if (status != isOk && fMainForm)
+    if (status != isOk && showFailure && fMainForm)
         fMainForm->showMessage(ErrText);
     return status == 2 ? isOk : status;
 }
@@ -216,10 +220,16 @@ int TCustomDeveloperServer::converse(TConversation& c)
 
         carry(c.paramsSecond, params);
         carry(c.outSecond, outData);
-        status = CallInterface(c.secondAction, answers + c.request(), params, outData, errText);
+        const bool listsFailure = bool(c.onListedFailure);
+        status
+            = CallInterface(c.secondAction, answers + c.request(), params, outData, errText, !listsFailure);
         previousSecondOut = outData;
         if (status == isOk && c.onSuccess)
             c.onSuccess(params, outData);
+        if (listsFailure && status == isRepeat && fMainForm)
+            fMainForm->showMessage(errText); // a word about the repeat, not a listing
+        else if (listsFailure && status != isOk && status != isNoInterface)
+            c.onListedFailure(params, errText);
         if (status != isRepeat)
             return status;
         repeatsWithoutPrompts = prompted ? 0 : repeatsWithoutPrompts + 1;
@@ -348,6 +358,9 @@ int TCustomDeveloperServer::buildOrCatalog(
         record = outData;
         text = params;
     };
+    // The compiler's listing belongs in the output pane, errors and all.
+    c.onListedFailure
+        = [&](const QString& params, const QString& errText) { text = params.isEmpty() ? errText : params; };
     return converse(c);
 }
 

@@ -26,7 +26,8 @@ enum TInterfaceStatus {
 // Every operation is a conversation: a first call announces it, an optional
 // prompt round asks the user for values, a second call performs it, and the
 // whole is repeated while the server answers status 4. Non-zero statuses
-// show the server's message through MainForm at once.
+// show the server's message through MainForm at once, except a refused build
+// or catalog, whose listing is handed back as its text for the output pane.
 class TCustomDeveloperServer {
 public:
     TCustomDeveloperServer();
@@ -87,8 +88,10 @@ public:
     bool showPrompts(const QString& definitions, QString& answers);
 
     // Every call to the subroutine goes through here: answers the status
-    // (99 when the call failed) and leaves the server's message in ErrText.
-    int CallInterface(int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText);
+    // (99 when the call failed) and leaves the server's message in ErrText,
+    // which is also shown unless `showFailure` is false.
+    int CallInterface(int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText,
+        bool showFailure = true);
 
     // Why the last interface operation did not succeed: the session's error
     // when the subroutine could not be called, the server's message (or its

@@ -99,6 +99,7 @@ void TDevManager::message(const QString& text)
 
 void TDevManager::OutputText(const QString& text)
 {
+    fLastOutput = text;
     if (!OnOutput)
         return;
     OnOutput(text);
@@ -534,6 +535,7 @@ void TDevManager::outputCommand(const QString& command)
 bool TDevManager::Build(
     const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
+    fLastOutput.clear(); // a build that writes nothing leaves no older listing behind
     if (usesInterface()) {
         QString reply;
         const int status = FServer->apiBuild(fileName, itemName, record, reply);
@@ -556,6 +558,7 @@ bool TDevManager::Build(
 bool TDevManager::Publish(
     const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
+    fLastOutput.clear(); // a build that writes nothing leaves no older listing behind
     if (usesInterface()) {
         QString reply;
         const int status = FServer->apiCatalog(fileName, itemName, record, reply);

@@ -211,6 +211,9 @@ public:
     // Raises OnOutput with the text, then with the local time
     // "yyyy-MM-dd hh:mm:ss". Nothing happens when OnOutput is not assigned.
     void OutputText(const QString& text);
+    // The text the last OutputText wrote, without its time line: after a
+    // build or catalog, the compiler's listing (empty when it wrote nothing).
+    const QString& LastOutput() const { return fLastOutput; }
 
 private:
     bool usesInterface() const;
@@ -245,5 +248,6 @@ private:
     bool fHasServer = false;
     bool fConnectionLost = false;
     QString fLastError;
+    QString fLastOutput;
     SessionMaker fMakeSession;
 };

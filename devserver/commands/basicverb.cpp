@@ -18,6 +18,17 @@ namespace {
             account.createFile(objectFile);
     }
 
+    // The listing's last lines, as a compiler closes its run.
+    QStringList closingSummary(int programs, const QStringList& failed)
+    {
+        if (failed.isEmpty())
+            return { QStringLiteral("Compiled %1 program(s) with no errors").arg(programs) };
+        QStringList summary = { QStringLiteral("Compiled %1 program(s) with errors in:").arg(programs) };
+        for (const QString& item : failed)
+            summary.append(QStringLiteral("   ") + item);
+        return summary;
+    }
+
 } // namespace
 
 CommandResult basicVerb(CommandContext& context, const QString& line)
@@ -35,16 +46,17 @@ CommandResult basicVerb(CommandContext& context, const QString& line)
         words = source->ids();
 
     QStringList lines = { noObjectCodeNote() };
-    int passed = 0;
+    QStringList failed;
     for (const QString& item : words) {
         const ProgramCheck check = checkProgram(account, file, item);
         lines += check.lines;
-        if (check.found && check.errors == 0)
-            ++passed;
+        if (!check.found || check.errors > 0)
+            failed.append(item);
     }
+    const int passed = int(words.size() - failed.size());
     if (passed > 0)
         ensureObjectFile(account, file);
-    lines.append(QStringLiteral("Checked %1 program(s): %2 without errors").arg(words.size()).arg(passed));
+    lines += closingSummary(int(words.size()), failed);
     return CommandResult::ok(lines.join(kFieldMark), passed);
 }
 

@@ -34,7 +34,7 @@ ProgramCheck checkProgram(const Account& account, const QString& file, const QSt
     check.errors = int(faults.size());
     check.lines.append(QStringLiteral("Compiling %1 %2").arg(file, item));
     for (const BasicDiagnostic& fault : faults)
-        check.lines.append(QStringLiteral("** Line %1: %2").arg(fault.line, 4).arg(fault.message));
+        check.lines.append(QStringLiteral("%1: %2").arg(fault.line).arg(fault.message));
     check.lines.append(QStringLiteral("%1 error(s)").arg(check.errors));
     return check;
 }

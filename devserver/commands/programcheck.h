@@ -11,7 +11,7 @@ class Account;
 struct ProgramCheck {
     bool found = false; // the file and the item exist
     int errors = 0;
-    QStringList lines; // "Compiling ..." heading, one line per fault, summary
+    QStringList lines; // "Compiling FILE ITEM", "N: message" per fault, "N error(s)"
 };
 
 // Checks `item` of `file` (a VOC file name) in `account`. Includes are

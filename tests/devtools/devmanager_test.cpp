@@ -356,14 +356,20 @@ TEST_F(DevManagerTest, InterfaceBuildWritesPrefixLinesAndTimestamp)
     EXPECT_EQ(record, "REC2");
 }
 
-TEST_F(DevManagerTest, InterfaceBuildAndCatalogErrors)
+// A refused build or catalog is a listing for the output pane, not a
+// message box: the reply's Params when it has them, else its message.
+TEST_F(DevManagerTest, InterfaceBuildAndCatalogErrorsGoToTheOutput)
 {
     connect(dbUniVerse, {}, true);
-    session->replies = { Reply(0), Reply(1, "", "", "failed"), Reply(0), Reply(1, "", "", "failed") };
+    session->replies = { Reply(0), Reply(1, marks("Compiling BP PROG^9: Mismatched brackets"), "", "failed"),
+        Reply(0), Reply(1, "", "", "not catalogued") };
     QString record = "REC";
     EXPECT_TRUE(manager->Build("BP", "PROG", "", record));
     EXPECT_TRUE(manager->Publish("BP", "PROG", "", record));
-    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Build Error\r\n", "BP PROG Catalog Error\r\n" }));
+    EXPECT_EQ(messagesOut(),
+        QStringList({ "BP PROG Build Error\r\nCompiling BP PROG\r\n9: Mismatched brackets",
+            "BP PROG Catalog Error\r\nnot catalogued" }));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
     EXPECT_EQ(record, "REC");
 }
 

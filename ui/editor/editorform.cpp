@@ -463,6 +463,10 @@ bool TfEditorForm::handleFormKey(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier);
     int key = event->key();
+    if (key == Qt::Key_F4 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        activeMemo()->goToMessage(!(mods & Qt::ShiftModifier));
+        return true;
+    }
     if (ctrlOnly) {
         switch (key) {
         case Qt::Key_B:

@@ -131,6 +131,9 @@ public:
     bool SaveLocal(const QString& path);
     void Build(const QString& command = QString());
     void Publish(const QString& command = QString());
+    // Marks the lines the compiler listing complains about (F4 and Shift+F4
+    // go from one to the next).
+    void showCompileMessages(const QString& listing);
     bool Find(const TFindInfo& options);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);

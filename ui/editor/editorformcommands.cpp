@@ -3,6 +3,7 @@
 #include "editorform.h"
 
 #include "basicmemo.h"
+#include "compilemarks.h"
 #include "conversions.h"
 #include "customlanguage.h"
 #include "dynarray.h"
@@ -11,6 +12,7 @@
 #include "editortexts.h"
 #include "interaction.h"
 #include "languagehost.h"
+#include "linemessages.h"
 #include "localfiles.h"
 #include "memoprinter.h"
 #include "parser.h"
@@ -328,12 +330,13 @@ void TfEditorForm::Build(const QString& command)
         return;
     const QString record = Rec();
     QString built = record;
-    services().build(fFileName, fItemName,
+    const QString listing = services().build(fFileName, fItemName,
         commandFor(
             command, services().accountBuildCommand(), fLanguage ? fLanguage->DefaultBuild() : QString()),
         built);
     if (built != record)
         loadRecord(built);
+    showCompileMessages(listing);
 }
 
 void TfEditorForm::Publish(const QString& command)
@@ -342,12 +345,19 @@ void TfEditorForm::Publish(const QString& command)
         return;
     const QString record = Rec();
     QString published = record;
-    services().publish(fFileName, fItemName,
+    const QString listing = services().publish(fFileName, fItemName,
         commandFor(
             command, services().accountCatalogCommand(), fLanguage ? fLanguage->DefaultCatalog() : QString()),
         published);
     if (published != record)
         loadRecord(published);
+    showCompileMessages(listing);
+}
+
+// Every build replaces the marks of the one before.
+void TfEditorForm::showCompileMessages(const QString& listing)
+{
+    fMemo->lineMessages().show(compileMarksFor(fLanguage, listing, fFileName, fItemName, fMemo->lineCount()));
 }
 
 // --- Search

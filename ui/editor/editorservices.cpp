@@ -39,18 +39,22 @@ bool TManagerServices::releaseItem(
     return fManager && fManager->releaseItem(fileNo, fileName, itemName, clientClosing);
 }
 
-void TManagerServices::build(
+QString TManagerServices::build(
     const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
-    if (fManager)
-        fManager->Build(fileName, itemName, command, record);
+    if (!fManager)
+        return {};
+    fManager->Build(fileName, itemName, command, record);
+    return fManager->LastOutput();
 }
 
-void TManagerServices::publish(
+QString TManagerServices::publish(
     const QString& fileName, const QString& itemName, const QString& command, QString& record)
 {
-    if (fManager)
-        fManager->Publish(fileName, itemName, command, record);
+    if (!fManager)
+        return {};
+    fManager->Publish(fileName, itemName, command, record);
+    return fManager->LastOutput();
 }
 
 QString TManagerServices::accountBuildCommand() const

@@ -25,10 +25,11 @@ public:
         = 0;
     virtual bool releaseItem(int fileNo, const QString& fileName, const QString& itemName, bool clientClosing)
         = 0;
-    virtual void build(
+    // Build and catalog write their listing to the output and answer it.
+    virtual QString build(
         const QString& fileName, const QString& itemName, const QString& command, QString& record)
         = 0;
-    virtual void publish(
+    virtual QString publish(
         const QString& fileName, const QString& itemName, const QString& command, QString& record)
         = 0;
 
@@ -63,9 +64,9 @@ public:
         QString& newItemName, QString& record) override;
     bool releaseItem(
         int fileNo, const QString& fileName, const QString& itemName, bool clientClosing) override;
-    void build(
+    QString build(
         const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
-    void publish(
+    QString publish(
         const QString& fileName, const QString& itemName, const QString& command, QString& record) override;
     QString accountBuildCommand() const override;
     QString accountCatalogCommand() const override;

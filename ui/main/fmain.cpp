@@ -3,6 +3,7 @@
 #include "accountsettings.h"
 #include "commandtable.h"
 #include "connectdialog.h"
+#include "customlanguage.h"
 #include "customsession.h"
 #include "developerserver.h"
 #include "devmanager.h"
@@ -14,6 +15,7 @@
 #include "languagefactory.h"
 #include "outputpane.h"
 #include "paneldock.h"
+#include "parser.h"
 #include "pinnedform.h"
 #include "ribbon.h"
 #include "searchresults.h"
@@ -29,6 +31,31 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+
+// The compiler patterns of every loaded language that has some; patterns
+// that cannot be used are described in `problems`.
+QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& languages, QStringList& problems)
+{
+    QStringList names;
+    languages.languageNames(names);
+    names.sort();
+    QList<TCompileMessageReader> readers;
+    for (const QString& name : names) {
+        const TCustomLanguage* language = languages.languageByName(name);
+        if (!language || !language->Parser())
+            continue;
+        TCompileMessageReader reader = TCompileMessageReader::fromInfo(language->Parser()->Info());
+        for (const QString& problem : reader.problems())
+            problems.append(name + ": " + problem);
+        if (!reader.isEmpty())
+            readers.append(std::move(reader));
+    }
+    return readers;
+}
+
+} // namespace
 
 TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     : QMainWindow(parent)
@@ -104,6 +131,12 @@ void TFMain::buildLayout()
     fOutput = new TOutputPane(this);
     fResults = new TSearchResults(this);
     fDock->tabBase()->addTab(fOutput, "Output");
+    QStringList patternProblems;
+    fOutput->setMessageReaders(compileMessageReaders(*fLanguages, patternProblems));
+    if (!patternProblems.isEmpty())
+        fUi->showMessage("These compiler message patterns are not regular expressions and are not used:\n"
+            + patternProblems.join('\n'));
+    connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openAtLine);
     fDock->tabBase()->addTab(fResults, "Search Results");
     fDock->tabBase()->setTabVisible(1, false);
     connect(

@@ -107,6 +107,9 @@ public:
 
     // Opening document windows.
     void openForEdit(const QString& fileName, const QString& itemName);
+    // Opens the item, or shows its window when it is open, and puts the
+    // caret on the line (from 1; 0 leaves it where it is).
+    void openAtLine(const QString& fileName, const QString& itemName, int line);
     void openReadOnly(const QString& fileName, const QString& itemName);
     void openInGrid(const QString& fileName, const QString& itemName);
     void openDictionaryEditor(const QString& fileName);

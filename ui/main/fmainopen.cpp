@@ -44,6 +44,21 @@ void TFMain::openForEdit(const QString& fileName, const QString& itemName)
     finishSourceEditor(makeSourceEditor(request), request, true);
 }
 
+void TFMain::openAtLine(const QString& fileName, const QString& itemName, int line)
+{
+    if (IEditWindow* open = FEditors.findContaining(fileName, itemName)) {
+        if (auto* page = dynamic_cast<QWidget*>(open))
+            fTabs->showDocument(page);
+        activateEditor(open);
+    } else {
+        openForEdit(fileName, itemName);
+    }
+    IEditWindow* active = fRouter.activeEditor();
+    const bool arrived = active && guardedCall([&] { return active->contains(fileName, itemName); });
+    if (arrived && line > 0)
+        fRouter.doAction(acGoToLine, line);
+}
+
 void TFMain::openReadOnly(const QString& fileName, const QString& itemName)
 {
     if (openedAlready(fileName, itemName))

@@ -1,11 +1,13 @@
 #include "outputpane.h"
 
+#include "dynarray.h"
 #include "localfiles.h"
 
 #include <QDate>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 TOutputPane::TOutputPane(QWidget* parent)
@@ -16,13 +18,53 @@ TOutputPane::TOutputPane(QWidget* parent)
     connect(this, &QWidget::customContextMenuRequested, this, &TOutputPane::showMenu);
 }
 
-void TOutputPane::appendOutput(const QString& text)
+void TOutputPane::appendOutput(const QString& given)
 {
+    QString text = given;
+    text.replace(FieldMark, u'\n'); // field marks end lines here as everywhere text is shown
     moveCursor(QTextCursor::End);
-    if (!toPlainText().isEmpty())
+    const bool empty = toPlainText().isEmpty();
+    const int dateLine = empty ? 0 : blockCount();
+    if (!empty)
         insertPlainText("\n");
     insertPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "\n" + text);
+    noteMessages(text, dateLine + 1);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+// The listing's lines become the pane's lines from firstLine on: CR LF, LF
+// and field marks each end one.
+void TOutputPane::noteMessages(const QString& text, int firstLine)
+{
+    for (const TCompileMessageReader& reader : fReaders) {
+        for (const TCompileMessage& message : reader.read(text, QString(), QString())) {
+            if (!message.item.isEmpty() && message.listingLine >= 0
+                && !fMessages.contains(firstLine + message.listingLine))
+                fMessages.insert(firstLine + message.listingLine, message);
+        }
+    }
+}
+
+std::optional<TCompileMessage> TOutputPane::messageAt(int line) const
+{
+    const auto found = fMessages.constFind(line);
+    return found == fMessages.cend() ? std::nullopt : std::optional(*found);
+}
+
+void TOutputPane::clearOutput()
+{
+    clear();
+    fMessages.clear();
+}
+
+void TOutputPane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const std::optional<TCompileMessage> message = messageAt(cursorForPosition(event->pos()).blockNumber());
+    if (!message) {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit openMessage(message->file, message->item, message->line);
 }
 
 bool TOutputPane::saveTo(const QString& path) const { return WriteFileBytes(path, toPlainText().toLatin1()); }
@@ -38,7 +80,7 @@ void TOutputPane::saveAs()
 void TOutputPane::showMenu(const QPoint& pos)
 {
     QMenu menu(this);
-    menu.addAction("Clear", this, &QPlainTextEdit::clear);
+    menu.addAction("Clear", this, &TOutputPane::clearOutput);
     menu.addAction("Select All", this, &QPlainTextEdit::selectAll);
     menu.addAction("&Copy", this, &QPlainTextEdit::copy);
     menu.addAction("&Save", this, &TOutputPane::saveAs);

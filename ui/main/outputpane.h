@@ -1,10 +1,18 @@
 #pragma once
 
+#include "compilemessages.h"
+
+#include <QHash>
+#include <QList>
 #include <QPlainTextEdit>
+
+#include <optional>
 
 // The "Output" page: every message of the development manager and the
 // windows, each after a line with the date. Context menu: Clear, Select All,
-// Copy, Save.
+// Copy, Save. Compiler messages in the output are recognised with the
+// patterns of the loaded languages; double-clicking one asks for its item to
+// be opened at its line.
 class TOutputPane : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -14,7 +22,25 @@ public:
     // Writes the pane's text in the 8-bit code page, replacing the file.
     bool saveTo(const QString& path) const;
 
+    // The compilers whose listings the pane recognises, tried in order.
+    void setMessageReaders(QList<TCompileMessageReader> readers) { fReaders = std::move(readers); }
+    // The compiler message shown on that text line (from 0), if any.
+    std::optional<TCompileMessage> messageAt(int line) const;
+    void clearOutput();
+
+signals:
+    // A compiler message was double-clicked: line from 1, 0 when it names
+    // none.
+    void openMessage(const QString& fileName, const QString& itemName, int line);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
+    void noteMessages(const QString& text, int firstLine);
     void showMenu(const QPoint& pos);
     void saveAs();
+
+    QList<TCompileMessageReader> fReaders;
+    QHash<int, TCompileMessage> fMessages; // by text line
 };

@@ -1,5 +1,6 @@
 #include "basicmemo.h"
 
+#include "linemessages.h"
 #include "memolexer.h"
 #include "memoprinter.h"
 #include "memostyletable.h"
@@ -14,7 +15,12 @@ namespace {
 enum MemoMargin { LineNumberMargin = 0, MarkerMargin = 1, ModifiedMargin = 2 };
 // Markers live in the shared text, so a control that shares another's text
 // marks its own caret line with a marker of its own, which only it shows.
-enum MemoMarker { BookmarkMarker = 0, ModifiedLineMarker = 1, ActiveLineMarker = 2, SharingActiveLineMarker = 3 };
+enum MemoMarker {
+    BookmarkMarker = 0,
+    ModifiedLineMarker = 1,
+    ActiveLineMarker = 2,
+    SharingActiveLineMarker = 3
+};
 
 constexpr int ModifiedBarWidth = 4;
 const QColor ChangedLineColour(0xFF, 0xFF, 0x00); // yellow: changed since the last save
@@ -38,6 +44,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setReadOnly(false);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    fLineMessages = std::make_unique<TLineMessages>(*this);
     setUpMargins();
     setMemoFont(defaultMemoFont());
 
@@ -45,7 +52,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
         [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
         [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
-            markModifiedLines(position, type, linesAdded);
+            noteEditedLines(position, type, linesAdded);
         });
     connect(
         this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { moveActiveLineIndicator(); });
@@ -95,7 +102,9 @@ void TBasicMemo::useActiveLineMarker(int marker)
     markerDefine(RightArrow, marker);
     setMarkerBackgroundColor(ActiveArrowColour, marker);
     setMarkerForegroundColor(ActiveArrowOutline, marker);
-    setMarginMarkerMask(MarkerMargin, (1 << BookmarkMarker) | (1 << marker));
+    setMarginMarkerMask(MarkerMargin,
+        (1 << BookmarkMarker) | (1 << marker) | (1 << TLineMessages::ErrorMarker)
+            | (1 << TLineMessages::WarningMarker));
 }
 
 void TBasicMemo::RefreshMemo()
@@ -355,7 +364,7 @@ bool TBasicMemo::isLineMarkedModified(int line) const
     return markersAtLine(line) & (1u << ModifiedLineMarker);
 }
 
-void TBasicMemo::markModifiedLines(int position, int modificationType, int linesAdded)
+void TBasicMemo::noteEditedLines(int position, int modificationType, int linesAdded)
 {
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
@@ -364,7 +373,18 @@ void TBasicMemo::markModifiedLines(int position, int modificationType, int lines
     for (int line = first; line <= last; ++line) {
         if (!isLineMarkedModified(line))
             markerAdd(line, ModifiedLineMarker);
+        fLineMessages->clearLine(line);
     }
+}
+
+bool TBasicMemo::goToMessage(bool forward)
+{
+    const int line = fLineMessages->nextLine(CurY(), forward);
+    if (line < 0)
+        return false;
+    setCaret(line, 0);
+    ensureLineVisible(line);
+    return true;
 }
 
 // --- Bookmarks
@@ -454,7 +474,8 @@ void TBasicMemo::shareDocumentWith(TBasicMemo* other)
         markerDeleteHandle(fActiveLineHandle);
     fActiveLineHandle = -1;
     setDocument(other->document());
-    useActiveLineMarker(other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
+    useActiveLineMarker(
+        other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
     moveActiveLineIndicator();
     fLexer->setStyleTable(other->styleTable());
     recolor();

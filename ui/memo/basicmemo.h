@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class TLineMessages;
 class TMemoPrinter;
 class TMemoLexer;
 class TMemoStyleTable;
@@ -130,6 +133,13 @@ public:
     bool isBookmarked(int line) const;
     void clearBookmarks();
 
+    // --- Compiler messages on their lines. Editing a line takes its
+    // message away.
+    TLineMessages& lineMessages() const { return *fLineMessages; }
+    // Puts the caret at the start of the next (or previous) line with a
+    // message, going round the end; false when there is none.
+    bool goToMessage(bool forward);
+
     // --- Look
     void setShowModified(bool show);
     void setShowLineNumbers(bool show);
@@ -165,7 +175,8 @@ protected:
 
 private:
     void setUpMargins();
-    void markModifiedLines(int position, int modificationType, int linesAdded);
+    // Marks edited lines as modified and takes their compiler messages away.
+    void noteEditedLines(int position, int modificationType, int linesAdded);
     void moveActiveLineIndicator();
     void useActiveLineMarker(int marker);
     QString textBetween(int startByte, int endByte) const;
@@ -179,4 +190,5 @@ private:
     bool fShowActiveLineIndicator = false;
     int fActiveLineHandle = -1;
     int fActiveLineMarker = 0;
+    std::unique_ptr<TLineMessages> fLineMessages;
 };

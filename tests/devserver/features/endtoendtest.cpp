@@ -261,9 +261,11 @@ TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
     QString broken = stored("BP", "CHECK.DEMO");
     manager.Build("BP", "CHECK.DEMO", "BASIC BP CHECK.DEMO", broken);
     ASSERT_EQ(output.size(), 2);
-    EXPECT_TRUE(output[0].startsWith("BP CHECK.DEMO Build Error")) << output[0].toStdString();
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains("Label MISSING.LABEL not found")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(output[0].startsWith("BP CHECK.DEMO Build Error\r\nStructure check only"))
+        << output[0].toStdString();
+    EXPECT_TRUE(output[0].contains("\r\nCompiling BP CHECK.DEMO\r\n")) << output[0].toStdString();
+    EXPECT_TRUE(output[0].contains("Label MISSING.LABEL not found")) << output[0].toStdString();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
 }
 
 TEST_F(EndToEnd, ReadSaveWithPromptsHistoryAndVersions)

@@ -180,7 +180,7 @@ TEST(Interface, BuildAndCatalogReturnTheCommandOutput)
 
     const Reply broken = call(demo, 1, 12, "^^BP^CHECK.DEMO");
     EXPECT_EQ(broken.status, 1);
-    EXPECT_TRUE(broken.message.contains("** Line")) << broken.message.toStdString();
+    EXPECT_TRUE(broken.params.split(kFieldMark).contains("   CHECK.DEMO")) << broken.params.toStdString();
 
     const Reply catalogued = call(demo, 1, 14, "^^BP^UPDATE.BALANCE");
     EXPECT_EQ(catalogued.status, 0);

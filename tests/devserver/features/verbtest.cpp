@@ -3,6 +3,7 @@
 #include "marks.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ TEST(BasicVerb, ChecksOneProgram)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.output.contains("no object code"));
     EXPECT_TRUE(lines(r).contains("Compiling BP HELLO"));
-    EXPECT_TRUE(lines(r).contains("0 error(s)"));
+    EXPECT_EQ(lines(r).mid(1),
+        QStringList({ "Compiling BP HELLO", "0 error(s)", "Compiled 1 program(s) with no errors" }));
 }
 
 TEST(BasicVerb, EveryDemoProgramButTheBrokenOnePasses)
@@ -102,7 +104,9 @@ TEST(BasicVerb, EveryDemoProgramButTheBrokenOnePasses)
     const QStringList out = lines(r);
     const qsizetype at = out.indexOf("Compiling BP CHECK.DEMO");
     ASSERT_GE(at, 0);
-    EXPECT_TRUE(out[at + 1].startsWith("** Line")) << out[at + 1].toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d+: ").match(out[at + 1]).hasMatch()) << out[at + 1].toStdString();
+    EXPECT_EQ(
+        out.mid(out.size() - 2), QStringList({ "Compiled 6 program(s) with errors in:", "   CHECK.DEMO" }));
     EXPECT_TRUE(r.output.contains("Label MISSING.LABEL not found"));
     EXPECT_TRUE(r.output.contains("Include item NO.SUCH.ITEM not found"));
     EXPECT_TRUE(r.output.contains("Unterminated string"));

@@ -13,6 +13,7 @@ struct FakeEditorServices : IEditorServices {
     QStringList calls; // "save BP MAIN" ...
     QStringList savedRecords; // records handed to a save that was not stopped by the check
     QStringList commands; // build and catalog commands
+    QString listing; // what build and catalog answer as their compiler listing
     QStringList references;
     QStringList loadedRecords; // the loaded records handed to saveItemChecked
     bool saveResult = true;
@@ -72,13 +73,15 @@ struct FakeEditorServices : IEditorServices {
         calls << "release " + fileName + " " + itemName + (closing ? " closing" : "");
         return true;
     }
-    void build(const QString&, const QString&, const QString& command, QString&) override
+    QString build(const QString&, const QString&, const QString& command, QString&) override
     {
         commands << "build " + command;
+        return listing;
     }
-    void publish(const QString&, const QString&, const QString& command, QString&) override
+    QString publish(const QString&, const QString&, const QString& command, QString&) override
     {
         commands << "catalog " + command;
+        return listing;
     }
     QString accountBuildCommand() const override { return buildCommand; }
     QString accountCatalogCommand() const override { return catalogCommand; }

@@ -213,3 +213,28 @@ TEST_F(MainWindowTest, PinButtonShowsOnlyInTheSideGroups)
     panel->endDock(main->panelDock().tabRight());
     EXPECT_TRUE(panel->ShowPin());
 }
+
+// A compiler message leads to its item: its open window comes to the front,
+// or the item opens; then the caret goes to the line.
+TEST_F(MainWindowTest, OpenAtLineShowsTheOpenWindowOrOpensTheItem)
+{
+    makeMain();
+    connectScripted();
+    session->records.insert("BP/PROG", "CRT 1");
+    session->records.insert("BP/OTHER", "CRT 2");
+    main->openForEdit("BP", "PROG");
+    main->openForEdit("BP", "OTHER");
+    ASSERT_EQ(created.size(), 2);
+    ASSERT_EQ(main->tabGroups().tabMain()->currentWidget(), created[1]);
+
+    main->openAtLine("BP", "PROG", 9);
+    EXPECT_EQ(main->tabGroups().tabMain()->currentWidget(), created[0]);
+    EXPECT_TRUE(created[0]->calls.contains("do 31 9")) << created[0]->calls.join('|').toStdString();
+    EXPECT_FALSE(created[1]->calls.contains("do 31 9"));
+
+    session->records.insert("BP/THIRD", "CRT 3");
+    main->openAtLine("BP", "THIRD", 0); // no line: only opened
+    ASSERT_EQ(created.size(), 3);
+    EXPECT_EQ(main->tabGroups().tabMain()->currentWidget(), created[2]);
+    EXPECT_TRUE(created[2]->calls.filter("do 31").isEmpty());
+}

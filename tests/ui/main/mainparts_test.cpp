@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTextBlock>
 
 namespace {
 
@@ -103,4 +106,49 @@ TEST(OutputPane, EachTextFollowsADateLineAndSavesInEightBits)
     QFile file(dir.file("out.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Compiled \xE9"));
+}
+
+// Compiler messages in the output: found with the patterns of the loaded
+// languages, opened by a double-click on their line.
+TEST(OutputPane, DoubleClickOnACompilerMessageAsksToOpenItsItemAtItsLine)
+{
+    TOutputPane pane;
+    pane.resize(600, 400);
+    pane.setMessageReaders({ TCompileMessageReader::fromInfo({
+        { "COMPILEITEM01", "^Compiling (?<file>\\S+) (?<item>\\S+)$" },
+        { "COMPILEERROR02", "^(?<line>\\d+): (?<message>.+)$" },
+        { "COMPILEWARNING03", "^WARNING: (?<message>.+)$" },
+    }) });
+    pane.appendOutput("BP HELLO Built Successfully\r\nCompiling BP HELLO\r\n0 error(s)");
+    pane.appendOutput(QString("BP MAIN Build Error\r\nCompiling BP MAIN\r\n9: Mismatched brackets")
+        + QChar(0xFE) + "WARNING: Final END statement is missing\r\n1 error(s)");
+    const QStringList lines = pane.toPlainText().split(QLatin1Char('\n'));
+    const int errorLine = int(lines.indexOf("9: Mismatched brackets"));
+    ASSERT_GT(errorLine, 0);
+    ASSERT_TRUE(pane.messageAt(errorLine).has_value());
+    EXPECT_EQ(pane.messageAt(errorLine)->item, "MAIN");
+    EXPECT_EQ(pane.messageAt(errorLine + 1)->severity, TCompileSeverity::Warning);
+    EXPECT_FALSE(pane.messageAt(errorLine - 1).has_value()); // the Compiling line
+    EXPECT_FALSE(pane.messageAt(errorLine + 2).has_value()); // the count
+
+    QList<QStringList> opened;
+    QObject::connect(
+        &pane, &TOutputPane::openMessage, [&](const QString& file, const QString& item, int line) {
+            opened << QStringList { file, item, QString::number(line) };
+        });
+    const auto doubleClick = [&](int line) {
+        QTextCursor cursor(pane.document()->findBlockByNumber(line));
+        const QPoint at = pane.cursorRect(cursor).center();
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, pane.viewport()->mapToGlobal(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane.viewport(), &event);
+    };
+    doubleClick(errorLine);
+    doubleClick(errorLine + 1);
+    doubleClick(errorLine + 2);
+    EXPECT_EQ(opened, (QList<QStringList> { { "BP", "MAIN", "9" }, { "BP", "MAIN", "0" } }));
+
+    pane.clearOutput();
+    pane.appendOutput("unrelated");
+    EXPECT_FALSE(pane.messageAt(errorLine).has_value());
 }

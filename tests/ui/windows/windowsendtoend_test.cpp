@@ -10,6 +10,7 @@
 #include "fakewindowdialogs.h"
 #include "fmain.h"
 #include "helpviewer.h"
+#include "linemessages.h"
 #include "memostyletable.h"
 #include "outputpane.h"
 #include "qmsession.h"
@@ -34,6 +35,7 @@
 #include <QTableWidget>
 
 #include <csignal>
+#include <map>
 #include <set>
 
 namespace {
@@ -305,6 +307,50 @@ TEST_F(WindowsEndToEnd, ShiftF1OpensTheReferenceEntryInOneReusedHelpViewer)
     pressShiftF1(memo);
     ASSERT_NE(active<TfHelp>(), nullptr);
     EXPECT_EQ(main->editors().count(), 2);
+}
+
+// The demo's broken program built on the development server: each fault
+// stands on its line of the stored record, F4 goes from one to the next, and
+// the output pane knows the same messages.
+TEST_F(WindowsEndToEnd, BuildingTheBrokenDemoMarksItsFaultsOnTheirLines)
+{
+    main->openForEdit("BP", "CHECK.DEMO");
+    auto* editor = active<TfEditorForm>();
+    ASSERT_NE(editor, nullptr);
+    editor->Build();
+    settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+
+    TBasicMemo& memo = *editor->memo();
+    const TLineMessages& messages = memo.lineMessages();
+    const QStringList record = stored("BP", "CHECK.DEMO").split(FM);
+    const std::map<int, QString> expected = { { 2, "FOR I without NEXT" }, { 4, "Unterminated string" },
+        { 6, "Label MISSING.LABEL not found" }, { 7, "Include item NO.SUCH.ITEM not found" } };
+    for (int line = 0; line < memo.lineCount(); ++line) {
+        const auto it = expected.find(line);
+        EXPECT_EQ(messages.hasMessage(line), it != expected.end())
+            << line << " " << record.value(line).toStdString();
+        if (it != expected.end())
+            EXPECT_TRUE(messages.annotation(line).contains(it->second))
+                << messages.annotation(line).toStdString();
+    }
+
+    memo.setCaret(0, 0);
+    QList<int> visited;
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QCoreApplication::sendEvent(&memo, &f4);
+        visited << memo.CurY();
+    }
+    EXPECT_EQ(visited, (QList<int> { 2, 4, 6, 7, 2 }));
+
+    const QStringList output = main->outputPane().toPlainText().split('\n');
+    const int unterminated = int(output.indexOf("5: Unterminated string"));
+    ASSERT_GE(unterminated, 0) << output.join("|").toStdString();
+    const auto message = main->outputPane().messageAt(unterminated);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->item, "CHECK.DEMO");
+    EXPECT_EQ(message->line, 5);
 }
 
 } // namespace
