@@ -119,7 +119,7 @@ TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
     static_cast<QLineEdit*>(dialog.entryControl(0))->setText("abc");
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12a");
     EXPECT_FALSE(dialog.validatePrompts());
-    EXPECT_EQ(ui.messages, QStringList { "COUNT should be a whole number" });
+    EXPECT_EQ(ui.messages, QStringList { "How many should be a whole number" }); // the caption, not the name
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12");
     static_cast<QCheckBox*>(dialog.entryControl(3))->setChecked(true);
     EXPECT_TRUE(dialog.validatePrompts());
