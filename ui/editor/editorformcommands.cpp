@@ -449,6 +449,7 @@ void TfEditorForm::askLine(bool column)
         activeMemo()->setCurX(number - 1);
     else
         GoToLine(number);
+    activeMemo()->setFocus(); // the next keystroke goes to the line gone to
 }
 
 void TfEditorForm::askLabel()

@@ -12,6 +12,7 @@
 #include "dynarray.h"
 #include "editwindow.h"
 #include "findinfo.h"
+#include "focusreturn.h"
 #include "inputconvdialog.h"
 #include "interaction.h"
 #include "languagefactory.h"
@@ -44,11 +45,19 @@ int typedNumber(const QString& text)
     return ok ? value : 0;
 }
 
+// The "Open Local File" dialog; the focus goes back before anything opens.
+QString askTextFile(QWidget* parent)
+{
+    const TFocusReturn focusBack;
+    return QFileDialog::getOpenFileName(parent, "Open Local File", QString(), kTextFilter);
+}
+
 } // namespace
 
 void TFMain::buildDropPanels()
 {
     askItemName = [this](QString& fileName, QString& itemName, bool saving) {
+        const TFocusReturn focusBack;
         TfOpen dialog(this);
         return saving ? dialog.ShowSave(fileName, itemName) : dialog.ShowOpen(fileName, itemName);
     };
@@ -146,7 +155,7 @@ void TFMain::openDialog(int mode)
 
 void TFMain::openLocal()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    const QString path = askTextFile(this);
     if (path.isEmpty())
         return;
     QString text, error;
@@ -240,7 +249,7 @@ void TFMain::insertDataItem()
 
 void TFMain::insertLocalFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    const QString path = askTextFile(this);
     if (path.isEmpty())
         return;
     QString text, error;
@@ -275,6 +284,7 @@ void TFMain::goToValue()
 
 void TFMain::convertData()
 {
+    const TFocusReturn focusBack;
     TfInputConv dialog(*fUi, this);
     dialog.setSession(fManager->Session());
     QString result;
@@ -284,6 +294,7 @@ void TFMain::convertData()
 
 void TFMain::sequence()
 {
+    const TFocusReturn focusBack;
     TfSequence dialog(*fUi, this);
     QString text;
     int starting = 1;
@@ -308,6 +319,7 @@ void TFMain::showSettings()
 {
     QStringList names;
     fLanguages->languageNames(names);
+    const TFocusReturn focusBack;
     TfSettings dialog(fManager->Settings(), names, *fUi, this);
     dialog.ShowSettings();
     buildLanguagePanel();
@@ -315,6 +327,7 @@ void TFMain::showSettings()
 
 void TFMain::showAccountSettings()
 {
+    const TFocusReturn focusBack;
     TfAccountSettings dialog(fManager->AccountSettings(), this);
     if (dialog.ShowSettings())
         fUi->showMessage("Account settings updated");
@@ -326,6 +339,7 @@ void TFMain::showAbout()
 {
     const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("unknown")
                                                                          : QApplication::applicationVersion();
+    const TFocusReturn focusBack;
     QMessageBox box(this);
     box.setWindowTitle("About Torvane");
     box.setTextFormat(Qt::RichText);
