@@ -134,7 +134,10 @@ void TFMain::save() { fRouter.canThenDo(cpSave, acSave); }
 
 void TFMain::openDialog(int mode)
 {
+    // Starts from the active window's file and item.
     QString fileName, itemName;
+    fRouter.fetch(fcFileName, fileName);
+    fRouter.fetch(fcItemName, itemName);
     if (!askItemName || !askItemName(fileName, itemName, false))
         return;
     switch (mode) {
@@ -205,6 +208,7 @@ void TFMain::itemProperties()
 void TFMain::openDictionary()
 {
     QString fileName;
+    fRouter.fetch(fcFileName, fileName); // the active window's file to start with
     if (!fUi->inputQuery("Torvane", "File name", fileName) || fileName.isEmpty())
         return;
     openDictionaryEditor(fileName);
