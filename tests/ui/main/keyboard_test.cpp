@@ -61,7 +61,7 @@ protected:
     // keeps the test's caller waiting in exec()).
     static void whenDialogOpens(std::function<void()> typing)
     {
-        auto* poll = new QTimer;
+        auto* poll = new QTimer(qApp); // the application takes it along should no dialog open
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, [poll, typing] {
             QWidget* dialog = QApplication::activeModalWidget();
