@@ -66,6 +66,17 @@ QString complaintFor(int dataType)
     }
 }
 
+// What the user sees above the field, without a trailing colon; the internal
+// name only when the prompt has no caption.
+QString captionOf(const TPromptEntry& prompt)
+{
+    QString caption = prompt.PromptText.trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    caption = caption.trimmed();
+    return caption.isEmpty() ? prompt.PromptName : caption;
+}
+
 } // namespace
 
 bool promptAnswerFits(int dataType, const QString& answer)
@@ -101,11 +112,11 @@ bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& con
         }
         const QString answer = controlAnswers.value(i);
         if (prompt.Mandatory && answer.isEmpty()) {
-            ui.showMessage(prompt.PromptName + QStringLiteral(" must have a value"));
+            ui.showMessage(captionOf(prompt) + QStringLiteral(" must have a value"));
             return false;
         }
         if (!answer.isEmpty() && !promptAnswerFits(prompt.DataType, answer)) {
-            ui.showMessage(prompt.PromptName + complaintFor(prompt.DataType));
+            ui.showMessage(captionOf(prompt) + complaintFor(prompt.DataType));
             return false;
         }
         answers.append(answer);

@@ -11,8 +11,9 @@ class TPromptEntry;
 // or drop-down list, "1" or "0" for a check box; the entry of a label-only
 // prompt (type 6) is ignored and a missing entry reads as empty.
 //
-// The first prompt that fails is reported through `ui` ("<name> must have a
-// value", "<name> should be a whole number" and so on) and the answer is
+// The first prompt that fails is reported through `ui` ("<caption> must have
+// a value", "<caption> should be a whole number" and so on, where the caption
+// is the label the user sees, or the prompt's name when it has none) and the answer is
 // false: the dialog stays open and `values` is left as it was. When every
 // prompt passes, `values` receives exactly one answer per prompt (empty for
 // a label-only prompt) and the answer is true.

@@ -65,9 +65,29 @@ bool TBasicLanguage::extractInclude(const QString& S, QString& fn, QString& id) 
     const QStringList words = includewords::basicWords(S);
     for (int i = 0; i < words.size(); ++i) {
         const QString upper = words[i].toUpper();
-        if (upper == QLatin1String("INCLUDE") || upper == QLatin1String("$INCLUDE") || upper == QLatin1String("$BIND")
-            || upper == QLatin1String("$CHAIN") || upper == QLatin1String("INSERT"))
+        if (upper == QLatin1String("INCLUDE") || upper == QLatin1String("$INCLUDE")
+            || upper == QLatin1String("$BIND") || upper == QLatin1String("$CHAIN")
+            || upper == QLatin1String("INSERT") || upper == QLatin1String("$INSERT"))
             return includewords::readTarget(words, i + 1, fn, id);
+    }
+    return false;
+}
+
+bool TBasicLanguage::extractItemReference(const QString& S, QString& fn, QString& id) const
+{
+    if (extractInclude(S, fn, id))
+        return true;
+    const QStringList words = includewords::basicWords(S);
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].compare(QLatin1String("CALL"), Qt::CaseInsensitive) != 0)
+            continue;
+        // The arguments may touch the name: "CALL SUB(A, B)".
+        const QString name = words[i + 1].section(u'(', 0, 0);
+        if (name.isEmpty() || name.startsWith(u'@'))
+            return false;
+        fn.clear();
+        id = name;
+        return true;
     }
     return false;
 }

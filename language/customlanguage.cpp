@@ -22,6 +22,11 @@ void TCustomLanguage::editRange(TLanguageHost& h, const std::function<void(QStri
 bool TCustomLanguage::IsComment(const QString&) const { return false; }
 bool TCustomLanguage::IsLabel(const QString&) const { return false; }
 bool TCustomLanguage::extractInclude(const QString&, QString&, QString&) const { return false; }
+
+bool TCustomLanguage::extractItemReference(const QString& S, QString& fn, QString& id) const
+{
+    return extractInclude(S, fn, id);
+}
 QString TCustomLanguage::GetLabel(const QString&) const { return QString(); }
 
 QString TCustomLanguage::GetJumpAtCursor(TLanguageHost& h) const { return h.fullWordAtCaret(); }

@@ -27,6 +27,10 @@ public:
     virtual bool IsLabel(const QString& S) const;
     // The file (empty: the caller's own) and item an include line names.
     virtual bool extractInclude(const QString& S, QString& fn, QString& id) const;
+    // The item a line refers to for "Item at Cursor": an include, or in
+    // languages with subroutines a called one (fn empty). By default the
+    // include only.
+    virtual bool extractItemReference(const QString& S, QString& fn, QString& id) const;
     virtual QString GetLabel(const QString& S) const;
 
     // --- what is under the caret ----------------------------------------------

@@ -141,6 +141,34 @@ const CheckCase checkCases[] = {
     { "MandatoryFreeTextEmpty", 9, true, "", "QTY must have a value", nullptr },
 };
 
+// Messages name the field by the label the user sees; the internal name
+// only stands in when the prompt has no label.
+TEST(PromptCheckMessages, NameTheCaptionNotTheInternalName)
+{
+    struct Row {
+        const char* caption;
+        int dataType;
+        const char* typed;
+        const char* message;
+    };
+    const Row rows[] = {
+        { "Describe this change", 0, "", "Describe this change must have a value" },
+        { "Quantity:", 1, "x", "Quantity should be a whole number" },
+        { "  ", 0, "", "DESCRIPTION must have a value" },
+    };
+    for (const Row& row : rows) {
+        TPromptEntry prompt;
+        prompt.PromptName = "DESCRIPTION";
+        prompt.PromptText = row.caption;
+        prompt.DataType = row.dataType;
+        prompt.Mandatory = true;
+        RecordingInteraction ui;
+        QStringList values;
+        EXPECT_FALSE(validatePrompts({ &prompt }, { row.typed }, ui, values));
+        EXPECT_EQ(ui.messages, QStringList({ row.message })) << row.caption;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, PromptCheck, ::testing::ValuesIn(checkCases),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -45,10 +45,11 @@ struct IncludeCase {
 
 TEST(BasicIncludes, Table)
 {
-    const IncludeCase rows[] = {{"$INCLUDE BP EQUATES", true, "BP", "EQUATES"}, {"INCLUDE EQUATES", true, "", "EQUATES"},
-        {"INCLUDE DICT CUST FIELDS", true, "DICT CUST", "FIELDS"}, {"insert X", true, "", "X"},
-        {"$INSERT X", false, "", ""}, {"   $CHAIN 'MY FILE' ITEM", true, "'MY FILE'", "ITEM"},
-        {"CRT 'INCLUDE' X", false, "", ""}, {"INCLUDE", false, "", ""}};
+    const IncludeCase rows[]
+        = { { "$INCLUDE BP EQUATES", true, "BP", "EQUATES" }, { "INCLUDE EQUATES", true, "", "EQUATES" },
+              { "INCLUDE DICT CUST FIELDS", true, "DICT CUST", "FIELDS" }, { "insert X", true, "", "X" },
+              { "$INSERT X", true, "", "X" }, { "   $CHAIN 'MY FILE' ITEM", true, "'MY FILE'", "ITEM" },
+              { "CRT 'INCLUDE' X", false, "", "" }, { "INCLUDE", false, "", "" } };
     for (const IncludeCase& row : rows) {
         QString fn;
         QString id;
@@ -58,6 +59,27 @@ TEST(BasicIncludes, Table)
             EXPECT_EQ(id.toStdString(), row.id) << row.line;
         }
     }
+}
+
+// "Item at Cursor" also follows CALL; "All Includes" does not.
+TEST(BasicItemReferences, Table)
+{
+    const IncludeCase rows[] = { { "$INCLUDE F I", true, "F", "I" }, { "CALL SUB", true, "", "SUB" },
+        { "call Sub(A,B)", true, "", "Sub" }, { "CALL @VAR", false, "", "" }, { "CALL", false, "", "" },
+        { "X = 'CALL' ; * CALL", false, "", "" } };
+    for (const IncludeCase& row : rows) {
+        QString fn;
+        QString id;
+        EXPECT_EQ(TBasicLanguage().extractItemReference(QString::fromLatin1(row.line), fn, id), row.found)
+            << row.line;
+        if (row.found) {
+            EXPECT_EQ(fn.toStdString(), row.fn) << row.line;
+            EXPECT_EQ(id.toStdString(), row.id) << row.line;
+        }
+    }
+    QString fn;
+    QString id;
+    EXPECT_FALSE(TBasicLanguage().extractInclude("CALL SUB", fn, id));
 }
 
 TEST(ProcIncludes, Table)

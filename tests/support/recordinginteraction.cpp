@@ -24,6 +24,7 @@ int RecordingInteraction::askChoice(const QString& text, const QStringList& choi
 bool RecordingInteraction::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     inputs << caption + "|" + prompt;
+    inputStarts << value;
     if (inputAnswers.isEmpty())
         return false;
     const auto next = inputAnswers.takeFirst();

@@ -16,6 +16,7 @@ public:
     QStringList messages;                 // texts of showMessage
     QStringList questions;                // texts of askQuestion
     QStringList inputs;                   // "caption|prompt" of inputQuery
+    QStringList inputStarts; // the value each input box started with
     QList<QList<TPromptEntry>> promptRounds;  // copies of every prompt list shown
     QStringList choiceQuestions;          // "text|choice|choice..." of askChoice
 

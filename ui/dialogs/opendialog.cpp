@@ -28,6 +28,12 @@ TfOpen::TfOpen(QWidget* parent)
 
 bool TfOpen::ShowOpen(QString& FileName, QString& ItemName)
 {
+    txtFile->setText(FileName);
+    txtItem->setText(ItemName);
+    // Typing starts where the first name is missing.
+    QLineEdit* first = !FileName.isEmpty() && ItemName.isEmpty() ? txtItem : txtFile;
+    first->setFocus();
+    first->selectAll();
     if (exec() != QDialog::Accepted)
         return false;
     FileName = txtFile->text();

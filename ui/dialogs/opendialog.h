@@ -11,7 +11,8 @@ class TfOpen : public QDialog {
 public:
     explicit TfOpen(QWidget* parent = nullptr);
 
-    // Runs the dialog; on Ok hands out both texts and answers true.
+    // Runs the dialog, filled with the names given; on Ok hands out both
+    // texts and answers true.
     bool ShowOpen(QString& FileName, QString& ItemName);
     // The same, captioned "Save Record".
     bool ShowSave(QString& FileName, QString& ItemName);

@@ -1,5 +1,6 @@
 #include "uiinteraction.h"
 
+#include "focusreturn.h"
 #include "promptentrydialog.h"
 
 #include <QAbstractButton>
@@ -42,16 +43,22 @@ IInteraction::Answer answerOf(int button)
 
 } // namespace
 
-void TUiInteraction::showMessage(const QString& text) { QMessageBox::information(fParent, kCaption, text); }
+void TUiInteraction::showMessage(const QString& text)
+{
+    const TFocusReturn focusBack;
+    QMessageBox::information(fParent, kCaption, text);
+}
 
 IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons buttons)
 {
+    const TFocusReturn focusBack;
     const int pressed = QMessageBox::question(fParent, kCaption, text, standardButtons(buttons));
     return answerOf(pressed);
 }
 
 int TUiInteraction::askChoice(const QString& text, const QStringList& choices)
 {
+    const TFocusReturn focusBack;
     QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::NoButton, fParent);
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
@@ -69,6 +76,7 @@ namespace {
 bool lineQuery(
     QWidget* parent, const QString& caption, const QString& prompt, QLineEdit::EchoMode echo, QString& value)
 {
+    const TFocusReturn focusBack;
     bool ok = false;
     const QString typed
         = QInputDialog::getText(parent, caption.isEmpty() ? kCaption : caption, prompt, echo, value, &ok);
@@ -91,6 +99,7 @@ bool TUiInteraction::passwordQuery(const QString& caption, const QString& prompt
 
 bool TUiInteraction::showPrompts(const QList<TPromptEntry*>& prompts, QStringList& values)
 {
+    const TFocusReturn focusBack;
     TfPromptEntry dialog(*this, fParent);
     return dialog.showPrompts(prompts, values);
 }

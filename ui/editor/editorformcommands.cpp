@@ -459,6 +459,7 @@ void TfEditorForm::askLine(bool column)
         activeMemo()->setCurX(number - 1);
     else
         GoToLine(number);
+    activeMemo()->setFocus(); // the next keystroke goes to the line gone to
 }
 
 void TfEditorForm::askLabel()
@@ -550,10 +551,12 @@ void TfEditorForm::openIncludeAtCursor(bool view)
     if (!fLanguage)
         return;
     QString fileName, itemName;
-    if (!fLanguage->extractInclude(activeHost()->getLineAtCursor(), fileName, itemName))
+    if (fLanguage->extractItemReference(activeHost()->getLineAtCursor(), fileName, itemName)) {
+        openItem(view, fileName.isEmpty() ? fFileName : fileName, itemName);
         return;
-    if (fileName.isEmpty())
-        fileName = fFileName;
+    }
+    // The line names nothing: ask, starting from this window's file.
+    fileName = fFileName;
     if (dialogs().askItemName(false, fileName, itemName))
         openItem(view, fileName, itemName);
 }

@@ -225,4 +225,12 @@ void TFMain::buildRibbon()
     });
     for (const char* id : { "save", "build", "catalog" })
         fCommands->action(id)->setEnabled(false);
+    // A shortcut works only for an action placed on a visible widget; the
+    // window carries them all, so that a key works whatever page or menu
+    // shows its command.
+    for (const TCommandDef& def : fCommands->commands())
+        addAction(fCommands->action(def.id));
+    // The pages' access keys: Alt and the underlined letter, from anywhere.
+    for (int i = 0; i < r.count(); ++i)
+        r.setTabText(i, '&' + r.tabText(i));
 }

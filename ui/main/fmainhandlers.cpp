@@ -12,6 +12,7 @@
 #include "dynarray.h"
 #include "editwindow.h"
 #include "findinfo.h"
+#include "focusreturn.h"
 #include "inputconvdialog.h"
 #include "interaction.h"
 #include "languagefactory.h"
@@ -44,11 +45,19 @@ int typedNumber(const QString& text)
     return ok ? value : 0;
 }
 
+// The "Open Local File" dialog; the focus goes back before anything opens.
+QString askTextFile(QWidget* parent)
+{
+    const TFocusReturn focusBack;
+    return QFileDialog::getOpenFileName(parent, "Open Local File", QString(), kTextFilter);
+}
+
 } // namespace
 
 void TFMain::buildDropPanels()
 {
     askItemName = [this](QString& fileName, QString& itemName, bool saving) {
+        const TFocusReturn focusBack;
         TfOpen dialog(this);
         return saving ? dialog.ShowSave(fileName, itemName) : dialog.ShowOpen(fileName, itemName);
     };
@@ -125,7 +134,10 @@ void TFMain::save() { fRouter.canThenDo(cpSave, acSave); }
 
 void TFMain::openDialog(int mode)
 {
+    // Starts from the active window's file and item.
     QString fileName, itemName;
+    fRouter.fetch(fcFileName, fileName);
+    fRouter.fetch(fcItemName, itemName);
     if (!askItemName || !askItemName(fileName, itemName, false))
         return;
     switch (mode) {
@@ -146,7 +158,7 @@ void TFMain::openDialog(int mode)
 
 void TFMain::openLocal()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    const QString path = askTextFile(this);
     if (path.isEmpty())
         return;
     QString text, error;
@@ -196,6 +208,7 @@ void TFMain::itemProperties()
 void TFMain::openDictionary()
 {
     QString fileName;
+    fRouter.fetch(fcFileName, fileName); // the active window's file to start with
     if (!fUi->inputQuery("Torvane", "File name", fileName) || fileName.isEmpty())
         return;
     openDictionaryEditor(fileName);
@@ -240,7 +253,7 @@ void TFMain::insertDataItem()
 
 void TFMain::insertLocalFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open Local File", QString(), kTextFilter);
+    const QString path = askTextFile(this);
     if (path.isEmpty())
         return;
     QString text, error;
@@ -275,6 +288,7 @@ void TFMain::goToValue()
 
 void TFMain::convertData()
 {
+    const TFocusReturn focusBack;
     TfInputConv dialog(*fUi, this);
     dialog.setSession(fManager->Session());
     QString result;
@@ -284,6 +298,7 @@ void TFMain::convertData()
 
 void TFMain::sequence()
 {
+    const TFocusReturn focusBack;
     TfSequence dialog(*fUi, this);
     QString text;
     int starting = 1;
@@ -308,6 +323,7 @@ void TFMain::showSettings()
 {
     QStringList names;
     fLanguages->languageNames(names);
+    const TFocusReturn focusBack;
     TfSettings dialog(fManager->Settings(), names, *fUi, this);
     dialog.ShowSettings();
     buildLanguagePanel();
@@ -315,6 +331,7 @@ void TFMain::showSettings()
 
 void TFMain::showAccountSettings()
 {
+    const TFocusReturn focusBack;
     TfAccountSettings dialog(fManager->AccountSettings(), this);
     if (dialog.ShowSettings())
         fUi->showMessage("Account settings updated");
@@ -326,6 +343,7 @@ void TFMain::showAbout()
 {
     const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("unknown")
                                                                          : QApplication::applicationVersion();
+    const TFocusReturn focusBack;
     QMessageBox box(this);
     box.setWindowTitle("About Torvane");
     box.setTextFormat(Qt::RichText);

@@ -42,7 +42,7 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
         return *found;
     TRibbonPage* pageWidget = nullptr;
     for (int i = 0; i < count(); ++i) {
-        if (tabText(i) == page)
+        if (QString(tabText(i)).remove('&') == page) // captions may carry an access key
             pageWidget = static_cast<TRibbonPage*>(widget(i));
     }
     if (!pageWidget) {

@@ -6,6 +6,9 @@
 #include "memostyletable.h"
 #include "positionmap.h"
 
+#include <Qsci/qscicommandset.h>
+
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -515,4 +518,18 @@ void TBasicMemo::focusInEvent(QFocusEvent* event)
 {
     QsciScintilla::focusInEvent(event);
     emit entered();
+}
+
+// An Alt combination is a command or an access key, never text: one the
+// control has no command for goes on to the window (its ribbon and menus)
+// instead of typing its letter.
+void TBasicMemo::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool altOnly = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+    if (altOnly && !standardCommands()->boundTo(event->key() | int(mods & ~Qt::KeypadModifier))) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
 }

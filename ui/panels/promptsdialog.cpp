@@ -13,7 +13,7 @@ const int kEditWidth = 200;
 const int kRowGap = 5;
 const int kDialogWidth = 370;
 
-}  // namespace
+} // namespace
 
 TfPrompts::TfPrompts(QWidget* parent)
     : QDialog(parent)
@@ -44,11 +44,15 @@ void TfPrompts::buildRows(const QStringList& prompts, QStringList& answers)
         auto* edit = new QLineEdit(this);
         edit->setGeometry(kEditLeft, top, kEditWidth, edit->sizeHint().height());
         answers.append(QString());
-        connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) { storeAnswer(i, text); });
+        connect(
+            edit, &QLineEdit::textChanged, this, [this, i](const QString& text) { storeAnswer(i, text); });
         connect(edit, &QLineEdit::editingFinished, this, [this, i, edit] { storeAnswer(i, edit->text()); });
         fEdits.append(edit);
         top = edit->geometry().bottom() + 1 + kRowGap;
     }
+    // Typing starts in the first field, so that nothing typed is lost.
+    if (!fEdits.isEmpty())
+        fEdits.first()->setFocus();
     const int buttonTop = top + 20;
     cmdOk->move(kDialogWidth - 2 * (cmdCancel->sizeHint().width() + 10), buttonTop);
     cmdCancel->move(kDialogWidth - cmdCancel->sizeHint().width() - 10, buttonTop);

@@ -4,6 +4,7 @@
 #include "editwindow.h"
 #include "explorer.h"
 #include "fmain.h"
+#include "focusreturn.h"
 #include "newitemdialog.h"
 #include "paneldock.h"
 #include "promptsdialog.h"
@@ -19,7 +20,7 @@ namespace {
 
 const int kPanelWidth = 200;
 
-}  // namespace
+} // namespace
 
 TSidePanels::TSidePanels(TFMain& main)
     : QObject(&main)
@@ -31,8 +32,8 @@ TSidePanels::~TSidePanels()
 {
     // Panels still here (a floating one has no parent to take it along) go
     // without calling back.
-    const QList<QPointer<TPinnedForm>> panels{fExplorer.data(), fRecent.data(), fFind.data(),
-                                              fSnippets.data(), fSelection.data()};
+    const QList<QPointer<TPinnedForm>> panels { fExplorer.data(), fRecent.data(), fFind.data(),
+        fSnippets.data(), fSelection.data() };
     fExplorer = fRecent = nullptr;
     fFind = nullptr;
     fSnippets = nullptr;
@@ -59,9 +60,7 @@ TfExplorer* TSidePanels::createExplorer(bool recentList)
     fMain.panelDock().dockPanel(panel, fMain.panelDock().tabLeft(), kPanelWidth);
     panel->Manager = &fMain.manager();
     attachItemEvents(*panel);
-    panel->OnClosePlugin = [this, recentList](QObject*) {
-        (recentList ? fRecent : fExplorer) = nullptr;
-    };
+    panel->OnClosePlugin = [this, recentList](QObject*) { (recentList ? fRecent : fExplorer) = nullptr; };
     return panel;
 }
 
@@ -72,9 +71,8 @@ TfSearch* TSidePanels::createSearch()
     panel->OnFind = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFind, info); };
     panel->OnFindAll = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFindUse, info); };
     panel->OnReplace = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acReplace, info); };
-    panel->OnReplaceAll = [this](QObject*, const TFindInfo& info) {
-        fMain.findFromPanel(acReplaceAll, info);
-    };
+    panel->OnReplaceAll
+        = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acReplaceAll, info); };
     panel->OnClosePlugin = [this](QObject*) { fFind = nullptr; };
     return panel;
 }
@@ -113,7 +111,7 @@ QList<TPinnedForm*> TSidePanels::createAll()
     fSelection = createSelection();
     fSelection->GetFileList();
     attachMainHooks();
-    return {fExplorer.data(), fRecent.data(), fFind.data(), fSnippets.data(), fSelection.data()};
+    return { fExplorer.data(), fRecent.data(), fFind.data(), fSnippets.data(), fSelection.data() };
 }
 
 void TSidePanels::attachMainHooks()
@@ -131,6 +129,7 @@ void TSidePanels::attachMainHooks()
     fMain.openSearchPanel = [this] { openSearchPanel(); };
     if (!fMain.chooseTemplate) {
         fMain.chooseTemplate = [this](QString& templateName, QString& category) {
+            const TFocusReturn focusBack;
             TfNew dialog(fMain.manager().Settings(), &fMain);
             return dialog.ShowNew(templateName, category);
         };
@@ -140,6 +139,7 @@ void TSidePanels::attachMainHooks()
     // (a recorder) keeps its own prompt route.
     if (dynamic_cast<TUiInteraction*>(&fMain.ui())) {
         fMain.askPrompts = [this](const QStringList& names, QStringList& answers) {
+            const TFocusReturn focusBack;
             TfPrompts dialog(&fMain);
             return dialog.GetPrompts("Enter Prompts", names, answers);
         };

@@ -1,4 +1,5 @@
 #include "editorform.h"
+#include "basiclanguage.h"
 #include "basicmemo.h"
 #include "fakeeditorservices.h"
 #include "recordinginteraction.h"
@@ -297,6 +298,46 @@ TEST_F(EditorFormTest, LocalFileCaptionAndSaveLocal)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("X\xFD\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// "Item at Cursor" opens the item the caret's line names at once; only a
+// line that names nothing asks, starting from this window's file.
+TEST_F(EditorFormTest, ItemAtCursorOpensTheNamedItemDirectly)
+{
+    TBasicLanguage basic;
+    form->SetLanguage(&basic);
+    const struct {
+        const char* line;
+        const char* opened; // nullptr: the item-name dialog is asked
+    } rows[] = {
+        { "$INCLUDE INCLUDES COMMON.EQU", "show INCLUDES COMMON.EQU" },
+        { "$INCLUDE COMMON.EQU", "show BP COMMON.EQU" },
+        { "INCLUDE INCLUDES COMMON.EQU", "show INCLUDES COMMON.EQU" },
+        { "$INSERT INCLUDES COMMON.EQU", "show INCLUDES COMMON.EQU" },
+        { "   CALL SUB(A, B)", "show BP SUB" },
+        { "IF X THEN CALL SUB", "show BP SUB" },
+        { "CALL @VAR(A)", nullptr },
+        { "CRT 'CALL X'", nullptr },
+    };
+    for (const auto& row : rows) {
+        form->setRec(QString::fromLatin1(row.line));
+        server.calls.clear();
+        dialogs.itemNameAsked = 0;
+        form->doAction(acLoadItem);
+        if (row.opened) {
+            EXPECT_EQ(server.calls.filter("show"), QStringList { row.opened }) << row.line;
+            EXPECT_EQ(dialogs.itemNameAsked, 0) << row.line;
+        } else {
+            EXPECT_TRUE(server.calls.filter("show").isEmpty()) << row.line;
+            EXPECT_EQ(dialogs.itemNameAsked, 1) << row.line;
+            EXPECT_EQ(dialogs.askedWith, "BP ") << row.line;
+        }
+    }
+    form->SetLanguage(nullptr);
 }
 
 } // namespace

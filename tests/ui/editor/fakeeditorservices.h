@@ -104,10 +104,12 @@ struct FakeEditorDialogs : IEditorDialogs {
     bool itemNameOk = false;
     QString fileName, itemName;
     int itemNameAsked = 0;
+    QString askedWith; // "FILE ITEM": the names the last item-name dialog started with
 
     bool askItemName(bool, QString& file, QString& item) override
     {
         ++itemNameAsked;
+        askedWith = file + " " + item;
         if (!itemNameOk)
             return false;
         file = fileName;

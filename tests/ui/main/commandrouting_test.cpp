@@ -268,3 +268,28 @@ TEST_F(MainWindowTest, CharacterInsertsTheCodeTyped)
     }
     EXPECT_EQ(ui.inputs.last(), "Torvane|Decimal Value of Character");
 }
+
+// The name dialogs start from the active window's file and item.
+TEST_F(MainWindowTest, NameDialogsStartWithTheActiveWindowsNames)
+{
+    makeMain();
+    QStringList started;
+    main->askItemName = [&started](QString& file, QString& item, bool) {
+        started << file + " " + item;
+        return false;
+    };
+    main->commands().run("valueGrid");
+    main->commands().run("openEdit");
+    main->commands().run("dictionary");
+    EXPECT_EQ(started, (QStringList { " ", " " })); // no window: nothing to offer
+    EXPECT_EQ(ui.inputStarts, QStringList { "" });
+
+    started.clear();
+    ui.inputStarts.clear();
+    addFake("BP", "PROG");
+    main->commands().run("valueGrid");
+    main->commands().run("openEdit");
+    main->commands().run("dictionary");
+    EXPECT_EQ(started, (QStringList { "BP PROG", "BP PROG" }));
+    EXPECT_EQ(ui.inputStarts, QStringList { "BP" });
+}

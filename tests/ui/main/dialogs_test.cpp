@@ -2,6 +2,7 @@
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
 #include "namegrid.h"
+#include "opendialog.h"
 #include "pinnedform.h"
 #include "promptentry.h"
 #include "promptentrydialog.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +107,32 @@ TEST(SequenceDialog, OkChecksTextAndStartingNumber)
     }
 }
 
+// The item-name dialog shows the names it is given; typing starts where the
+// first one is missing.
+TEST(ItemNameDialog, StartsWithTheGivenNames)
+{
+    const struct {
+        const char* file;
+        const char* item;
+        bool itemFocused;
+    } rows[] = { { "BP", "PROG", false }, { "BP", "", true }, { "", "", false } };
+    for (const auto& row : rows) {
+        TfOpen dialog;
+        QString file = row.file, item = row.item;
+        QString shown;
+        bool itemFocused = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.txtFile->text() + " " + dialog.txtItem->text();
+            itemFocused = dialog.focusWidget() == dialog.txtItem;
+            dialog.accept();
+        });
+        EXPECT_TRUE(dialog.ShowOpen(file, item));
+        EXPECT_EQ(shown, QString(row.file) + " " + row.item);
+        EXPECT_EQ(itemFocused, row.itemFocused) << row.file << "/" << row.item;
+        EXPECT_EQ(file + " " + item, shown); // Ok hands back what is shown
+    }
+}
+
 TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
 {
     TPromptEntry name { "NAME", "Name", true, "", 0, "" };
@@ -119,7 +147,7 @@ TEST(PromptDialog, AnswersComeFromEachPromptsOwnControl)
     static_cast<QLineEdit*>(dialog.entryControl(0))->setText("abc");
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12a");
     EXPECT_FALSE(dialog.validatePrompts());
-    EXPECT_EQ(ui.messages, QStringList { "COUNT should be a whole number" });
+    EXPECT_EQ(ui.messages, QStringList { "How many should be a whole number" }); // the caption, not the name
     static_cast<QLineEdit*>(dialog.entryControl(2))->setText("12");
     static_cast<QCheckBox*>(dialog.entryControl(3))->setChecked(true);
     EXPECT_TRUE(dialog.validatePrompts());

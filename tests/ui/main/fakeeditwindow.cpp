@@ -44,6 +44,10 @@ bool FakeEditWindow::fetch(int action, QString& value)
         value = buildCommand;
         return true;
     }
+    if (action == fcFileName || action == fcItemName) {
+        value = action == fcFileName ? fileName : itemName;
+        return true;
+    }
     return false;
 }
 

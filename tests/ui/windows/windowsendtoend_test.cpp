@@ -330,9 +330,10 @@ TEST_F(WindowsEndToEnd, BuildingTheBrokenDemoMarksItsFaultsOnTheirLines)
         const auto it = expected.find(line);
         EXPECT_EQ(messages.hasMessage(line), it != expected.end())
             << line << " " << record.value(line).toStdString();
-        if (it != expected.end())
+        if (it != expected.end()) {
             EXPECT_TRUE(messages.annotation(line).contains(it->second))
                 << messages.annotation(line).toStdString();
+        }
     }
 
     memo.setCaret(0, 0);
