@@ -42,7 +42,7 @@ protected:
     // (window activation is asynchronous, so wait until one has it).
     static QWindow* focusWindow()
     {
-        QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; });
+        (void)QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; });
         return QGuiApplication::focusWindow();
     }
     static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
