@@ -5,6 +5,7 @@
 #include "languagefactory.h"
 #include "parser.h"
 #include "recordinginteraction.h"
+#include "shippedlanguages.h"
 #include "syntaxfolder.h"
 
 #include <gtest/gtest.h>
@@ -106,27 +107,7 @@ QStringList keywordsOf(const TCustomLanguage& language)
     return keywords;
 }
 
-class HelpCoverage : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite()
-    {
-        interaction = new RecordingInteraction;
-        factory = new TLanguageFactory(*interaction);
-        loaded = factory->load(shippedSyntaxFolder());
-    }
-    static void TearDownTestSuite()
-    {
-        delete factory;
-        delete interaction;
-    }
-    static RecordingInteraction* interaction;
-    static TLanguageFactory* factory;
-    static bool loaded;
-};
-
-RecordingInteraction* HelpCoverage::interaction = nullptr;
-TLanguageFactory* HelpCoverage::factory = nullptr;
-bool HelpCoverage::loaded = false;
+class HelpCoverage : public ShippedLanguages<const char*> {};
 
 TEST_P(HelpCoverage, EveryColouredKeywordHasAnEntry)
 {

@@ -5,6 +5,7 @@
 #include "parser.h"
 #include "promptentry.h"
 #include "recordinginteraction.h"
+#include "shippedlanguages.h"
 #include "syntaxfolder.h"
 
 #include <gtest/gtest.h>
@@ -78,27 +79,7 @@ struct SampleCase {
     const QStringList* program;
 };
 
-class ShippedSyntax : public ::testing::TestWithParam<SampleCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        interaction = new RecordingInteraction;
-        factory = new TLanguageFactory(*interaction);
-        loaded = factory->load(shippedSyntaxFolder());
-    }
-    static void TearDownTestSuite()
-    {
-        delete factory;
-        delete interaction;
-    }
-    static RecordingInteraction* interaction;
-    static TLanguageFactory* factory;
-    static bool loaded;
-};
-
-RecordingInteraction* ShippedSyntax::interaction = nullptr;
-TLanguageFactory* ShippedSyntax::factory = nullptr;
-bool ShippedSyntax::loaded = false;
+class ShippedSyntax : public ShippedLanguages<SampleCase> {};
 
 TEST_P(ShippedSyntax, ColoursEveryCharacterOfItsSample)
 {

@@ -6,6 +6,7 @@
 #include "commandregistry.h"
 #include "commandtable.h"
 #include "devmanager.h"
+#include "demoserver.h"
 #include "devserver.h"
 #include "dictform.h"
 #include "dictframe.h"
@@ -39,35 +40,6 @@
 
 namespace {
 
-const char* const kUser = "developer";
-const char* const kPassword = "demo-pass";
-
-// Password hashing is slow on purpose: one users file for the whole program.
-QByteArray usersFile()
-{
-    static const QByteArray content = [] {
-        TempDir dir;
-        devserver::UserStore users(dir.path());
-        users.setPassword(QString::fromLatin1(kUser), kPassword);
-        QFile file(users.path());
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
-    return content;
-}
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
 QString readable(QString text)
 {
     return text.replace(QChar(0xFE), '^').replace(QChar(0xFD), ']').replace(QChar(0xFC), '\\');
@@ -91,18 +63,8 @@ class DataWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::signal(SIGPIPE, SIG_IGN);
-        const QString shipped = qEnvironmentVariable("TORVANE_SOURCE_DIR") + "/demo/accounts";
-        ASSERT_TRUE(copyTree(shipped, dir.file("server/accounts")));
-        QFile users(devserver::UserStore(dir.file("server")).path());
-        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
-        users.write(usersFile());
-        users.close();
-        server = std::make_unique<devserver::DevServer>(dir.file("server"));
-        devserver::registerAllCommands(server->registry());
         QString error;
-        ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error.toStdString();
-        server->start();
+        ASSERT_TRUE(server.start(error)) << error.toStdString();
 
         QDir().mkpath(dir.file("work"));
         oldDir = QDir::currentPath();
@@ -119,7 +81,7 @@ protected:
         auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
         ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
         ASSERT_TRUE(session->OpenConnection(
-            "127.0.0.1:" + QString::number(server->port()), "DEMO", kUser, kPassword, QString()))
+            "127.0.0.1:" + QString::number(server.port()), "DEMO", DemoServer::kUser, DemoServer::kPassword, QString()))
             << session->GetLastError().toStdString();
         ASSERT_TRUE(main->connectWith(std::move(session))) << ui.messages.join("|").toStdString();
     }
@@ -127,15 +89,14 @@ protected:
     void TearDown() override
     {
         main.reset();
-        if (server)
-            server->stop();
+        server.stop();
         QDir::setCurrent(oldDir);
     }
 
     QString stored(const QString& file, const QString& item)
     {
         QString record;
-        devserver::Account::open(dir.file("server"), "DEMO")->openFile(file)->read(item, record);
+        devserver::Account::open(server.root(), "DEMO")->openFile(file)->read(item, record);
         return record;
     }
 
@@ -143,7 +104,7 @@ protected:
     {
         QMap<QString, QString> records;
         for (const QFileInfo& entry :
-            QDir(dir.file("server/accounts/DEMO/CUSTOMERS.DIC")).entryInfoList(QDir::Files))
+            QDir(server.root() + "/accounts/DEMO/CUSTOMERS.DIC").entryInfoList(QDir::Files))
             records.insert(entry.fileName(), stored("DICT CUSTOMERS", entry.fileName()));
         return records;
     }
@@ -171,7 +132,7 @@ protected:
     TempDir dir;
     QString oldDir;
     RecordingInteraction ui;
-    std::unique_ptr<devserver::DevServer> server;
+    DemoServer server;
     std::unique_ptr<TFMain> main;
 };
 

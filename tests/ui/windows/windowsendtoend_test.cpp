@@ -5,6 +5,7 @@
 #include "capture.h"
 #include "commandtable.h"
 #include "devmanager.h"
+#include "demoserver.h"
 #include "devserver.h"
 #include "editorform.h"
 #include "fakewindowdialogs.h"
@@ -40,37 +41,9 @@
 
 namespace {
 
-const char* const kUser = "developer";
-const char* const kPassword = "demo-pass";
 const QString FM(QChar(0xFE));
 
 QString sourceDir() { return qEnvironmentVariable("TORVANE_SOURCE_DIR"); }
-
-// Password hashing is slow on purpose: one users file for the program.
-QByteArray usersFile()
-{
-    static const QByteArray content = [] {
-        TempDir dir;
-        devserver::UserStore users(dir.path());
-        users.setPassword(QString::fromLatin1(kUser), kPassword);
-        QFile file(users.path());
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
-    return content;
-}
-
-bool copyTree(const QString& from, const QString& to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 void settle()
 {
@@ -90,18 +63,9 @@ class WindowsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::signal(SIGPIPE, SIG_IGN);
         QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(copyTree(sourceDir() + "/demo/accounts/DEMO", root.file("accounts/DEMO")));
-        QFile users(devserver::UserStore(root.path()).path());
-        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
-        users.write(usersFile());
-        users.close();
-        server = std::make_unique<devserver::DevServer>(root.path());
-        devserver::registerAllCommands(server->registry());
         QString error;
-        ASSERT_TRUE(server->listen("127.0.0.1", 0, &error)) << error.toStdString();
-        server->start();
+        ASSERT_TRUE(server.start(error)) << error.toStdString();
 
         oldDir = QDir::currentPath();
         QDir().mkpath(work.file("run"));
@@ -120,7 +84,7 @@ protected:
         auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
         ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
         ASSERT_TRUE(session->OpenConnection(
-            "127.0.0.1:" + QString::number(server->port()), "DEMO", kUser, kPassword, QString()))
+            "127.0.0.1:" + QString::number(server.port()), "DEMO", DemoServer::kUser, DemoServer::kPassword, QString()))
             << session->GetLastError().toStdString();
         ASSERT_TRUE(main->connectWith(std::move(session))) << ui.messages.join("|").toStdString();
     }
@@ -128,33 +92,32 @@ protected:
     void TearDown() override
     {
         main.reset(); // disconnects before the server stops
-        if (server)
-            server->stop();
+        server.stop();
         QDir::setCurrent(oldDir);
     }
 
     QString stored(const QString& file, const QString& item)
     {
         QString record;
-        devserver::Account::open(root.path(), "DEMO")->openFile(file)->read(item, record);
+        devserver::Account::open(server.root(), "DEMO")->openFile(file)->read(item, record);
         return record;
     }
 
     void writeItem(const QString& file, const QString& item, const QString& record)
     {
         QString error;
-        ASSERT_EQ(devserver::Account::open(root.path(), "DEMO")->openFile(file)->write(item, record, &error),
+        ASSERT_EQ(devserver::Account::open(server.root(), "DEMO")->openFile(file)->write(item, record, &error),
             devserver::ItemStatus::Ok)
             << error.toStdString();
     }
 
     template <typename W> W* active() { return dynamic_cast<W*>(main->activeEditor()); }
 
-    TempDir root, work;
+    TempDir work;
     QString oldDir;
     RecordingInteraction ui;
     FakeWindowDialogs dialogs;
-    std::unique_ptr<devserver::DevServer> server;
+    DemoServer server;
     std::unique_ptr<TFMain> main;
 };
 
