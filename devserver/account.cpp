@@ -109,11 +109,13 @@ std::optional<Account> Account::create(const QString& root, const QString& name,
         return std::nullopt;
     }
     const DirectoryFile voc(accounts.absoluteFilePath(name + QLatin1Char('/') + kVocName));
-    const QString pointer = QStringLiteral("F") + kFieldMark + kVocName + kFieldMark + kVocName + kDictSuffix;
+    const QString pointer
+        = QStringLiteral("F Vocabulary") + kFieldMark + kVocName + kFieldMark + kVocName + kDictSuffix;
     if (voc.write(kVocName, pointer, error) != ItemStatus::Ok)
         return std::nullopt;
     for (const QString& verb : verbs) {
-        if (voc.write(verb, QStringLiteral("V") + kFieldMark + verb, error) != ItemStatus::Ok)
+        const QString record = QStringLiteral("V Verb") + kFieldMark + QStringLiteral("IN") + kFieldMark + verb;
+        if (voc.write(verb, record, error) != ItemStatus::Ok)
             return std::nullopt;
     }
     return open(root, accounts.absoluteFilePath(name), error);

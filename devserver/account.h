@@ -24,7 +24,7 @@ public:
                                        QString* error = nullptr);
 
     // Makes a new account folder ROOT/accounts/NAME whose VOC holds an F
-    // pointer to itself and a V record ("V" FM name) for each of `verbs`
+    // pointer to itself and a V record ("V Verb" FM "IN" FM name) for each of `verbs`
     // (e.g. CommandRegistry::verbNames()), and opens it.
     static std::optional<Account> create(const QString& root, const QString& name,
                                          QString* error = nullptr, const QStringList& verbs = {});

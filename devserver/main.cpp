@@ -1,7 +1,9 @@
 // torvane-devserver --root DIR [--listen ADDR] [--port N] [limits, see usage()]
 // torvane-devserver --root DIR --set-password USER   (password on standard input)
+// torvane-devserver --root DIR --create-account NAME
 #include "account.h"
 #include "devserver.h"
+#include "newaccount.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,16 +21,32 @@ struct Options {
     QString address = QStringLiteral("127.0.0.1");
     int port = 4243;
     QString setPasswordUser;
+    QString createAccountName;
+    bool help = false;
     devserver::ServerSettings settings;
 };
 
+void printUsage(FILE* to)
+{
+    std::fprintf(to,
+        "usage: torvane-devserver --root DIR [--listen ADDR] [--port N] [LIMITS]\n"
+        "       torvane-devserver --root DIR --set-password USER\n"
+        "       torvane-devserver --root DIR --create-account NAME\n"
+        "       torvane-devserver --help\n"
+        "options:\n"
+        "  --root DIR                        the server root; its accounts are the folders of DIR/accounts\n"
+        "  --listen ADDR                     the address to listen on (default 127.0.0.1)\n"
+        "  --port N                          the port to listen on (default 4243; 0 takes a free one)\n"
+        "  --set-password USER               stores USER's password, read from standard input, and exits\n"
+        "  --create-account NAME             makes the empty account NAME with the standard VOC, and exits\n"
+        "  --help                            prints this text\n"
+        "limits:\n%s",
+        qPrintable(devserver::ServerSettings::optionsHelp()));
+}
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: torvane-devserver --root DIR [--listen ADDR] [--port N] [LIMITS]\n"
-                 "       torvane-devserver --root DIR --set-password USER\n"
-                 "limits:\n%s",
-                 qPrintable(devserver::ServerSettings::optionsHelp()));
+    printUsage(stderr);
     return 2;
 }
 
@@ -36,6 +54,10 @@ bool parse(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+            return true;
+        }
         if (i + 1 >= argc)
             return false;
         const QString value = QString::fromLocal8Bit(argv[++i]);
@@ -48,6 +70,8 @@ bool parse(int argc, char** argv, Options& options)
             options.port = value.toInt(&ok);
         else if (arg == QLatin1String("--set-password"))
             options.setPasswordUser = value;
+        else if (arg == QLatin1String("--create-account"))
+            options.createAccountName = value;
         else if (QString error; !options.settings.setOption(arg, value, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return false;
@@ -55,7 +79,8 @@ bool parse(int argc, char** argv, Options& options)
         if (!ok)
             return false;
     }
-    return !options.root.isEmpty();
+    return !options.root.isEmpty()
+        && (options.setPasswordUser.isEmpty() || options.createAccountName.isEmpty());
 }
 
 int setPassword(const Options& options)
@@ -71,6 +96,21 @@ int setPassword(const Options& options)
         return 1;
     }
     std::fprintf(stderr, "Password stored for %s\n", qPrintable(options.setPasswordUser));
+    return 0;
+}
+
+int createAccount(const Options& options)
+{
+    devserver::CommandRegistry registry;
+    devserver::registerAllCommands(registry);
+    QString error;
+    if (!devserver::createStandardAccount(options.root, options.createAccountName, registry, &error)) {
+        std::fprintf(stderr, "Account not created: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "Account %s created in %s\n", qPrintable(options.createAccountName),
+        qPrintable(QDir(devserver::Account::accountsFolder(options.root))
+                       .absoluteFilePath(options.createAccountName)));
     return 0;
 }
 
@@ -93,7 +133,8 @@ int serve(const Options& options)
         return 1;
     }
     server.start();
-    std::fprintf(stderr, "torvane-devserver listening on %s:%d\n", qPrintable(options.address), server.port());
+    std::fprintf(
+        stderr, "torvane-devserver listening on %s:%d\n", qPrintable(options.address), server.port());
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();
@@ -108,10 +149,16 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
         return usage();
+    if (options.help) {
+        printUsage(stdout);
+        return 0;
+    }
     if (!QFileInfo(options.root).isDir()) {
         std::fprintf(stderr, "Root folder not found: %s\n", qPrintable(options.root));
         return 1;
     }
     options.root = QFileInfo(options.root).absoluteFilePath();
+    if (!options.createAccountName.isEmpty())
+        return createAccount(options);
     return options.setPasswordUser.isEmpty() ? serve(options) : setPassword(options);
 }

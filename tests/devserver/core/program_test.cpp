@@ -1,10 +1,13 @@
 // The torvane-devserver program: --set-password, listening, SIGTERM, and
 // staying usable when out of file descriptors or flooded with logins.
+#include "account.h"
+#include "commands/programcatalog.h"
 #include "packetcodec.h"
 #include "tcpsocket.h"
 #include "testserver.h"
 #include "userstore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -278,6 +281,89 @@ TEST(DevServerProgram, SigtermStopsARunningQuery)
     EXPECT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// Runs the program with `arguments` to its end; answers the exit code and
+// puts what it printed on standard error into `printed`.
+int runProgram(const QStringList& arguments, QByteArray* printed = nullptr)
+{
+    QProcess process;
+    process.start(kProgram, arguments);
+    if (!process.waitForFinished(30000))
+        return -1;
+    if (printed)
+        *printed = process.readAllStandardError();
+    return process.exitCode();
+}
+
+TEST(DevServerProgram, CreateAccountMakesAnAccountWithTheStandardVoc)
+{
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    QByteArray printed;
+    ASSERT_EQ(runProgram({QStringLiteral("--root"), root.path(), QStringLiteral("--create-account"),
+                          QStringLiteral("SALES")}, &printed), 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Account SALES created")) << printed.toStdString();
+
+    QString error;
+    const auto account = devserver::Account::open(root.path(), QStringLiteral("SALES"), &error);
+    ASSERT_TRUE(account) << error.toStdString();
+    EXPECT_EQ(account->fileNames(), QStringList{QStringLiteral("VOC")});
+    const devserver::DirectoryFile voc = account->voc();
+    const auto record = [&voc](const char* id) {
+        QString text;
+        voc.read(QString::fromLatin1(id), text);
+        return text;
+    };
+    EXPECT_TRUE(record("LIST").startsWith(QStringLiteral("V Verb"))) << record("LIST").toStdString();
+    EXPECT_TRUE(record("WITH").startsWith(QStringLiteral("K Keyword"))) << record("WITH").toStdString();
+    EXPECT_TRUE(devserver::ProgramCatalog(*account).hasServerSubroutine(QStringLiteral("larkspan_interface")));
+    // Nothing of the work folder it was put together in is left.
+    EXPECT_EQ(QDir(devserver::Account::accountsFolder(root.path()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("DEMO"), QStringLiteral("SALES")}));
+}
+
+TEST(DevServerProgram, CreateAccountRefusesABadNameAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"demo", "exists already"}, // the name of an account in another case
+        {"DEMO", "exists already"},
+        {"..", "cannot be the name"},
+        {"a/b", "cannot be the name"},
+        {".hidden", "cannot be the name"},
+        {"TAB\tNAME", "cannot be the name"},
+        {" SPACED", "cannot be the name"},
+    };
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    const QString accounts = devserver::Account::accountsFolder(root.path());
+    const QStringList before = QDir(accounts).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList vocBefore = QDir(accounts + QStringLiteral("/DEMO/VOC")).entryList(QDir::Files);
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        QByteArray printed;
+        EXPECT_EQ(runProgram({QStringLiteral("--root"), root.path(), QStringLiteral("--create-account"), name},
+                             &printed), 1) << c.name;
+        EXPECT_TRUE(printed.contains(c.message)) << c.name << ": " << printed.toStdString();
+        EXPECT_EQ(QDir(accounts).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << c.name;
+    }
+    EXPECT_EQ(QDir(accounts + QStringLiteral("/DEMO/VOC")).entryList(QDir::Files), vocBefore);
+}
+
+TEST(DevServerProgram, HelpListsEveryOption)
+{
+    QProcess process;
+    process.start(kProgram, {QStringLiteral("--help")});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray help = process.readAllStandardOutput();
+    for (const char* option : {"--root", "--listen", "--port", "--set-password", "--create-account", "--help"})
+        EXPECT_TRUE(help.contains(option)) << option;
 }
 
 TEST(DevServerProgram, RefusesAMissingRoot)
