@@ -32,6 +32,17 @@ void TRibbonPage::addGroup(QWidget* box, const QString& title)
     fGroups << Group { box, collapsed, {} };
 }
 
+void TRibbonPage::setCollapsedIcon(QWidget* box, const QIcon& icon)
+{
+    for (Group& g : fGroups) {
+        if (g.box != box)
+            continue;
+        g.collapsed->setIcon(icon);
+        g.collapsed->setIconSize(QSize(32, 32));
+        g.collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+}
+
 QMenu* TRibbonPage::collapsedMenu(QWidget* box) const
 {
     for (const Group& g : fGroups) {
