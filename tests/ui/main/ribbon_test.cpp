@@ -35,15 +35,17 @@ QList<QWidget*> visibleControls(QWidget* ribbon)
 
 QRect rectIn(QWidget* ribbon, QWidget* w) { return QRect(w->mapTo(ribbon, QPoint(0, 0)), w->size()); }
 
-// The room the text of a button or label has, leaving out a menu arrow and
-// an icon beside the text (and the gap the style leaves after it), or an
-// icon over the text.
+// The room the text of a button or label has, leaving out a button's frame,
+// a menu arrow and an icon beside the text (and the gap the style leaves
+// after it), or an icon over the text.
 QSize textRoom(QWidget* w)
 {
     QSize room = w->contentsRect().size();
     auto* button = qobject_cast<QToolButton*>(w);
     if (!button)
         return room;
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    room -= QSize(2 * frame, 2 * frame);
     if (button->menu())
         room.rwidth() -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
     if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
