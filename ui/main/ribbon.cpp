@@ -5,9 +5,9 @@
 #include "ribbonpage.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -99,17 +99,7 @@ QToolButton* TRibbon::addCommandButton(const QString& page, const QString& group
 {
     Group& g = group(page, groupName);
     QWidget* box = g.grid->parentWidget();
-    const bool large = size == Size::Large;
-    auto* button = new QToolButton(box);
-    button->setDefaultAction(fCommands.action(id));
-    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    const int iconSide = large ? kLargeIcon : kSmallIcon;
-    button->setIconSize(QSize(iconSide, iconSide));
-    if (large)
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    button->setAutoRaise(true);
-    button->setObjectName("tb" + id);
-    QWidget* control = button;
+    QToolButton* button = commandButton(box, id, size);
     if (!menuIds.isEmpty()) {
         auto* menu = new QMenu(button);
         for (const QString& sub : menuIds)
@@ -117,29 +107,8 @@ QToolButton* TRibbon::addCommandButton(const QString& page, const QString& group
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (!dropId.isEmpty()) {
-        // The arrow goes beside a small button and under a large one.
-        control = new QWidget(box);
-        QBoxLayout* row = large ? static_cast<QBoxLayout*>(new QVBoxLayout(control))
-                                : static_cast<QBoxLayout*>(new QHBoxLayout(control));
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        button->setParent(control);
-        auto* arrow = new QToolButton(control);
-        arrow->setDefaultAction(fCommands.action(dropId));
-        arrow->setArrowType(Qt::DownArrow);
-        arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        arrow->setAutoRaise(true);
-        arrow->setObjectName("tb" + dropId);
-        if (large) {
-            arrow->setIconSize(QSize(kSmallIcon, kSmallIcon / 2));
-            arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        }
-        row->addWidget(button);
-        row->addWidget(arrow);
-        fButtons.insert(dropId, arrow);
-    }
-    if (large)
+    QWidget* control = dropId.isEmpty() ? button : withDropArrow(button, dropId, size);
+    if (size == Size::Large)
         placeFullHeight(g, control);
     else
         place(g, control);
@@ -150,6 +119,46 @@ QToolButton* TRibbon::addCommandButton(const QString& page, const QString& group
     }
     fButtons.insert(id, button);
     return button;
+}
+
+QToolButton* TRibbon::commandButton(QWidget* box, const QString& id, Size size) const
+{
+    const bool large = size == Size::Large;
+    auto* button = new QToolButton(box);
+    button->setDefaultAction(fCommands.action(id));
+    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    const int iconSide = large ? kLargeIcon : kSmallIcon;
+    button->setIconSize(QSize(iconSide, iconSide));
+    if (large)
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    button->setAutoRaise(true);
+    button->setObjectName("tb" + id);
+    return button;
+}
+
+QWidget* TRibbon::withDropArrow(QToolButton* button, const QString& dropId, Size size)
+{
+    // The arrow goes beside a small button and under a large one.
+    const bool large = size == Size::Large;
+    auto* control = new QWidget(button->parentWidget());
+    auto* row = new QBoxLayout(large ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, control);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    button->setParent(control);
+    auto* arrow = new QToolButton(control);
+    arrow->setDefaultAction(fCommands.action(dropId));
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    arrow->setAutoRaise(true);
+    arrow->setObjectName("tb" + dropId);
+    if (large) {
+        arrow->setIconSize(QSize(kSmallIcon, kSmallIcon / 2));
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    row->addWidget(button);
+    row->addWidget(arrow);
+    fButtons.insert(dropId, arrow);
+    return control;
 }
 
 void TRibbon::offerCollapsed(

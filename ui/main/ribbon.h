@@ -58,6 +58,9 @@ private:
     enum class Size { Small, Large };
     QToolButton* addCommandButton(const QString& page, const QString& group, const QString& id,
         const QString& dropId, const QStringList& menuIds, Size size);
+    QToolButton* commandButton(QWidget* box, const QString& id, Size size) const;
+    // `button` with an arrow that runs command `dropId`, in a control of their own.
+    QWidget* withDropArrow(QToolButton* button, const QString& dropId, Size size);
     Group& group(const QString& page, const QString& group);
     void place(Group& group, QWidget* control);
     // A control as tall as the group, in a column of its own.

@@ -6,6 +6,12 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+namespace {
+
+const int kCollapsedIcon = 32; // as large as the icon of a large button
+
+} // namespace
+
 TRibbonPage::TRibbonPage(QWidget* parent)
     : QWidget(parent)
 {
@@ -38,7 +44,7 @@ void TRibbonPage::setCollapsedIcon(QWidget* box, const QIcon& icon)
         if (g.box != box)
             continue;
         g.collapsed->setIcon(icon);
-        g.collapsed->setIconSize(QSize(32, 32));
+        g.collapsed->setIconSize(QSize(kCollapsedIcon, kCollapsedIcon));
         g.collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     }
 }

@@ -132,6 +132,6 @@ TEST_F(IconsTest, ProgramHasItsOwnIconAtEverySize)
     const QIcon icon = applicationIcon();
     for (int side : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
         const QPixmap pixmap = icon.pixmap(side, side);
-        EXPECT_EQ(pixmap.size(), QSize(side, side)) << side << " px";
+        EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(side, side)) << side << " px";
     }
 }
