@@ -1,3 +1,4 @@
+#include "commandicons.h"
 #include "commandline.h"
 #include "fmain.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Torvane");
     QApplication::setApplicationVersion(TORVANE_VERSION);
+    QApplication::setWindowIcon(applicationIcon());
     TFMain window;
     window.show();
     if (!window.startUp())

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqscintilla2-qt6-dev
+  qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
   xvfb xauth xdotool imagemagick

@@ -1,5 +1,6 @@
 #include "commandtable.h"
 
+#include "commandicons.h"
 #include "commandrouter.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@ TCommandTable::TCommandTable(QObject* owner, const TCommandRouter& router)
 
 void TCommandTable::add(TCommandDef def)
 {
-    auto* qaction = new QAction(def.caption, fOwner);
+    auto* qaction = new QAction(commandIcon(def.id), def.caption, fOwner);
     qaction->setToolTip(def.hint.isEmpty() ? def.caption : def.hint);
     qaction->setStatusTip(def.hint);
     qaction->setShortcuts(def.shortcuts);

@@ -161,11 +161,11 @@ void TFMain::buildRibbon()
     fRibbon = new TRibbon(*fCommands, this);
     setMenuWidget(fRibbon);
     TRibbon& r = *fRibbon;
-    r.addButton("Home", "Clipboard", "paste", "pasteDrop");
+    r.addLargeButton("Home", "Clipboard", "paste", "pasteDrop");
     r.addButton("Home", "Clipboard", "cut");
     r.addButton("Home", "Clipboard", "copy");
-    r.addButton("Home", "Build", "build", "buildDrop");
-    r.addButton("Home", "Build", "catalog", "catalogDrop");
+    r.addLargeButton("Home", "Build", "build", "buildDrop");
+    r.addLargeButton("Home", "Build", "catalog", "catalogDrop");
     cbFontName = new QFontComboBox(this);
     cbFontName->setToolTip("Font");
     cbFontName->setFixedWidth(110);
@@ -187,9 +187,9 @@ void TFMain::buildRibbon()
     r.addButton("Home", "Navigation", "goTo", QString(),
         { "goToLine", "goToSection", "goToColumn", "goToValue", "blockEnd", "blockStart" });
     r.addButton("Home", "Navigation", "load", QString(), { "loadWord", "loadItem", "loadAll" });
-    r.addButton("Home", "File", "new", "newDrop");
-    r.addButton("Home", "File", "open", QString(), { "openEdit", "openReadOnly", "openLocal" });
-    r.addButton("Home", "File", "save");
+    r.addLargeButton("Home", "File", "new", "newDrop");
+    r.addLargeButton("Home", "File", "open", QString(), { "openEdit", "openReadOnly", "openLocal" });
+    r.addLargeButton("Home", "File", "save");
     r.addButton("Home", "File", "reconnect");
     for (const char* id : { "secondTabs", "dictionary", "valueGrid", "capture" })
         r.addButton("Home", "View", id);
@@ -206,8 +206,8 @@ void TFMain::buildRibbon()
         r.addButton("Insert", "Character", id);
     r.addButton("Insert", "Data", "convertData");
     r.addButton("Insert", "Data", "sequence");
-    r.addButton("Tools", "Settings", "settings");
-    r.addButton("Tools", "Settings", "accountSettings");
+    r.addLargeButton("Tools", "Settings", "settings");
+    r.addLargeButton("Tools", "Settings", "accountSettings");
     auto* help = new QToolButton(&r);
     help->setDefaultAction(fCommands->action("about"));
     r.setCornerWidget(help, Qt::TopRightCorner);

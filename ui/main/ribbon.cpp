@@ -5,9 +5,9 @@
 #include "ribbonpage.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -31,6 +31,8 @@ TRibbon::TRibbon(const TCommandTable& commands, QWidget* parent)
 namespace {
 
 const int kGroupRows = 3;
+const int kSmallIcon = 16;
+const int kLargeIcon = 32;
 
 } // namespace
 
@@ -64,7 +66,7 @@ TRibbon::Group& TRibbon::group(const QString& page, const QString& name)
     caption->setEnabled(false);
     column->addWidget(caption);
     pageWidget->addGroup(box, name);
-    return *fGroups.insert(key, Group { grid, 0, pageWidget, pageWidget->collapsedMenu(box) });
+    return *fGroups.insert(key, Group { grid, 0, pageWidget, pageWidget->collapsedMenu(box), false });
 }
 
 void TRibbon::place(Group& g, QWidget* control)
@@ -73,17 +75,31 @@ void TRibbon::place(Group& g, QWidget* control)
     ++g.count;
 }
 
+void TRibbon::placeFullHeight(Group& g, QWidget* control)
+{
+    const int column = (g.count + kGroupRows - 1) / kGroupRows;
+    g.grid->addWidget(control, 0, column, kGroupRows, 1);
+    g.count = (column + 1) * kGroupRows;
+}
+
 QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, const QString& id,
     const QString& dropId, const QStringList& menuIds)
 {
+    return addCommandButton(page, groupName, id, dropId, menuIds, Size::Small);
+}
+
+QToolButton* TRibbon::addLargeButton(const QString& page, const QString& groupName, const QString& id,
+    const QString& dropId, const QStringList& menuIds)
+{
+    return addCommandButton(page, groupName, id, dropId, menuIds, Size::Large);
+}
+
+QToolButton* TRibbon::addCommandButton(const QString& page, const QString& groupName, const QString& id,
+    const QString& dropId, const QStringList& menuIds, Size size)
+{
     Group& g = group(page, groupName);
     QWidget* box = g.grid->parentWidget();
-    auto* button = new QToolButton(box);
-    button->setDefaultAction(fCommands.action(id));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    button->setObjectName("tb" + id);
-    QWidget* control = button;
+    QToolButton* button = commandButton(box, id, size);
     if (!menuIds.isEmpty()) {
         auto* menu = new QMenu(button);
         for (const QString& sub : menuIds)
@@ -91,26 +107,58 @@ QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, c
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (!dropId.isEmpty()) {
-        control = new QWidget(box);
-        auto* row = new QHBoxLayout(control);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        button->setParent(control);
-        auto* arrow = new QToolButton(control);
-        arrow->setDefaultAction(fCommands.action(dropId));
-        arrow->setArrowType(Qt::DownArrow);
-        arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        arrow->setAutoRaise(true);
-        arrow->setObjectName("tb" + dropId);
-        row->addWidget(button);
-        row->addWidget(arrow);
-        fButtons.insert(dropId, arrow);
-    }
-    place(g, control);
+    QWidget* control = dropId.isEmpty() ? button : withDropArrow(button, dropId, size);
+    if (size == Size::Large)
+        placeFullHeight(g, control);
+    else
+        place(g, control);
     offerCollapsed(g, id, dropId, menuIds);
+    if (!g.hasCollapsedIcon) {
+        g.page->setCollapsedIcon(box, button->icon());
+        g.hasCollapsedIcon = true;
+    }
     fButtons.insert(id, button);
     return button;
+}
+
+QToolButton* TRibbon::commandButton(QWidget* box, const QString& id, Size size) const
+{
+    const bool large = size == Size::Large;
+    auto* button = new QToolButton(box);
+    button->setDefaultAction(fCommands.action(id));
+    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    const int iconSide = large ? kLargeIcon : kSmallIcon;
+    button->setIconSize(QSize(iconSide, iconSide));
+    if (large)
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    button->setAutoRaise(true);
+    button->setObjectName("tb" + id);
+    return button;
+}
+
+QWidget* TRibbon::withDropArrow(QToolButton* button, const QString& dropId, Size size)
+{
+    // The arrow goes beside a small button and under a large one.
+    const bool large = size == Size::Large;
+    auto* control = new QWidget(button->parentWidget());
+    auto* row = new QBoxLayout(large ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, control);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    button->setParent(control);
+    auto* arrow = new QToolButton(control);
+    arrow->setDefaultAction(fCommands.action(dropId));
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    arrow->setAutoRaise(true);
+    arrow->setObjectName("tb" + dropId);
+    if (large) {
+        arrow->setIconSize(QSize(kSmallIcon, kSmallIcon / 2));
+        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    row->addWidget(button);
+    row->addWidget(arrow);
+    fButtons.insert(dropId, arrow);
+    return control;
 }
 
 void TRibbon::offerCollapsed(
@@ -121,7 +169,7 @@ void TRibbon::offerCollapsed(
         g.collapsedMenu->addAction(command);
     } else {
         // A button with a menu becomes a sub-menu: the command, then its menu.
-        QMenu* sub = g.collapsedMenu->addMenu(command->text());
+        QMenu* sub = g.collapsedMenu->addMenu(command->icon(), command->text());
         sub->addAction(command);
         sub->addSeparator();
         for (const QString& subId : menuIds)
@@ -150,7 +198,8 @@ void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)
             fAppMenu->addAction(fCommands.action(item.id));
             continue;
         }
-        QMenu* sub = fAppMenu->addMenu(item.caption);
+        // A sub-menu shows the icon of its first command.
+        QMenu* sub = fAppMenu->addMenu(fCommands.action(item.subIds.first())->icon(), item.caption);
         for (const QString& id : item.subIds)
             sub->addAction(fCommands.action(id));
     }

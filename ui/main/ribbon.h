@@ -30,7 +30,12 @@ public:
     // A button for command `id`. `dropId` adds an arrow that runs that
     // command (which opens a drop-down panel); `menuIds` gives the button a
     // menu of further commands.
+    // It shows a small icon beside its caption on one row of the group.
     QToolButton* addButton(const QString& page, const QString& group, const QString& id,
+        const QString& dropId = QString(), const QStringList& menuIds = {});
+    // The same as a large button: a big icon over the caption, as tall as
+    // the group, for the commands used most.
+    QToolButton* addLargeButton(const QString& page, const QString& group, const QString& id,
         const QString& dropId = QString(), const QStringList& menuIds = {});
     void addWidget(const QString& page, const QString& group, QWidget* widget);
     void setAppMenu(const QList<TAppMenuItem>& items);
@@ -48,9 +53,18 @@ private:
         int count = 0;
         TRibbonPage* page = nullptr;
         QMenu* collapsedMenu = nullptr; // offers the group's commands when it is collapsed
+        bool hasCollapsedIcon = false; // the collapsed button shows the first command's icon
     };
+    enum class Size { Small, Large };
+    QToolButton* addCommandButton(const QString& page, const QString& group, const QString& id,
+        const QString& dropId, const QStringList& menuIds, Size size);
+    QToolButton* commandButton(QWidget* box, const QString& id, Size size) const;
+    // `button` with an arrow that runs command `dropId`, in a control of their own.
+    QWidget* withDropArrow(QToolButton* button, const QString& dropId, Size size);
     Group& group(const QString& page, const QString& group);
     void place(Group& group, QWidget* control);
+    // A control as tall as the group, in a column of its own.
+    void placeFullHeight(Group& group, QWidget* control);
     void offerCollapsed(
         const Group& group, const QString& id, const QString& dropId, const QStringList& menuIds);
 

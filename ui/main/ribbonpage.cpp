@@ -6,6 +6,12 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+namespace {
+
+const int kCollapsedIcon = 32; // as large as the icon of a large button
+
+} // namespace
+
 TRibbonPage::TRibbonPage(QWidget* parent)
     : QWidget(parent)
 {
@@ -30,6 +36,17 @@ void TRibbonPage::addGroup(QWidget* box, const QString& title)
     fLayout->insertWidget(at, collapsed);
     fLayout->insertWidget(at, box);
     fGroups << Group { box, collapsed, {} };
+}
+
+void TRibbonPage::setCollapsedIcon(QWidget* box, const QIcon& icon)
+{
+    for (Group& g : fGroups) {
+        if (g.box != box)
+            continue;
+        g.collapsed->setIcon(icon);
+        g.collapsed->setIconSize(QSize(kCollapsedIcon, kCollapsedIcon));
+        g.collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
 }
 
 QMenu* TRibbonPage::collapsedMenu(QWidget* box) const

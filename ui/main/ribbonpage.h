@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QIcon;
 class QMenu;
 class QToolButton;
 class QWidgetAction;
@@ -19,6 +20,8 @@ public:
 
     // Adds a group box at the right end; `title` names its collapsed button.
     void addGroup(QWidget* box, const QString& title);
+    // The collapsed button of `box` shows `icon` over the group's title.
+    void setCollapsedIcon(QWidget* box, const QIcon& icon);
     // The menu of the collapsed button of `box`.
     QMenu* collapsedMenu(QWidget* box) const;
     // `lent` moves a control of `box` into its collapsed menu while the

@@ -35,13 +35,23 @@ QList<QWidget*> visibleControls(QWidget* ribbon)
 
 QRect rectIn(QWidget* ribbon, QWidget* w) { return QRect(w->mapTo(ribbon, QPoint(0, 0)), w->size()); }
 
-// The room the text of a button or label has, leaving out a menu arrow.
-int textRoom(QWidget* w)
+// The room the text of a button or label has, leaving out a button's frame,
+// a menu arrow and an icon beside the text (and the gap the style leaves
+// after it), or an icon over the text.
+QSize textRoom(QWidget* w)
 {
-    int room = w->contentsRect().width();
+    QSize room = w->contentsRect().size();
     auto* button = qobject_cast<QToolButton*>(w);
-    if (button && button->menu())
-        room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    if (!button)
+        return room;
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    room -= QSize(2 * frame, 2 * frame);
+    if (button->menu())
+        room.rwidth() -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+        room.rwidth() -= button->iconSize().width() + 4;
+    if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        room.rheight() -= button->iconSize().height();
     return room;
 }
 
@@ -93,8 +103,13 @@ TEST_P(RibbonFitTest, NoControlCoversAnotherAndNoLabelIsCut)
             }
             QString text = shownText(controls[i]);
             text.remove('&');
-            EXPECT_LE(controls[i]->fontMetrics().horizontalAdvance(text), textRoom(controls[i]))
+            if (text.isEmpty())
+                continue;
+            const QSize room = textRoom(controls[i]);
+            EXPECT_LE(controls[i]->fontMetrics().horizontalAdvance(text), room.width())
                 << qPrintable(where) << ": \"" << qPrintable(text) << "\" is cut";
+            EXPECT_LE(controls[i]->fontMetrics().height(), room.height())
+                << qPrintable(where) << ": \"" << qPrintable(text) << "\" is cut at the bottom";
         }
     }
 }

@@ -1,7 +1,8 @@
 // Takes the screenshots of the documentation: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
-// connection dialog, connects, opens a program and drops down the build panel,
+// connection dialog, connects, opens a program, takes the ribbon alone at
+// window widths of 1,280 and 1,024 pixels, drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
 // captured command, the version history of a program saved twice
 // and the keyword help for OCONV; last it stops the server in the middle of an
@@ -58,6 +59,24 @@ bool shoot(const QString& folder, const QString& name)
     const QString path = QDir(folder).filePath(name);
     const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// The ribbon alone, with the window `width` pixels wide; the window then
+// takes the whole screen again.
+bool shootRibbon(TFMain& main, int width, const QString& folder, const QString& name)
+{
+    const QRect screen = main.geometry();
+    main.resize(width, screen.height());
+    settle();
+    const QWidget& ribbon = main.ribbon();
+    const QPoint at = ribbon.mapToGlobal(QPoint(0, 0));
+    const QString path = QDir(folder).filePath(name);
+    const bool ok = QGuiApplication::primaryScreen()
+                        ->grabWindow(0, at.x(), at.y(), ribbon.width(), ribbon.height())
+                        .save(path);
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    main.setGeometry(screen);
     return ok;
 }
 
@@ -167,6 +186,8 @@ int main(int argc, char** argv)
     connect.hide();
     main.openForEdit("BP", "CUST.REPORT");
     ok = shoot(out, "main-window.png") && ok;
+    ok = shootRibbon(main, 1280, out, "ribbon-1280.png") && ok;
+    ok = shootRibbon(main, 1024, out, "ribbon-1024.png") && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
     if (QWidget* popup = QApplication::activePopupWidget())
