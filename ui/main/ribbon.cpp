@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "ribbonlentcontrol.h"
 #include "ribbonpage.h"
+#include "screenfit.h"
 
 #include <QAction>
 #include <QFrame>
@@ -110,7 +111,44 @@ QToolButton* TRibbon::addButton(const QString& page, const QString& groupName, c
     place(g, control);
     offerCollapsed(g, id, dropId, menuIds);
     fButtons.insert(id, button);
+    const QString where = page + QStringLiteral(" > ") + groupName;
+    notePlace(id, where);
+    notePlace(dropId, where);
+    for (const QString& sub : menuIds)
+        notePlace(sub, where + QStringLiteral(" > ") + fCommands.action(id)->text());
     return button;
+}
+
+// A command shown in several places is listed where it was placed first.
+void TRibbon::notePlace(const QString& id, const QString& place)
+{
+    if (!id.isEmpty() && !fPlaces.contains(id))
+        fPlaces.insert(id, place);
+}
+
+QToolButton* TRibbon::addCornerButton(const QString& caption, const QStringList& menuIds)
+{
+    fCornerButton = new QToolButton(this);
+    fCornerButton->setText(caption);
+    fCornerButton->setObjectName(QStringLiteral("tbCorner"));
+    fCornerButton->setPopupMode(QToolButton::InstantPopup);
+    fCornerButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* menu = new QMenu(fCornerButton);
+    for (const QString& id : menuIds) {
+        menu->addAction(fCommands.action(id));
+        notePlace(id, caption);
+    }
+    fCornerButton->setMenu(menu);
+    setCornerWidget(fCornerButton, Qt::TopRightCorner);
+    return fCornerButton;
+}
+
+QStringList TRibbon::pageCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < count(); ++i)
+        captions << tabText(i);
+    return captions;
 }
 
 void TRibbon::offerCollapsed(
@@ -145,14 +183,18 @@ void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)
 {
     fAppMenu->clear();
+    const QString file = fAppButton->text();
     for (const TAppMenuItem& item : items) {
         if (item.subIds.isEmpty()) {
             fAppMenu->addAction(fCommands.action(item.id));
+            notePlace(item.id, file);
             continue;
         }
         QMenu* sub = fAppMenu->addMenu(item.caption);
-        for (const QString& id : item.subIds)
+        for (const QString& id : item.subIds) {
             sub->addAction(fCommands.action(id));
+            notePlace(id, file + QStringLiteral(" > ") + item.caption);
+        }
     }
 }
 
@@ -167,7 +209,7 @@ void TRibbon::popupUnder(const QString& id, QWidget* panel) const
         if (widget(i)->isAncestorOf(anchor))
             anchor = static_cast<TRibbonPage*>(widget(i))->visibleAnchor(anchor);
     }
-    panel->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     panel->show();
+    ScreenFit::moveInside(panel, anchor->mapToGlobal(QPoint(0, anchor->height())));
     panel->raise();
 }
