@@ -64,7 +64,7 @@ void askGoTo(TBasicMemo& memo, IInteraction& ui, bool column)
     const int number = IntOf(answer);
     if (number == 0) {
         ui.showError(column ? QStringLiteral("Please enter a valid column number")
-                              : QStringLiteral("Please enter a valid line number"));
+                            : QStringLiteral("Please enter a valid line number"));
         return;
     }
     column ? goToColumn(memo, number) : goToLine(memo, number);

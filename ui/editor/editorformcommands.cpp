@@ -452,7 +452,7 @@ void TfEditorForm::askLine(bool column)
     const int number = IntOf(answer);
     if (number == 0) {
         interaction().showError(column ? QStringLiteral("Please enter a valid column number")
-                                         : QStringLiteral("Please enter a valid line number"));
+                                       : QStringLiteral("Please enter a valid line number"));
         return;
     }
     if (column)
