@@ -16,8 +16,12 @@ public:
 
     virtual ~IInteraction() = default;
 
-    // A modal information or error message.
+    // A modal message that informs (the information icon).
     virtual void showMessage(const QString& text) = 0;
+
+    // A modal message that reports a failure (the error icon). An
+    // interaction without a look of its own for errors shows it as a message.
+    virtual void showError(const QString& text) { showMessage(text); }
 
     // A modal question; answers which button closed it.
     virtual Answer askQuestion(const QString& text, Buttons buttons) = 0;

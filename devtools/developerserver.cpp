@@ -158,7 +158,7 @@ int TCustomDeveloperServer::CallInterface(
         fLastFailure
             = ErrText.isEmpty() ? QStringLiteral("The server answered status %1").arg(status) : ErrText;
     if (status != isOk && showFailure && fMainForm)
-        fMainForm->showMessage(ErrText);
+        fMainForm->showError(ErrText);
     return status == 2 ? isOk : status;
 }
 
@@ -236,7 +236,7 @@ int TCustomDeveloperServer::converse(TConversation& c)
         if (repeatsWithoutPrompts >= kMaxRepeatsWithoutPrompts) {
             fLastFailure = QStringLiteral("The server kept asking to repeat the operation; it was stopped");
             if (fMainForm)
-                fMainForm->showMessage(fLastFailure);
+                fMainForm->showError(fLastFailure);
             return status;
         }
     }

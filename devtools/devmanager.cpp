@@ -82,9 +82,17 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
         QString problem;
         fSnippets->load(fSettings->SnippetFile, &problem);
         if (!problem.isEmpty())
-            message(problem);
+            reportError(problem);
     }
     return true;
+}
+
+void TDevManager::Disconnect()
+{
+    FServer.reset();
+    FConnected = false;
+    fConnectionLost = false;
+    fLastError.clear();
 }
 
 TCustomSession* TDevManager::Session() const { return FServer ? FServer->Session() : nullptr; }
@@ -95,6 +103,12 @@ void TDevManager::message(const QString& text)
 {
     if (fMainForm)
         fMainForm->showMessage(text);
+}
+
+void TDevManager::reportError(const QString& text)
+{
+    if (fMainForm)
+        fMainForm->showError(text);
 }
 
 void TDevManager::OutputText(const QString& text)
@@ -246,7 +260,7 @@ int TDevManager::openByInterface(const QString& itemName, int status, bool readO
         return readOnly ? orReadOnly : orUpdate;
     const QString reason = FServer->LastFailure();
     if (status == isNoInterface)
-        message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + reason);
+        reportError(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + reason);
     noteFailure(reason);
     return orNotOpened;
 }
@@ -261,7 +275,7 @@ bool TDevManager::openFile(const QString& fileName, int& fileNumber)
         return true;
     if (!session)
         reason = NotConnected;
-    message(QStringLiteral("Cannot open file ") + fileName
+    reportError(QStringLiteral("Cannot open file ") + fileName
         + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     noteFailure(reason.isEmpty() ? QStringLiteral("Cannot open file ") + fileName : reason);
     return false;
@@ -294,7 +308,7 @@ int TDevManager::openByReadHandler(
             FAccountSettings->ReadHandler, fileName, itemName, handlerRecord, flag, spare, errorText))
         return orNotOpened;
     if (!errorText.isEmpty()) {
-        message(errorText);
+        reportError(errorText);
         noteFailure(errorText);
         return orNotOpened;
     }
@@ -316,7 +330,7 @@ bool TDevManager::readForOpen(int fileNumber, const QString& itemName, QString& 
     record.clear();
     if (error.isEmpty())
         return true;
-    message(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
+    reportError(QStringLiteral("Cannot read ") + itemName + QStringLiteral(": ") + error);
     noteFailure(error);
     return false;
 }
@@ -458,12 +472,12 @@ bool TDevManager::saveByWriteHandler(
     QString spare;
     QString errorText;
     if (!CallHandler(handler, fileName, itemName, record, flag, spare, errorText)) {
-        message(QStringLiteral("Error calling write Handler ") + handler);
+        reportError(QStringLiteral("Error calling write Handler ") + handler);
         reason = QStringLiteral("Error calling write Handler ") + handler + QStringLiteral(": ") + fLastError;
         return false;
     }
     if (!errorText.isEmpty()) {
-        message(errorText);
+        reportError(errorText);
         reason = errorText;
         return false;
     }
@@ -581,7 +595,7 @@ bool TDevManager::CallHandler(const QString& handler, const QString& fileName, c
             *session, [&] { return session->Call(handler, args); }, reason,
             QStringLiteral("Unable to call handler ") + handler)
         || args.size() != 6) {
-        message(QStringLiteral("Unable to call handler ") + handler);
+        reportError(QStringLiteral("Unable to call handler ") + handler);
         noteFailure(reason);
         return false;
     }

@@ -85,6 +85,9 @@ public:
     // closes the program. `mainForm` receives every message and the server's
     // prompt dialog; not owned.
     bool Init(std::unique_ptr<TCustomSession> session, IInteraction* mainForm);
+    // Closes the connection: the server object, and with it the session, is
+    // freed. Init can then take the session of another account.
+    void Disconnect();
 
     bool Connected() const { return FConnected; }
     bool HasServer() const { return fHasServer; } // always false (kept for the windows that ask)
@@ -218,6 +221,7 @@ public:
 private:
     bool usesInterface() const;
     void message(const QString& text);
+    void reportError(const QString& text); // a failure: the error icon
     bool fileList(bool custom, const QString& command, int flags, QString& list);
     int openByReadHandler(const QString& fileName, const QString& itemName, QString& record, bool locking);
     bool readForOpen(int fileNumber, const QString& itemName, QString& record, TSessionLock& lock);

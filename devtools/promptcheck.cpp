@@ -112,11 +112,11 @@ bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& con
         }
         const QString answer = controlAnswers.value(i);
         if (prompt.Mandatory && answer.isEmpty()) {
-            ui.showMessage(captionOf(prompt) + QStringLiteral(" must have a value"));
+            ui.showError(captionOf(prompt) + QStringLiteral(" must have a value"));
             return false;
         }
         if (!answer.isEmpty() && !promptAnswerFits(prompt.DataType, answer)) {
-            ui.showMessage(captionOf(prompt) + complaintFor(prompt.DataType));
+            ui.showError(captionOf(prompt) + complaintFor(prompt.DataType));
             return false;
         }
         answers.append(answer);

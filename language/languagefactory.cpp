@@ -73,7 +73,7 @@ bool TLanguageFactory::load(const QString& path)
     for (const QString& name : names) {
         QString problem;
         if (!loadLanguageFile(JoinPath(path, name), problem)) {
-            fInteraction.showMessage(problem);
+            fInteraction.showError(problem);
             loadedAll = false;
         }
     }

@@ -101,7 +101,7 @@ void TParser::storeInfo(const QString& key, const QString& value)
 {
     if (fInfo.contains(key)) {
         if (fInteraction)
-            fInteraction->showMessage(
+            fInteraction->showError(
                 QStringLiteral("Duplicate key ") + key + QStringLiteral(" in ") + FDescription);
         return;
     }

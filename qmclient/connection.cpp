@@ -6,40 +6,37 @@ namespace qmclient {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 10000;
-constexpr int kHandshakeTimeoutMs = 10000;
-constexpr std::size_t kMaxNameBytes = 255;
+    constexpr int kConnectTimeoutMs = 10000;
+    constexpr int kHandshakeTimeoutMs = 10000;
+    constexpr std::size_t kMaxNameBytes = 255;
 
-// A host given as "name:port" (or "[address]:port") carries its own port,
-// used when the port argument is negative.
-void splitHostPort(std::string& host, int& port)
-{
-    const std::size_t colon = host.rfind(':');
-    if (colon == std::string::npos || colon + 1 == host.size())
-        return;
-    const std::string digits = host.substr(colon + 1);
-    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return;
-    std::string name = host.substr(0, colon);
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-        name = name.substr(1, name.size() - 2);
-    else if (name.find(':') != std::string::npos)
-        return; // a bare IPv6 address
-    host = name;
-    port = std::stoi(digits);
-}
+    // A host given as "name:port" (or "[address]:port") carries its own port,
+    // used when the port argument is negative.
+    void splitHostPort(std::string& host, int& port)
+    {
+        const std::size_t colon = host.rfind(':');
+        if (colon == std::string::npos || colon + 1 == host.size())
+            return;
+        const std::string digits = host.substr(colon + 1);
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return;
+        std::string name = host.substr(0, colon);
+        if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+            name = name.substr(1, name.size() - 2);
+        else if (name.find(':') != std::string::npos)
+            return; // a bare IPv6 address
+        host = name;
+        port = std::stoi(digits);
+    }
 
-std::string fileAndId(int fno, std::string_view id)
-{
-    return PayloadWriter().int16(fno).bytes(id).take();
-}
+    std::string fileAndId(int fno, std::string_view id)
+    {
+        return PayloadWriter().int16(fno).bytes(id).take();
+    }
 
 } // namespace
 
-Connection::~Connection()
-{
-    disconnect();
-}
+Connection::~Connection() { disconnect(); }
 
 void Connection::begin()
 {
@@ -181,13 +178,13 @@ bool Connection::login(const std::string& user, const std::string& password)
         return false;
     if (reply.status == SvOk)
         return true;
-    const std::string text = m_error.empty() ? "Login failed" : m_error;
+    const std::string text = m_error.empty() ? "Login refused" : "Login refused: " + m_error;
     dropConnection(text);
     return false;
 }
 
 bool Connection::connect(const std::string& hostAndPort, int port, const std::string& user,
-                         const std::string& password, const std::string& account)
+    const std::string& password, const std::string& account)
 {
     disconnect();
     begin();
@@ -271,10 +268,7 @@ int Connection::open(std::string_view fileName)
     return fno;
 }
 
-void Connection::close(int fno)
-{
-    simple(CmdClose, PayloadWriter().int16(fno).data());
-}
+void Connection::close(int fno) { simple(CmdClose, PayloadWriter().int16(fno).data()); }
 
 int Connection::read(int fno, std::string_view id, LockMode lock, bool wait, std::string& record)
 {
@@ -300,8 +294,8 @@ void Connection::write(int fno, std::string_view id, std::string_view data, bool
     begin();
     if (!checkId(id))
         return;
-    const std::string payload =
-        PayloadWriter().int16(fno).int16(static_cast<std::int32_t>(id.size())).bytes(id).bytes(data).take();
+    const std::string payload
+        = PayloadWriter().int16(fno).int16(static_cast<std::int32_t>(id.size())).bytes(id).bytes(data).take();
     simple(keepLock ? CmdWriteU : CmdWrite, payload);
 }
 
@@ -341,15 +335,9 @@ void Connection::select(int fno, int listNo)
         simple(CmdSelect, PayloadWriter().int16(fno).int16(listNo).data());
 }
 
-std::optional<std::string> Connection::readNext(int listNo)
-{
-    return listReply(CmdReadNext, listNo);
-}
+std::optional<std::string> Connection::readNext(int listNo) { return listReply(CmdReadNext, listNo); }
 
-std::optional<std::string> Connection::readList(int listNo)
-{
-    return listReply(CmdReadList, listNo);
-}
+std::optional<std::string> Connection::readList(int listNo) { return listReply(CmdReadList, listNo); }
 
 // An exhausted or empty list answers SV_ON_ERROR: an empty string, not a failure.
 std::optional<std::string> Connection::listReply(std::int16_t command, int listNo)
@@ -379,16 +367,17 @@ void Connection::selectIndex(int fno, std::string_view index, std::string_view v
     begin();
     if (checkList(listNo))
         simple(CmdSelectIndex,
-               PayloadWriter().int16(fno).int16(listNo).shortString(index).shortString(value).data());
+            PayloadWriter().int16(fno).int16(listNo).shortString(index).shortString(value).data());
 }
 
-std::optional<std::string> Connection::selectLeftRight(int fno, std::string_view index, int listNo, bool right)
+std::optional<std::string> Connection::selectLeftRight(
+    int fno, std::string_view index, int listNo, bool right)
 {
     begin();
     Reply reply;
     if (!checkList(listNo)
         || !transact(right ? CmdSelectRight : CmdSelectLeft,
-                     PayloadWriter().int16(fno).int16(listNo).bytes(index).data(), reply)
+            PayloadWriter().int16(fno).int16(listNo).bytes(index).data(), reply)
         || reply.status != SvOk)
         return std::nullopt;
     return std::move(reply.payload);
@@ -426,10 +415,7 @@ int Connection::respond(std::string_view text, std::string& output)
     return reply.status;
 }
 
-void Connection::endCommand()
-{
-    simple(CmdEndCommand, {});
-}
+void Connection::endCommand() { simple(CmdEndCommand, {}); }
 
 bool Connection::call(std::string_view name, std::vector<std::string>& args)
 {

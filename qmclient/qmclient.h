@@ -21,7 +21,11 @@ extern "C" {
 #define QMC_API __attribute__((visibility("default")))
 
 /* Connection and sessions. A negative port means the port written in the
- * host as "name:port" ("[address]:port"), else 4243. */
+ * host as "name:port" ("[address]:port"), else 4243. A failed QMConnect
+ * says why in QMError: "Host not found: <host> (...)", "Connection refused
+ * by <host> port <n>", "Connection to <host> port <n> timed out",
+ * "Login refused: <server's reason>", or the server's own text when it
+ * knows no such account ("Account not found: <account>"). */
 QMC_API int QMConnect(char* host, int port, char* user, char* password, char* account);
 QMC_API int QMConnectLocal(char* account);
 QMC_API int QMConnected(void);

@@ -14,49 +14,64 @@ namespace qmproto {
 
 namespace {
 
-bool waitFor(int fd, short events, int timeoutMs)
-{
-    pollfd pfd{fd, events, 0};
-    for (;;) {
-        const int n = ::poll(&pfd, 1, timeoutMs);
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n > 0;
+    bool waitFor(int fd, short events, int timeoutMs)
+    {
+        pollfd pfd { fd, events, 0 };
+        for (;;) {
+            const int n = ::poll(&pfd, 1, timeoutMs);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n > 0;
+        }
     }
-}
 
-// Connects one address without blocking longer than `timeoutMs`.
-int connectAddress(const addrinfo* ai, int timeoutMs)
-{
-    const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
-    if (fd < 0)
-        return -1;
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    int rc = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
-    if (rc != 0 && errno == EINPROGRESS && waitFor(fd, POLLOUT, timeoutMs)) {
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
-        rc = soError == 0 ? 0 : -1;
-        errno = soError;
+    // Connects one address without blocking longer than `timeoutMs`.
+    int connectAddress(const addrinfo* ai, int timeoutMs)
+    {
+        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0)
+            return -1;
+        const int flags = ::fcntl(fd, F_GETFL, 0);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        int rc = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
+        if (rc != 0 && errno == EINPROGRESS) {
+            if (waitFor(fd, POLLOUT, timeoutMs)) {
+                int soError = 0;
+                socklen_t len = sizeof soError;
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
+                rc = soError == 0 ? 0 : -1;
+                errno = soError;
+            } else {
+                errno = ETIMEDOUT; // no answer within the time allowed
+            }
+        }
+        if (rc != 0) {
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return -1;
+        }
+        ::fcntl(fd, F_SETFL, flags);
+        return fd;
     }
-    if (rc != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return -1;
+
+    // Why a connection could not be made, in the words a user looks for.
+    std::string connectFailure(const std::string& host, const std::string& service, int error)
+    {
+        const std::string where = host + " port " + service;
+        switch (error) {
+        case ECONNREFUSED:
+            return "Connection refused by " + where;
+        case ETIMEDOUT:
+            return "Connection to " + where + " timed out";
+        default:
+            return "Cannot connect to " + where + ": " + std::strerror(error);
+        }
     }
-    ::fcntl(fd, F_SETFL, flags);
-    return fd;
-}
 
 } // namespace
 
-TcpSocket::~TcpSocket()
-{
-    close();
-}
+TcpSocket::~TcpSocket() { close(); }
 
 TcpSocket::TcpSocket(TcpSocket&& other) noexcept
     : m_fd(other.m_fd)
@@ -76,14 +91,14 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept
 
 TcpSocket TcpSocket::connectTo(const std::string& host, int port, int timeoutMs, std::string& error)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (rc != 0) {
-        error = "Cannot resolve host " + host + ": " + ::gai_strerror(rc);
+        error = "Host not found: " + host + " (" + ::gai_strerror(rc) + ")";
         return TcpSocket();
     }
     int fd = -1;
@@ -92,7 +107,7 @@ TcpSocket TcpSocket::connectTo(const std::string& host, int port, int timeoutMs,
     const int saved = errno;
     ::freeaddrinfo(found);
     if (fd < 0) {
-        error = "Cannot connect to " + host + " port " + service + ": " + std::strerror(saved);
+        error = connectFailure(host, service, saved);
         return TcpSocket();
     }
     TcpSocket socket(fd);

@@ -164,9 +164,9 @@ bool TQMSession::OpenConnection(
         return false;
     if (!connected) {
         // The library's reason, when it gives one, follows the fixed text.
-        FLastError = QStringLiteral("Connection error ");
-        if (QM->HasEntryPoint(TQMClient::epError))
-            FLastError += FromLibrary(QM->Error());
+        const QString reason = QM->HasEntryPoint(TQMClient::epError) ? FromLibrary(QM->Error()) : QString();
+        FLastError = reason.isEmpty() ? QStringLiteral("Connection error ")
+                                      : QStringLiteral("Connection error: ") + reason;
         return false;
     }
     FConnected = true;

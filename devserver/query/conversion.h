@@ -1,20 +1,26 @@
 #pragma once
 
+#include "conversioncodes.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace devserver {
 
-// The server's conversion codes as queries and expressions use them: dates
-// (D, D2/, D4-, DE...), times (MT, MTS, MTH), case (MCU, MCL, MCT) and
-// scaled numbers (MD2, MR0...). Unknown codes leave the value unchanged.
-// Each value of a multi-valued text is converted on its own.
+// The server's conversion codes as queries and expressions use them: the
+// program's one conversion code (conversioncodes.h) under the server's names.
 
 // Internal to display form. A value the code cannot convert comes back as it was.
-QString outputConversion(const QString& value, const QString& code);
+inline QString outputConversion(const QString& value, const QString& code)
+{
+    return OutputConversion(value, code);
+}
 
 // Display to internal form; nothing when the text is not valid for the code.
-std::optional<QString> inputConversion(const QString& value, const QString& code);
+inline std::optional<QString> inputConversion(const QString& value, const QString& code)
+{
+    return InputConversion(value, code);
+}
 
 } // namespace devserver

@@ -59,10 +59,13 @@ protected:
 TEST_F(QMClientApi, ConnectFailuresLeaveATextAndNoSession)
 {
     EXPECT_EQ(connect("wrong"), 0);
-    EXPECT_EQ(take(QMError()), "Invalid user name or password");
+    EXPECT_EQ(take(QMError()), "Login refused: Invalid user name or password");
     EXPECT_EQ(QMConnected(), 0);
     EXPECT_EQ(connect(TestServer::kPassword, "NOSUCH"), 0);
     EXPECT_EQ(take(QMError()), "Account not found: NOSUCH");
+    EXPECT_EQ(QMConnected(), 0);
+    EXPECT_EQ(QMConnect(c("nosuch.invalid"), 4243, c(TestServer::kUser), c(TestServer::kPassword), c("DEMO")), 0);
+    EXPECT_EQ(take(QMError()).rfind("Host not found: nosuch.invalid", 0), 0u);
     EXPECT_EQ(QMConnected(), 0);
 }
 
@@ -82,7 +85,7 @@ TEST_F(QMClientApi, ConnectToAClosedPortFailsWithoutHanging)
     const int port = server.port();
     server.stop();
     EXPECT_EQ(QMConnect(c("127.0.0.1"), port, c(TestServer::kUser), c(TestServer::kPassword), c("DEMO")), 0);
-    EXPECT_NE(take(QMError()).find("Cannot connect"), std::string::npos);
+    EXPECT_EQ(take(QMError()), "Connection refused by 127.0.0.1 port " + std::to_string(port));
 }
 
 TEST_F(QMClientApi, OpenReadWriteDelete)

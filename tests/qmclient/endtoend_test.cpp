@@ -43,7 +43,7 @@ TEST_F(EndToEnd, BadPasswordFailsWithConnectionError)
 {
     auto session = connected(QStringLiteral("wrong"));
     EXPECT_FALSE(lastConnect);
-    EXPECT_EQ(session->GetLastError(), QStringLiteral("Connection error Invalid user name or password"));
+    EXPECT_EQ(session->GetLastError(), QStringLiteral("Connection error: Login refused: Invalid user name or password"));
 }
 
 TEST_F(EndToEnd, OpenReadWriteDeleteAndAllByteValues)

@@ -7,6 +7,12 @@ void RecordingInteraction::showMessage(const QString& text)
     messages << text;
 }
 
+void RecordingInteraction::showError(const QString& text)
+{
+    messages << text;
+    errors << text;
+}
+
 IInteraction::Answer RecordingInteraction::askQuestion(const QString& text, Buttons buttons)
 {
     questions << text;

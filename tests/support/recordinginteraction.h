@@ -13,7 +13,8 @@
 // Yes / Ok, inputs cancelled, prompts cancelled).
 class RecordingInteraction : public IInteraction {
 public:
-    QStringList messages;                 // texts of showMessage
+    QStringList messages;                 // texts of showMessage and showError
+    QStringList errors;                   // texts of showError only
     QStringList questions;                // texts of askQuestion
     QStringList inputs;                   // "caption|prompt" of inputQuery
     QStringList inputStarts; // the value each input box started with
@@ -26,6 +27,7 @@ public:
     QList<int> choiceAnswers;             // next answers to askChoice (-1 = closed)
 
     void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
     Answer askQuestion(const QString& text, Buttons buttons) override;
     // Without a queued answer the question is closed (-1).
     int askChoice(const QString& text, const QStringList& choices) override;

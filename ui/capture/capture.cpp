@@ -10,6 +10,7 @@
 #include "memoprinter.h"
 #include "memotextcommands.h"
 #include "recordlines.h"
+#include "savechangesquestion.h"
 #include "savecheck.h"
 #include "saveundername.h"
 
@@ -143,9 +144,8 @@ bool TfCapture::canClose()
 {
     if (!fModified || fItemName.isEmpty())
         return true;
-    switch (interaction().askQuestion(fFileName + QLatin1Char(' ') + fItemName
-            + QStringLiteral(" has been modified Do you wish to save changes?"),
-        IInteraction::Buttons::YesNoCancel)) {
+    switch (interaction().askQuestion(
+        SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
     case IInteraction::Answer::Yes:
         return Save();
     case IInteraction::Answer::No:

@@ -1,6 +1,7 @@
 #include "compareview.h"
 
 #include "linediff.h"
+#include "screenfit.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -72,7 +73,7 @@ TfCompareView::TfCompareView(const TCompareRequest& request, QWidget* parent)
     }
     connect(buttons->addButton(QDialogButtonBox::Close), &QPushButton::clicked, this, &QDialog::reject);
     grid->addWidget(buttons, 2, 0, 1, 2);
-    resize(1000, 600);
+    ScreenFit::resizeInside(this, QSize(1000, 600));
 }
 
 int TfCompareView::ask(const TCompareRequest& request, QWidget* parent)

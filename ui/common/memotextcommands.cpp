@@ -63,8 +63,8 @@ void askGoTo(TBasicMemo& memo, IInteraction& ui, bool column)
         return;
     const int number = IntOf(answer);
     if (number == 0) {
-        ui.showMessage(column ? QStringLiteral("Please enter a valid column number")
-                              : QStringLiteral("Please enter a valid line number"));
+        ui.showError(column ? QStringLiteral("Please enter a valid column number")
+                            : QStringLiteral("Please enter a valid line number"));
         return;
     }
     column ? goToColumn(memo, number) : goToLine(memo, number);
@@ -104,11 +104,11 @@ void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TM
     try {
         memo.Print(printer);
     } catch (const std::exception& error) {
-        ui.showMessage(QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
+        ui.showError(QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
         return;
     }
     if (printer.printerState() == QPrinter::Error) {
-        ui.showMessage(QStringLiteral("Error printing document the printer failed"));
+        ui.showError(QStringLiteral("Error printing document the printer failed"));
         return;
     }
     ui.showMessage(QStringLiteral("Document has been sent to the printer"));
@@ -129,7 +129,7 @@ bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path,
         return false;
     if (write(path))
         return true;
-    ui.showMessage(QStringLiteral("Cannot write the local file ") + path);
+    ui.showError(QStringLiteral("Cannot write the local file ") + path);
     return false;
 }
 

@@ -101,7 +101,7 @@ TCheckedSave TSaveCheck::saveOrSayWhy(ICheckedSaveTarget& target, int fileNo, QS
 {
     const TCheckedSave result = save(target, fileNo, fileName, itemName, record, loadedRecord);
     if (!result.failure.isEmpty())
-        fInteraction.showMessage(NotSavedMessage(fileName, itemName, result.failure));
+        fInteraction.showError(NotSavedMessage(fileName, itemName, result.failure));
     return result;
 }
 

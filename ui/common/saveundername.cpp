@@ -8,7 +8,7 @@ bool SaveUnderNewName(TDevManager* manager, IInteraction& ui, int& fileNo, QStri
     QString& itemName, const QString& newFileName, const QString& newItemName, QString& record)
 {
     if (!manager) {
-        ui.showMessage(
+        ui.showError(
             TSaveCheck::NotSavedMessage(newFileName, newItemName, QStringLiteral("there is no connection")));
         return false;
     }
@@ -17,7 +17,7 @@ bool SaveUnderNewName(TDevManager* manager, IInteraction& ui, int& fileNo, QStri
     QString savedFile = newFileName;
     QString savedItem = newItemName;
     if (!manager->saveItemAs(fileNo, fileName, itemName, savedFile, savedItem, record)) {
-        ui.showMessage(TSaveCheck::NotSavedMessage(savedFile, savedItem, manager->LastError()));
+        ui.showError(TSaveCheck::NotSavedMessage(savedFile, savedItem, manager->LastError()));
         return false;
     }
     fileName = savedFile;

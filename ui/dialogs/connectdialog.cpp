@@ -146,22 +146,46 @@ void TfConnect::selectType(const QString& typeText)
         cbDBType->setCurrentIndex(index);
 }
 
-void TfConnect::restoreLast()
+bool TfConnect::restoreLast()
 {
     const std::optional<TConnectionEntry> last = TConnectionHistory(fProductName).last();
     if (!last)
-        return;
+        return false;
     txtHost->setText(last->Host);
     txtAccount->setText(last->Account);
     txtUser->setText(last->User);
     selectType(last->DBType);
+    return true;
+}
+
+// Whether a session of the family can be made here: its client component
+// (a library or an automation object) can be loaded. Nothing is connected.
+bool TfConnect::canConnectWith(int family) const
+{
+    try {
+        std::unique_ptr<TCustomSession> probe;
+        return fMaker(family, probe) && probe && probe->CreateSession();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfConnect::selectFirstUsableType()
+{
+    for (int i = 0; i < cbDBType->count(); ++i) {
+        if (canConnectWith(FamilyOf(cbDBType->itemText(i)))) {
+            cbDBType->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 void TfConnect::prepare()
 {
     loadHistory();
     cbDBType->setCurrentIndex(0);
-    restoreLast();
+    if (!restoreLast())
+        selectFirstUsableType();
     pages->setCurrentIndex(0);
     if (!txtHost->text().isEmpty())
         txtPassword->setFocus();
@@ -199,7 +223,7 @@ bool TfConnect::connectToServer()
     }
     if (!fSess) {
         if (!fLastError.isEmpty())
-            fInteraction.showMessage(fLastError);
+            fInteraction.showError(fLastError);
         return false;
     }
     FDescription = txtHost->text() + " - " + txtAccount->text();

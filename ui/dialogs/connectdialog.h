@@ -42,7 +42,9 @@ public:
     // The family code of a database type text.
     static int FamilyOf(const QString& typeText);
 
-    // The steps of ShowConnect, also used on their own.
+    // The steps of ShowConnect, also used on their own. Without a last
+    // connection the database type is the first one whose client component
+    // works on this machine.
     void prepare();
     bool connectToServer();
     void recordConnection();
@@ -66,8 +68,10 @@ protected:
 private:
     QWidget* detailsPage();
     QWidget* historyPage();
-    void restoreLast();
+    bool restoreLast();
     void selectType(const QString& typeText);
+    void selectFirstUsableType();
+    bool canConnectWith(int family) const;
 
     IInteraction& fInteraction;
     std::unique_ptr<TCustomSession> fSess;

@@ -1,5 +1,6 @@
 #include "inputconvdialog.h"
 
+#include "conversioncodes.h"
 #include "customsession.h"
 #include "interaction.h"
 
@@ -39,15 +40,27 @@ TfInputConv::TfInputConv(IInteraction& interaction, QWidget* parent)
 
 void TfInputConv::convert()
 {
-    if (!fSession || Edit1->text().isEmpty() || Edit2->text().isEmpty())
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
         return;
-    lblResult->setText(fSession->IConv(Edit1->text(), Edit2->text()));
+    lblResult->setText(inputConversion(Edit1->text(), Edit2->text()));
+}
+
+QString TfInputConv::inputConversion(const QString& value, const QString& code) const
+{
+    if (fSession) {
+        const QString converted = fSession->IConv(value, code);
+        if (!converted.isEmpty())
+            return converted;
+    }
+    if (!IsKnownConversion(code))
+        return QString();
+    return InputConversion(value, code).value_or(QString());
 }
 
 bool TfInputConv::checkResult()
 {
     if (lblResult->text().isEmpty()) {
-        fInteraction.showMessage("Please supply a valid conversion");
+        fInteraction.showError("Please supply a valid conversion");
         return false;
     }
     return true;

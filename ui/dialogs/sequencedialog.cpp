@@ -37,13 +37,13 @@ TfSequence::TfSequence(IInteraction& interaction, QWidget* parent)
 bool TfSequence::checkInput()
 {
     if (txtText->text().isEmpty()) {
-        fInteraction.showMessage("Please specify the text to replace with the sequence numbers");
+        fInteraction.showError("Please specify the text to replace with the sequence numbers");
         return false;
     }
     bool ok = false;
     txtStart->text().trimmed().toInt(&ok);
     if (!ok) {
-        fInteraction.showMessage("Please enter a valid starting number");
+        fInteraction.showError("Please enter a valid starting number");
         return false;
     }
     return true;

@@ -87,7 +87,7 @@ bool TfSettings::saveSettings()
     bool ok = false;
     const int maxSelection = txtMaxSelection->text().trimmed().toInt(&ok);
     if (!ok) {
-        fInteraction.showMessage("'" + txtMaxSelection->text() + "' is not a valid integer value");
+        fInteraction.showError("'" + txtMaxSelection->text() + "' is not a valid integer value");
         return false;
     }
     fSettings.ProjectPath = txtProjectPath->text();
@@ -98,7 +98,7 @@ bool TfSettings::saveSettings()
     fSettings.AutoSavePath = txtAutoSavePath->text();
     fSettings.AutosaveInterval = spAutosaveInterval->value();
     if (!fSettings.Save()) {
-        fInteraction.showMessage("The settings could not be saved to " + fSettings.FileName());
+        fInteraction.showError("The settings could not be saved to " + fSettings.FileName());
         return false;
     }
     return true;

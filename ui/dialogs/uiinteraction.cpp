@@ -49,6 +49,12 @@ void TUiInteraction::showMessage(const QString& text)
     QMessageBox::information(fParent, kCaption, text);
 }
 
+void TUiInteraction::showError(const QString& text)
+{
+    const TFocusReturn focusBack;
+    QMessageBox::critical(fParent, kCaption, text);
+}
+
 IInteraction::Answer TUiInteraction::askQuestion(const QString& text, Buttons buttons)
 {
     const TFocusReturn focusBack;

@@ -15,6 +15,7 @@ public:
     void setParent(QWidget* parent) { fParent = parent; }
 
     void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
     Answer askQuestion(const QString& text, Buttons buttons) override;
     int askChoice(const QString& text, const QStringList& choices) override;
     bool inputQuery(const QString& caption, const QString& prompt, QString& value) override;

@@ -120,7 +120,7 @@ bool TfDictionary::ShowDictionary(const QString& fileName)
     TCustomSession* session = Manager ? Manager->Session() : nullptr;
     int fileNo = -1;
     if (!session || !session->OpenDict(fileName, fileNo)) {
-        interaction().showMessage(QStringLiteral("Cannot open DICT ") + fileName);
+        interaction().showError(QStringLiteral("Cannot open DICT ") + fileName);
         return false;
     }
     FFileName = fileName;
@@ -312,7 +312,7 @@ bool TfDictionary::canClose()
     if (!anyMarked())
         return true;
     // Closing now would lose the rows the server refused.
-    interaction().showMessage(QStringLiteral("Some items of DICT ") + FFileName
+    interaction().showError(QStringLiteral("Some items of DICT ") + FFileName
         + QStringLiteral(" could not be saved; the window stays open"));
     return false;
 }
@@ -364,7 +364,7 @@ bool TfDictionary::doAction(int action)
     case acPrint: {
         QPrinter printer;
         if (dialogs().askPrinter(printer) && !PrintTo(printer))
-            interaction().showMessage(QStringLiteral("Error printing document the printer failed"));
+            interaction().showError(QStringLiteral("Error printing document the printer failed"));
         break;
     }
     default:

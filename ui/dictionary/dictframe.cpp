@@ -171,7 +171,7 @@ void TFrDict::Next()
 bool TFrDict::fail(const QString& message)
 {
     if (fInteraction)
-        fInteraction->showMessage(message);
+        fInteraction->showError(message);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "languagefactory.h"
 #include "languagehost.h"
 #include "recordtext.h"
+#include "savechangesquestion.h"
 #include "uiinteraction.h"
 
 #include <QCloseEvent>
@@ -389,16 +390,13 @@ bool TfEditorForm::canClose()
     // a new connection) is read-only but still holds the user's changes.
     if ((FReadOnly && !fLockLost) || !fModified)
         return true;
-    const QString what = fItemName.isEmpty()
-        ? QStringLiteral("New item has not been saved")
-        : fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" has been modified");
     switch (interaction().askQuestion(
-        what + QStringLiteral(" Do you wish to save changes?"), IInteraction::Buttons::YesNoCancel)) {
+        SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
     case IInteraction::Answer::Yes:
         if (Save())
             return true;
         if (!fSaveFailure.isEmpty()) {
-            interaction().showMessage(fFileName + QLatin1Char(' ') + fItemName
+            interaction().showError(fFileName + QLatin1Char(' ') + fItemName
                 + QStringLiteral(" was not saved: ") + fSaveFailure
                 + QStringLiteral(". Nothing has been closed."));
         }

@@ -451,8 +451,8 @@ void TfEditorForm::askLine(bool column)
         return;
     const int number = IntOf(answer);
     if (number == 0) {
-        interaction().showMessage(column ? QStringLiteral("Please enter a valid column number")
-                                         : QStringLiteral("Please enter a valid line number"));
+        interaction().showError(column ? QStringLiteral("Please enter a valid column number")
+                                       : QStringLiteral("Please enter a valid line number"));
         return;
     }
     if (column)
@@ -585,12 +585,12 @@ void TfEditorForm::Print()
     try {
         fMemo->Print(printer);
     } catch (const std::exception& error) {
-        interaction().showMessage(
+        interaction().showError(
             QStringLiteral("Error printing document ") + QString::fromLocal8Bit(error.what()));
         return;
     }
     if (printer.printerState() == QPrinter::Error) {
-        interaction().showMessage(
+        interaction().showError(
             QStringLiteral("Error printing document ") + QStringLiteral("the printer failed"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "editordialogs.h"
 #include "interaction.h"
 #include "recordgridmodel.h"
+#include "savechangesquestion.h"
 #include "savecheck.h"
 #include "saveundername.h"
 #include "tableprinter.h"
@@ -196,13 +197,13 @@ void TfValueGridForm::updateCell(const QString& typed)
     if (fReadOnly)
         return;
     if (fShowingRow < 0 || fShowingCol < 0) {
-        interaction().showMessage(QStringLiteral("Please select the cell to update"));
+        interaction().showError(QStringLiteral("Please select the cell to update"));
         return;
     }
     QString stored;
     if (!StoredValueOf(typed, fShowAs, stored)) {
-        interaction().showMessage(fShowAs == TShowAs::Date ? QStringLiteral("Could not convert date")
-                                                           : QStringLiteral("Could not convert time"));
+        interaction().showError(fShowAs == TShowAs::Date ? QStringLiteral("Could not convert date")
+                                                         : QStringLiteral("Could not convert time"));
         return;
     }
     fModel->setData(fModel->index(fShowingRow, fShowingCol), stored);
@@ -283,11 +284,8 @@ bool TfValueGridForm::canClose()
 {
     if (fReadOnly || !fModified)
         return true;
-    const QString what = fItemName.isEmpty()
-        ? QStringLiteral("New item has not been saved")
-        : fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" has been modified");
     switch (interaction().askQuestion(
-        what + QStringLiteral(" Do you wish to save changes?"), IInteraction::Buttons::YesNoCancel)) {
+        SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
     case IInteraction::Answer::Yes:
         return Save();
     case IInteraction::Answer::No:
@@ -402,7 +400,7 @@ bool TfValueGridForm::doAction(int action)
     case acPrint: {
         QPrinter printer;
         if (dialogs().askPrinter(printer) && !PrintTo(printer))
-            interaction().showMessage(QStringLiteral("Error printing document the printer failed"));
+            interaction().showError(QStringLiteral("Error printing document the printer failed"));
         break;
     }
     case acCopy:

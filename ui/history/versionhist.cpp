@@ -106,7 +106,7 @@ bool TfVersionHist::showVersionAt(int row)
     const QString version = cell->text();
     QString record;
     if (!Manager || !Manager->getVersion(fFileName, fItemName, version, record)) {
-        interaction().showMessage(QStringLiteral("Cannot get version"));
+        interaction().showError(QStringLiteral("Cannot get version"));
         return false;
     }
     fMemo->setReadOnly(false);

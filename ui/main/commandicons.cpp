@@ -41,6 +41,7 @@ const QHash<QString, QString>& iconNames()
         { "load", "document-import" },
         { "loadWord", "document-import" },
         { "loadItem", "document-import" },
+        { "loadInclude", "document-import" },
         { "loadAll", "document-import" },
         // File
         { "new", "document-new" },
@@ -51,6 +52,8 @@ const QHash<QString, QString>& iconNames()
         { "openLocal", "folder-open" },
         { "save", "document-save" },
         { "reconnect", "view-refresh" },
+        { "disconnect", "network-offline" },
+        { "connectAnother", "network-server" },
         // View
         { "secondTabs", "view-split-left-right" },
         { "dictionary", "accessories-dictionary" },
@@ -77,6 +80,7 @@ const QHash<QString, QString>& iconNames()
         { "settings", "preferences-system" },
         { "accountSettings", "preferences-other" },
         { "about", "help-about" },
+        { "shortcuts", "preferences-desktop-keyboard" },
         // Application menu
         { "appMenu", "open-menu" },
         { "loadTemplate", "text-x-generic-template" },

@@ -2,7 +2,6 @@
 
 #include "accountsettings.h"
 #include "commandtable.h"
-#include "connectdialog.h"
 #include "customlanguage.h"
 #include "customsession.h"
 #include "developerserver.h"
@@ -17,7 +16,9 @@
 #include "paneldock.h"
 #include "parser.h"
 #include "pinnedform.h"
+#include "productversion.h"
 #include "ribbon.h"
+#include "screenfit.h"
 #include "searchresults.h"
 #include "settings.h"
 #include "sidepanels.h"
@@ -65,7 +66,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
         interaction = fOwnUi.get();
     }
     fUi = interaction;
-    setWindowTitle("Torvane 2");
+    setWindowTitle(ProductCaption());
     fClosing = false;
     fManager = std::make_unique<TDevManager>();
     attachManager();
@@ -89,7 +90,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     fTimer->ping = [this] { fManager->Ping(); };
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
     fTimer->timer().start();
-    resize(1200, 800);
+    ScreenFit::resizeInside(this, QSize(1200, 800));
 }
 
 TFMain::~TFMain()
@@ -134,7 +135,7 @@ void TFMain::buildLayout()
     QStringList patternProblems;
     fOutput->setMessageReaders(compileMessageReaders(*fLanguages, patternProblems));
     if (!patternProblems.isEmpty())
-        fUi->showMessage("These compiler message patterns are not regular expressions and are not used:\n"
+        fUi->showError("These compiler message patterns are not regular expressions and are not used:\n"
             + patternProblems.join('\n'));
     connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openAtLine);
     fDock->tabBase()->addTab(fResults, "Search Results");
@@ -154,15 +155,12 @@ bool TFMain::startUp()
 {
     if (!fManager->Settings().HasIniFile) {
         if (!fManager->Settings().LoadError.isEmpty())
-            fUi->showMessage("The settings file could not be read, so defaults apply and it is not written: "
+            fUi->showError("The settings file could not be read, so defaults apply and it is not written: "
                 + fManager->Settings().LoadError);
         showSettings();
     }
-    TfConnect dialog(*fUi, this);
-    dialog.setProductName("Torvane");
-    dialog.setHasQM(true);
     std::unique_ptr<TCustomSession> session;
-    if (!dialog.ShowConnect(session))
+    if (!runConnectionDialog(session))
         return false;
     return connectWith(std::move(session));
 }
@@ -171,7 +169,8 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
 {
     if (!fManager->Init(std::move(session), fUi))
         return false;
-    const QString caption = windowTitle() + " - " + fManager->Server()->Title();
+    enableCommandsForConnection(true);
+    const QString caption = ProductCaption() + " - " + fManager->Server()->Title();
     setWindowTitle(caption);
     fRibbon->setToolTip(caption);
     fTimer->restartClock(QDateTime::currentDateTime());

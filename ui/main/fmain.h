@@ -68,6 +68,18 @@ public:
     bool startUp();
     // The part of start-up after the connection dialog.
     bool connectWith(std::unique_ptr<TCustomSession> session);
+    // Disconnect: every window closes after the usual save prompts (a
+    // refusal stops here and answers false), the side panels go and the
+    // connection is closed. Only commands that need no server stay enabled.
+    bool disconnectAccount();
+    // Disconnects, then runs the connection dialog again and connects to
+    // what it gives. False when a window refused to close, the dialog was
+    // cancelled or the connection was refused (the workbench then stays
+    // disconnected).
+    bool connectToAnotherAccount();
+    // The connection dialog (TfConnect by default; tests give their own):
+    // true with an open session, false when cancelled.
+    std::function<bool(std::unique_ptr<TCustomSession>& session)> connectionDialog;
 
     TDevManager& manager() const { return *fManager; }
     TLanguageFactory& languages() const { return *fLanguages; }
@@ -197,6 +209,9 @@ private:
     void showSettings();
     void showAccountSettings();
     void showAbout();
+    void showKeyboardShortcuts();
+    bool runConnectionDialog(std::unique_ptr<TCustomSession>& session);
+    void enableCommandsForConnection(bool connected);
     QWidget* helpViewer();
     TKeywordReference& keywordReference();
 
@@ -224,6 +239,7 @@ private:
     QComboBox* cbFontSize = nullptr;
     QLineEdit* txtQuickSearch = nullptr;
     QPointer<QWidget> fHelp;
+    QPointer<QWidget> fShortcutsWindow;
     QPointer<TSidePanels> fSidePanels;
     int fAutoSaveInterval = 60;
     bool fClosing = false;

@@ -23,7 +23,6 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QToolButton>
 
 #include <map>
 
@@ -89,6 +88,8 @@ void TFMain::buildCommands()
     t.add(act("load", "Load", "Load", {}, acLoadWord));
     t.add(act("loadWord", "Word at Cursor", "Word at Cursor", {}, acLoadWord));
     t.add(act("loadItem", "Item at Cursor", "Item at Cursor", {}, acLoadItem));
+    t.add(act("loadInclude", "Include at Cursor", "Open the item that the include line at the cursor names",
+        {}, acLoadItem));
     t.add(act("loadAll", "All Includes", "All Includes", {}, acLoadAll));
     // Home: File
     t.add(run("new", "New", "New", { key(Qt::ALT | Qt::Key_N) }, [this] { newSourceEditor(QString()); }));
@@ -133,7 +134,9 @@ void TFMain::buildCommands()
     t.add(run("settings", "Settings", "Settings", {}, [this] { showSettings(); }));
     t.add(run(
         "accountSettings", "Account Settings", "Account Settings", {}, [this] { showAccountSettings(); }));
-    t.add(run("about", "?", "About", {}, [this] { showAbout(); }));
+    t.add(run("about", "About Torvane", "About Torvane", {}, [this] { showAbout(); }));
+    t.add(run("shortcuts", "Keyboard Shortcuts", "The keys of every command", {},
+        [this] { showKeyboardShortcuts(); }));
     // Application menu
     t.add(run("appMenu", "File", "File", { key(Qt::ALT | Qt::Key_F) }, [this] { fRibbon->openAppMenu(); }));
     t.add(run("loadTemplate", "Load Template", "Load Template", {}, [this] { loadTemplate(); }));
@@ -153,6 +156,11 @@ void TFMain::buildCommands()
     t.add(act("close", "Close", "Close", {}, acClose));
     t.add(run("reconnect", "Reconnect", "Connect to the server again (asks for the password)", {},
         [this] { reconnect(); }));
+    t.add(run("disconnect", "Disconnect", "Close every window and the connection", {},
+        [this] { disconnectAccount(); }));
+    t.add(run("connectAnother", "Connect to Another Account",
+        "Close every window and the connection, then connect again", {},
+        [this] { connectToAnotherAccount(); }));
     t.add(run("exit", "Exit", "Exit", {}, [this] { close(); }));
 }
 
@@ -186,7 +194,7 @@ void TFMain::buildRibbon()
     r.addButton("Home", "Navigation", "prevSection");
     r.addButton("Home", "Navigation", "goTo", QString(),
         { "goToLine", "goToSection", "goToColumn", "goToValue", "blockEnd", "blockStart" });
-    r.addButton("Home", "Navigation", "load", QString(), { "loadWord", "loadItem", "loadAll" });
+    r.addButton("Home", "Navigation", "load", QString(), { "loadWord", "loadItem", "loadInclude", "loadAll" });
     r.addLargeButton("Home", "File", "new", "newDrop");
     r.addLargeButton("Home", "File", "open", QString(), { "openEdit", "openReadOnly", "openLocal" });
     r.addLargeButton("Home", "File", "save");
@@ -208,9 +216,7 @@ void TFMain::buildRibbon()
     r.addButton("Insert", "Data", "sequence");
     r.addLargeButton("Tools", "Settings", "settings");
     r.addLargeButton("Tools", "Settings", "accountSettings");
-    auto* help = new QToolButton(&r);
-    help->setDefaultAction(fCommands->action("about"));
-    r.setCornerWidget(help, Qt::TopRightCorner);
+    r.addCornerButton("?", { "about", "shortcuts" });
     r.setAppMenu({
         { QString(), "New Item", { "new", "loadTemplate" } },
         { QString(), "Open Item", { "openItem", "openItemReadOnly", "openItemLocal", "openData" } },
@@ -221,6 +227,8 @@ void TFMain::buildRibbon()
         { "properties", QString(), {} },
         { "close", QString(), {} },
         { "reconnect", QString(), {} },
+        { "disconnect", QString(), {} },
+        { "connectAnother", QString(), {} },
         { "exit", QString(), {} },
     });
     for (const char* id : { "save", "build", "catalog" })

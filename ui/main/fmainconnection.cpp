@@ -54,7 +54,7 @@ bool TFMain::reconnect()
     password.fill(QLatin1Char(' '));
     password.clear();
     if (!ok) {
-        fUi->showMessage(QStringLiteral("Could not connect again: ") + fManager->LastError());
+        fUi->showError(QStringLiteral("Could not connect again: ") + fManager->LastError());
         return false;
     }
     FEditors.sendToAll(acReconnected);

@@ -2,6 +2,7 @@
 // search and settings.
 #include "fmain.h"
 
+#include "aboutbox.h"
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
 #include "commandtable.h"
@@ -23,13 +24,13 @@
 #include "sequencedialog.h"
 #include "settings.h"
 #include "settingsdialog.h"
+#include "shortcutswindow.h"
 #include "snippetprompts.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -175,7 +176,7 @@ void TFMain::loadTemplate()
         = JoinPath(JoinPath(fManager->Settings().TemplatePath, category), templateName) + ".txt";
     QString text, error;
     if (!ReadFileText(path, text, error)) {
-        fUi->showMessage("Error reading template");
+        fUi->showError("Error reading template");
         return;
     }
     newSourceEditor(text);
@@ -271,7 +272,7 @@ void TFMain::insertCharacter()
     if (code > 0 && code <= 0xFFFF)
         fRouter.doAction(acInsertText, QString(QChar(char16_t(code))));
     else
-        fUi->showMessage("Please enter a valid number");
+        fUi->showError("Please enter a valid number");
 }
 
 void TFMain::goToValue()
@@ -283,7 +284,7 @@ void TFMain::goToValue()
     if (number > 0)
         fRouter.doAction(acGoToValue, number);
     else
-        fUi->showMessage("Please enter a valid number");
+        fUi->showError("Please enter a valid number");
 }
 
 void TFMain::convertData()
@@ -341,14 +342,19 @@ void TFMain::showAccountSettings()
 
 void TFMain::showAbout()
 {
-    const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("unknown")
-                                                                         : QApplication::applicationVersion();
     const TFocusReturn focusBack;
-    QMessageBox box(this);
-    box.setWindowTitle("About Torvane");
-    box.setTextFormat(Qt::RichText);
-    box.setText("<b>Torvane</b><br>" + QApplication::applicationName() + "<br>Version " + version
-        + "<br>Copyright Ostrel<br><a href=\"https://ostrel.example/torvane\">ostrel.example/torvane</a>");
-    box.addButton("Close", QMessageBox::AcceptRole);
+    TfAbout box(this);
     box.exec();
+}
+
+// A window of its own, not modal: it can stay open beside the work.
+void TFMain::showKeyboardShortcuts()
+{
+    if (!fShortcutsWindow) {
+        fShortcutsWindow = new TfKeyboardShortcuts(*fCommands, *fRibbon, this);
+        fShortcutsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    fShortcutsWindow->show();
+    fShortcutsWindow->raise();
+    fShortcutsWindow->activateWindow();
 }

@@ -106,7 +106,7 @@ void TFMain::openHistory(const QString& fileName, const QString& itemName)
 {
     QString history;
     if (!fManager->getHistory(fileName, itemName, history)) {
-        fUi->showMessage("Unable to get history for " + itemName);
+        fUi->showError("Unable to get history for " + itemName);
         return;
     }
     try {

@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "ribbonlentcontrol.h"
 #include "ribbonpage.h"
+#include "screenfit.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -118,6 +119,11 @@ QToolButton* TRibbon::addCommandButton(const QString& page, const QString& group
         g.hasCollapsedIcon = true;
     }
     fButtons.insert(id, button);
+    const QString where = page + QStringLiteral(" > ") + groupName;
+    notePlace(id, where);
+    notePlace(dropId, where);
+    for (const QString& sub : menuIds)
+        notePlace(sub, where + QStringLiteral(" > ") + fCommands.action(id)->text());
     return button;
 }
 
@@ -161,6 +167,41 @@ QWidget* TRibbon::withDropArrow(QToolButton* button, const QString& dropId, Size
     return control;
 }
 
+// A command shown in several places is listed where it was placed first.
+void TRibbon::notePlace(const QString& id, const QString& place)
+{
+    if (!id.isEmpty() && !fPlaces.contains(id))
+        fPlaces.insert(id, place);
+}
+
+QToolButton* TRibbon::addCornerButton(const QString& caption, const QStringList& menuIds)
+{
+    fCornerButton = new QToolButton(this);
+    fCornerButton->setText(caption);
+    fCornerButton->setObjectName(QStringLiteral("tbCorner"));
+    fCornerButton->setPopupMode(QToolButton::InstantPopup);
+    // The "?" shows as the help icon; its text stays for screen readers.
+    fCornerButton->setIcon(fCommands.action(menuIds.value(0))->icon());
+    fCornerButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    fCornerButton->setToolTip(QStringLiteral("Help"));
+    auto* menu = new QMenu(fCornerButton);
+    for (const QString& id : menuIds) {
+        menu->addAction(fCommands.action(id));
+        notePlace(id, caption);
+    }
+    fCornerButton->setMenu(menu);
+    setCornerWidget(fCornerButton, Qt::TopRightCorner);
+    return fCornerButton;
+}
+
+QStringList TRibbon::pageCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < count(); ++i)
+        captions << tabText(i);
+    return captions;
+}
+
 void TRibbon::offerCollapsed(
     const Group& g, const QString& id, const QString& dropId, const QStringList& menuIds)
 {
@@ -193,15 +234,19 @@ void TRibbon::addWidget(const QString& page, const QString& groupName, QWidget* 
 void TRibbon::setAppMenu(const QList<TAppMenuItem>& items)
 {
     fAppMenu->clear();
+    const QString file = fAppButton->text();
     for (const TAppMenuItem& item : items) {
         if (item.subIds.isEmpty()) {
             fAppMenu->addAction(fCommands.action(item.id));
+            notePlace(item.id, file);
             continue;
         }
         // A sub-menu shows the icon of its first command.
         QMenu* sub = fAppMenu->addMenu(fCommands.action(item.subIds.first())->icon(), item.caption);
-        for (const QString& id : item.subIds)
+        for (const QString& id : item.subIds) {
             sub->addAction(fCommands.action(id));
+            notePlace(id, file + QStringLiteral(" > ") + item.caption);
+        }
     }
 }
 
@@ -216,7 +261,7 @@ void TRibbon::popupUnder(const QString& id, QWidget* panel) const
         if (widget(i)->isAncestorOf(anchor))
             anchor = static_cast<TRibbonPage*>(widget(i))->visibleAnchor(anchor);
     }
-    panel->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     panel->show();
+    ScreenFit::moveInside(panel, anchor->mapToGlobal(QPoint(0, anchor->height())));
     panel->raise();
 }

@@ -40,7 +40,17 @@ public:
     void addWidget(const QString& page, const QString& group, QWidget* widget);
     void setAppMenu(const QList<TAppMenuItem>& items);
 
+    // The button in the right corner (the '?' button): a menu of commands.
+    QToolButton* addCornerButton(const QString& caption, const QStringList& menuIds);
+    QToolButton* cornerButton() const { return fCornerButton; }
+
     QToolButton* button(const QString& id) const { return fButtons.value(id); }
+    // Where the user finds command `id`: "Home > Navigation", "Home >
+    // Navigation > Load" for a button's menu, "File > Save As" for the
+    // application menu; empty for a command placed nowhere.
+    QString placeOf(const QString& id) const { return fPlaces.value(id); }
+    // The pages' captions as shown, with their access keys ("&Home").
+    QStringList pageCaptions() const;
     QToolButton* appMenuButton() const { return fAppButton; }
     void openAppMenu();
     // Shows a drop-down panel under the button of command `id`.
@@ -67,10 +77,13 @@ private:
     void placeFullHeight(Group& group, QWidget* control);
     void offerCollapsed(
         const Group& group, const QString& id, const QString& dropId, const QStringList& menuIds);
+    void notePlace(const QString& id, const QString& place);
 
     const TCommandTable& fCommands;
     QHash<QString, Group> fGroups;
     QHash<QString, QToolButton*> fButtons;
+    QHash<QString, QString> fPlaces;
     QToolButton* fAppButton = nullptr;
+    QToolButton* fCornerButton = nullptr;
     QMenu* fAppMenu = nullptr;
 };

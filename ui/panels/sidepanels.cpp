@@ -128,9 +128,10 @@ void TSidePanels::attachMainHooks()
     };
     fMain.openSearchPanel = [this] { openSearchPanel(); };
     if (!fMain.chooseTemplate) {
-        fMain.chooseTemplate = [this](QString& templateName, QString& category) {
+        // The hook outlives these panels (it is kept when they are made again).
+        fMain.chooseTemplate = [main = &fMain](QString& templateName, QString& category) {
             const TFocusReturn focusBack;
-            TfNew dialog(fMain.manager().Settings(), &fMain);
+            TfNew dialog(main->manager().Settings(), main);
             return dialog.ShowNew(templateName, category);
         };
     }
@@ -138,9 +139,9 @@ void TSidePanels::attachMainHooks()
     // real dialogs; a main window answering through another interaction
     // (a recorder) keeps its own prompt route.
     if (dynamic_cast<TUiInteraction*>(&fMain.ui())) {
-        fMain.askPrompts = [this](const QStringList& names, QStringList& answers) {
+        fMain.askPrompts = [main = &fMain](const QStringList& names, QStringList& answers) {
             const TFocusReturn focusBack;
-            TfPrompts dialog(&fMain);
+            TfPrompts dialog(main);
             return dialog.GetPrompts("Enter Prompts", names, answers);
         };
     }

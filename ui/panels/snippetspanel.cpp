@@ -4,6 +4,7 @@
 #include "devmanager.h"
 #include "interaction.h"
 #include "panelcaption.h"
+#include "screenfit.h"
 #include "settings.h"
 #include "snippets.h"
 #include "snippettext.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-const int kSectionRole = Qt::UserRole + 1;   // on column 1: true for a section row
-const int kContentRole = Qt::UserRole + 2;   // on column 1: the snippet as stored
+const int kSectionRole = Qt::UserRole + 1; // on column 1: true for a section row
+const int kContentRole = Qt::UserRole + 2; // on column 1: the snippet as stored
 const int kFoldColumnWidth = 20;
 const int kRowHeight = 21;
 
@@ -33,7 +34,7 @@ QBrush sectionBrush()
     return QBrush(gradient);
 }
 
-}  // namespace
+} // namespace
 
 TfSnippets::TfSnippets(QWidget* parent)
     : TPinnedForm(parent)
@@ -77,8 +78,8 @@ TfSnippets::TfSnippets(QWidget* parent)
 
     connect(tbAdd, &QToolButton::clicked, this, &TfSnippets::showAddPanel);
     connect(gSnippets, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row); });
-    connect(gSnippets, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { rowDoubleClicked(row); });
+    connect(
+        gSnippets, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { rowDoubleClicked(row); });
 }
 
 TfSnippets::~TfSnippets()
@@ -141,7 +142,7 @@ void TfSnippets::addSnippet(const QString& snippet, const QString& section)
     // The snippet stays in the store either way; a failed save is told so
     // that the user does not count on it after a restart.
     if (!file.isEmpty() && !Manager->Snippets().save(file) && Manager->MainForm())
-        Manager->MainForm()->showMessage(QStringLiteral("The snippets could not be saved to ") + file);
+        Manager->MainForm()->showError(QStringLiteral("The snippets could not be saved to ") + file);
     loadSnippets();
 }
 
@@ -176,7 +177,7 @@ void TfSnippets::rowDoubleClicked(int row)
 
 void TfSnippets::showAddPanel()
 {
-    fAddPanel->move(tbAdd->mapToGlobal(QPoint(0, tbAdd->height())));
     fAddPanel->show();
+    ScreenFit::moveInside(fAddPanel, tbAdd->mapToGlobal(QPoint(0, tbAdd->height())));
     frAdd->snippetBox()->setFocus();
 }

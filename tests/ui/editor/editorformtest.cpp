@@ -112,7 +112,7 @@ TEST_F(EditorFormTest, CloseQuery)
         ui.questions.clear();
         ui.answers = { c.answer };
         EXPECT_EQ(form->canClose(), c.mayClose) << c.name;
-        EXPECT_EQ(ui.questions, QStringList { "BP MAIN has been modified Do you wish to save changes?" })
+        EXPECT_EQ(ui.questions, QStringList { "BP MAIN has been modified. Do you wish to save changes?" })
             << c.name;
         EXPECT_EQ(server.savedRecords.size(), c.saves) << c.name;
     }
@@ -125,7 +125,7 @@ TEST_F(EditorFormTest, CloseQueryOfNewItemAndOfUnchangedWindow)
     form->setText("x");
     ui.answers = { IInteraction::Answer::No };
     EXPECT_TRUE(form->canClose());
-    EXPECT_EQ(ui.questions, QStringList { "New item has not been saved Do you wish to save changes?" });
+    EXPECT_EQ(ui.questions, QStringList { "New item has not been saved. Do you wish to save changes?" });
 }
 
 TEST_F(EditorFormTest, ReadOnlyWindow)

@@ -51,6 +51,7 @@ const RouteCase kRoutes[] = {
     { "BlockStart", "blockStart", {}, { "do 33" } },
     { "LoadWord", "loadWord", {}, { "do 62" } },
     { "LoadItem", "loadItem", {}, { "do 63" } },
+    { "LoadInclude", "loadInclude", {}, { "do 63" } },
     { "LoadAll", "loadAll", {}, { "do 64" } },
     { "ValueMark", "valueMark", {}, { QString("do 7 ") + QChar(0xFD) } },
     { "SubValueMark", "subValueMark", {}, { QString("do 7 ") + QChar(0xFC) } },

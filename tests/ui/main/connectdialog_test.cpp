@@ -67,6 +67,7 @@ protected:
             return true;
         });
         d->prepare();
+        families.clear(); // the families tried for the default type
         return d;
     }
 
@@ -121,6 +122,35 @@ TEST_F(ConnectDialogTest, OffersTheFourChoicesInOrder)
         choices, (QStringList { "Rocket UniVerse", "Rocket UniData", "Rocket D3", "Ladybridge OpenQM" }));
     d->setHasQM(true);
     EXPECT_EQ(d->cbDBType->count(), 4);
+}
+
+// Without a last connection the type is the first family whose client
+// component can be created here; the last connection's type wins over it.
+TEST_F(ConnectDialogTest, TheDefaultTypeIsTheFirstFamilyThatCanConnectHere)
+{
+    const auto onlyQM = [](int family, std::unique_ptr<TCustomSession>& s) {
+        s = std::make_unique<ConnectingSession>(family, family == 4 ? QString() : QString("no component"));
+        return true;
+    };
+    TfConnect first(ui);
+    first.setHasQM(true);
+    first.setSessionMaker(onlyQM);
+    first.prepare();
+    EXPECT_EQ(first.cbDBType->currentText(), "Ladybridge OpenQM");
+
+    TfConnect none(ui);
+    none.setHasQM(true);
+    none.setSessionMaker([](int, std::unique_ptr<TCustomSession>&) { return false; });
+    none.prepare();
+    EXPECT_EQ(none.cbDBType->currentText(), "Rocket UniVerse");
+
+    TConnectionHistory("Torvane").recordConnection({ "h", "A", "u", "Rocket D3" });
+    TfConnect remembered(ui);
+    remembered.setHasQM(true);
+    remembered.setSessionMaker(onlyQM);
+    remembered.prepare();
+    EXPECT_EQ(remembered.cbDBType->currentText(), "Rocket D3");
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(ConnectDialogTest, FirstConnectionIsEntryOneAndTheLastOne)
@@ -202,7 +232,7 @@ TEST_F(ConnectDialogTest, FailedConnectionShowsTheSessionsMessageAndStoresNothin
 {
     auto d = dialog("OpenQM client library is not installed");
     EXPECT_FALSE(connectAs(*d, "h", "A", "u", "Ladybridge OpenQM"));
-    EXPECT_EQ(ui.messages, QStringList { "OpenQM client library is not installed" });
+    EXPECT_EQ(ui.errors, QStringList { "OpenQM client library is not installed" });
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(QSettings("Ostrel", "Torvane").allKeys().isEmpty());
     EXPECT_FALSE(d->Connected());

@@ -346,7 +346,7 @@ TEST_F(DataWindows, GridSaveRefusedKeepsTheEditAndSaysSo)
     ui.answers = { IInteraction::Answer::Cancel };
     main->commands().run("close");
     EXPECT_EQ(main->editors().count(), 1);
-    EXPECT_EQ(ui.questions.value(0), "CUSTOMERS 1002 has been modified Do you wish to save changes?");
+    EXPECT_EQ(ui.questions.value(0), "CUSTOMERS 1002 has been modified. Do you wish to save changes?");
 }
 
 TEST_F(DataWindows, GridWindowAnswersItsEditWindowTable)

@@ -138,6 +138,7 @@ TEST_F(MainWindowTest, CollapsedGroupOffersItsCommandsAndControls)
     auto* file = main->ribbon().findChild<QToolButton*>("collapsedFile");
     ASSERT_TRUE(file && file->isVisible());
     QWidget panel;
+    panel.resize(100, 50); // small enough to open there on any screen
     main->ribbon().popupUnder("new", &panel);
     EXPECT_EQ(panel.pos(), file->mapToGlobal(QPoint(0, file->height())));
     panel.hide();

@@ -89,6 +89,7 @@ public:
     {
     }
     void showMessage(const QString& text) override { fReal.showMessage(text); }
+    void showError(const QString& text) override { fReal.showError(text); }
     Answer askQuestion(const QString& text, Buttons buttons) override
     {
         return fReal.askQuestion(text, buttons);
@@ -178,6 +179,17 @@ int main(int argc, char** argv)
     connect.prepare();
     connect.show();
     bool ok = shoot(out, "connection-dialog.png");
+    // A wrong password: the dialog says why, with the error icon. The box
+    // runs its own loop: the shot is taken from inside it.
+    connect.txtPassword->setText("wrong");
+    bool errorShot = false;
+    QTimer::singleShot(300, &main, [&] {
+        errorShot = shoot(out, "connection-error.png");
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != &connect)
+            box->close();
+    });
+    connect.connectToServer();
+    ok = errorShot && ok;
     connect.txtPassword->setText(DevServerProcess::kPassword);
     if (!connect.connectToServer() || !main.connectWith(connect.takeSession())) {
         std::fprintf(stderr, "could not connect\n");

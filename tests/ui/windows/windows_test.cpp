@@ -232,7 +232,7 @@ TEST(Windows, CaptureAsksToSaveOnlyOnceItIsARecord)
     w.ui.answers = { IInteraction::Answer::Cancel, IInteraction::Answer::No };
     EXPECT_FALSE(capture->canClose());
     EXPECT_TRUE(capture->canClose());
-    EXPECT_EQ(w.ui.questions.value(0), "BP.OUT LIST has been modified Do you wish to save changes?");
+    EXPECT_EQ(w.ui.questions.value(0), "BP.OUT LIST has been modified. Do you wish to save changes?");
 }
 
 // The server side of the capture's save: holds one record, which another

@@ -1,0 +1,94 @@
+// The Keyboard Shortcuts window lists the keys the commands are bound to,
+// where each command is found, and is reached from the '?' button.
+#include "commandtable.h"
+#include "fmain.h"
+#include "mainwindowfixture.h"
+#include "ribbon.h"
+#include "shortcutswindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class ShortcutsWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        makeMain();
+        connectScripted();
+    }
+
+    QString cell(const TfKeyboardShortcuts& window, int row, int column)
+    {
+        return window.gKeys->item(row, column)->text();
+    }
+};
+
+TEST_F(ShortcutsWindowTest, EveryKeyShownIsTheKeyBound)
+{
+    TfKeyboardShortcuts window(main->commands(), main->ribbon());
+    int withKeys = 0;
+    for (const TCommandDef& def : main->commands().commands()) {
+        const QString place = main->ribbon().placeOf(def.id);
+        if (place.isEmpty() && def.shortcuts.isEmpty())
+            continue;
+        const int row = window.rowOf(QString(def.caption).remove('&'), place);
+        ASSERT_GE(row, 0) << def.id.toStdString();
+        QStringList bound;
+        for (const QKeySequence& key : main->commands().action(def.id)->shortcuts()) {
+            bound << key.toString(QKeySequence::NativeText);
+            EXPECT_EQ(main->commands().commandForKey(key), def.id) << def.id.toStdString();
+        }
+        EXPECT_EQ(cell(window, row, TfKeyboardShortcuts::colKeys), bound.join(", ")) << def.id.toStdString();
+        withKeys += bound.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(withKeys, 0); // the keys are bound once connected
+}
+
+TEST_F(ShortcutsWindowTest, CommandsAreListedWhereTheUserFindsThem)
+{
+    TfKeyboardShortcuts window(main->commands(), main->ribbon());
+    const struct {
+        const char* caption;
+        const char* place;
+        const char* keys;
+    } rows[] = {
+        { "Build", "Home > Build", "F8" },
+        { "Include at Cursor", "Home > Navigation > Load", "" },
+        { "Disconnect", "File", "" },
+        { "Connect to Another Account", "File", "" },
+        { "New Record", "File > Save As", "Shift+F2" },
+        { "Keyboard Shortcuts", "?", "" },
+        { "Home page", "Ribbon", "Alt+H" },
+    };
+    for (const auto& r : rows) {
+        const int row = window.rowOf(r.caption, r.place);
+        ASSERT_GE(row, 0) << r.caption;
+        EXPECT_EQ(cell(window, row, TfKeyboardShortcuts::colKeys), r.keys) << r.caption;
+    }
+}
+
+TEST_F(ShortcutsWindowTest, TheQuestionMarkButtonOffersIt)
+{
+    QToolButton* help = main->ribbon().cornerButton();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "?");
+    ASSERT_NE(help->menu(), nullptr);
+    QAction* entry = nullptr;
+    for (QAction* action : help->menu()->actions())
+        if (action->text() == "Keyboard Shortcuts")
+            entry = action;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    auto* window = main->findChild<TfKeyboardShortcuts*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    entry->trigger(); // the same window comes forward
+    EXPECT_EQ(main->findChildren<TfKeyboardShortcuts*>().size(), 1);
+}
+
+} // namespace
