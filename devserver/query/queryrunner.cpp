@@ -54,6 +54,11 @@ QStringList QueryRunner::selectIds()
                                                              : m_command.explicitIds;
     QStringList selected;
     const qsizetype limit = m_command.sample.value_or(-1);
+    if (m_command.explicitIds.isEmpty() && !m_command.condition) {
+        // The file's own ids exist: with nothing to test, none is read.
+        selected = limit >= 0 ? candidates.first(qMin(limit, candidates.size())) : candidates;
+        candidates.clear();
+    }
     for (const QString& id : candidates) {
         if (limit >= 0 && selected.size() >= limit)
             break;
