@@ -51,8 +51,8 @@ echo "$query" | sort
 echo "$query" | awk '{ t[$1] = $2 }
   END {
     list = t["BM_ListFolder"]; bare = t["BM_ReadEveryItem"]
-    printf "COUNT / listing:          %.3fx (goal: at most 0.2x)\n", t["BM_Count"] / list
-    printf "SELECT / listing:         %.3fx (goal: at most 0.2x)\n", t["BM_Select"] / list
+    printf "COUNT / listing:          %.4fx (goal: at most 0.2x)\n", t["BM_Count"] / list
+    printf "SELECT / listing:         %.4fx (goal: at most 0.2x)\n", t["BM_Select"] / list
     printf "SELECT WITH LIKE / read:  %.2fx (goal: at most 0.5x)\n", t["BM_SelectLike"] / bare
     printf "SSELECT BY BY / read:     %.2fx (goal: at most 0.5x)\n", t["BM_SSelectBy"] / bare
     printf "first query / read:       %.2fx (goal: at most 1.5x)\n", t["BM_FirstQueryAfterRestart/manual_time"] / bare
