@@ -11,6 +11,7 @@ namespace devserver {
 class Account;
 class CommandBudget;
 class CommandRegistry;
+class ItemCache;
 class LockTable;
 class SelectLists;
 
@@ -23,6 +24,7 @@ struct CommandContext {
     LockTable* locks = nullptr;      // the server's lock table (shared)
     const CommandRegistry* registry = nullptr;
     CommandBudget* budget = nullptr; // the running command's limits; none: unlimited
+    ItemCache* itemCache = nullptr;  // ids and records kept in memory; none: read the disk
 };
 
 // Result of an executed command line.

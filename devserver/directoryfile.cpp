@@ -13,11 +13,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace devserver {
 
@@ -38,8 +40,8 @@ namespace {
 
     QByteArray temporaryName(const QString& folder)
     {
-        return QFile::encodeName(folder + QLatin1Char('/') + kTempPrefix) + QByteArray::number(++g_tempCounter)
-            + '.' + QByteArray::number(qint64(::getpid()));
+        return QFile::encodeName(folder + QLatin1Char('/') + kTempPrefix)
+            + QByteArray::number(++g_tempCounter) + '.' + QByteArray::number(qint64(::getpid()));
     }
 
     // The process that made a temporary file, from its name ".~COUNTER.PID";
@@ -57,25 +59,39 @@ namespace {
             && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
     }
 
-    // Reads to the end of the file into `bytes`, sized once for `sizeHint`
-    // bytes (the size the file had when opened).
-    bool readAll(int fd, qint64 sizeHint, std::string& bytes)
+    // Reads the whole file into `bytes`; answers 0 or the error number.
+    // Most items fit the first read, and a read of a file that answers less
+    // than asked has met its end. A larger file is sized once from its
+    // status, so that a large record is never copied while it grows.
+    int readAll(int fd, std::string& bytes)
     {
-        bytes.resize(std::size_t(qMax<qint64>(sizeHint, 0)) + 1); // the extra byte meets the end
+        constexpr std::size_t kFirstRead = 4096;
+        bytes.resize(kFirstRead);
         std::size_t used = 0;
+        bool sized = false;
+        bool regularFile = true; // until the status says otherwise
         for (;;) {
-            if (used == bytes.size())
-                bytes.resize(bytes.size() * 2); // the file grew while being read
+            if (used == bytes.size()) {
+                struct stat info { };
+                if (!sized && ::fstat(fd, &info) == 0) {
+                    regularFile = S_ISREG(info.st_mode);
+                    bytes.resize(qMax(std::size_t(qMax<qint64>(info.st_size, 0)) + 1, bytes.size() * 2));
+                } else {
+                    bytes.resize(bytes.size() * 2); // the file grew while being read
+                }
+                sized = true;
+            }
             const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                return false;
-            if (n == 0) {
-                bytes.resize(used);
-                return true;
-            }
+                return errno;
+            const bool end = n == 0 || (regularFile && used + std::size_t(n) < bytes.size());
             used += std::size_t(n);
+            if (end) {
+                bytes.resize(used);
+                return 0;
+            }
         }
     }
 
@@ -162,24 +178,19 @@ ItemStatus DirectoryFile::readBytes(const QString& id, std::string& record, QStr
         setError(error, QStringLiteral("Record not found: ") + id);
         return ItemStatus::NotFound;
     }
-    const int fd = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info { };
-    if (fd < 0 || ::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int saved = errno;
-        const bool missing = fd >= 0 || saved == ENOENT || saved == ENOTDIR;
-        if (fd >= 0)
-            ::close(fd);
+    // Not blocking: an item that is a pipe reads as empty instead of waiting.
+    const int fd
+        = ::open(QFile::encodeName(itemPath(id)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int failure = fd < 0 ? errno : readAll(fd, record);
+    if (fd >= 0)
+        ::close(fd);
+    if (failure != 0) {
+        const bool missing = failure == ENOENT || failure == ENOTDIR || failure == EISDIR;
         setError(error,
             missing ? QStringLiteral("Record not found: ") + id
                     : QStringLiteral("Cannot read record ") + id + QStringLiteral(": ")
-                    + QString::fromLocal8Bit(std::strerror(saved)));
+                    + QString::fromLocal8Bit(std::strerror(failure)));
         return missing ? ItemStatus::NotFound : ItemStatus::IoError;
-    }
-    const bool complete = readAll(fd, info.st_size, record);
-    ::close(fd);
-    if (!complete) {
-        setError(error, QStringLiteral("Cannot read record ") + id);
-        return ItemStatus::IoError;
     }
     if (!record.empty() && record.back() == '\n')
         record.pop_back();
@@ -262,10 +273,34 @@ bool DirectoryFile::contains(const QString& id) const
     return isValidId(id) && fitsInFileName(id) && QFileInfo(itemPath(id)).isFile();
 }
 
+// The entry's type comes with the listing; only links (and file systems that
+// do not tell) cost a stat. Links to files count as files.
 QStringList DirectoryFile::ids() const
 {
-    QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeIf([](const QString& name) { return name.startsWith(kTempPrefix) || !isValidId(name); });
+    std::vector<std::string> files;
+    DIR* dir = ::opendir(QFile::encodeName(m_folder).constData());
+    if (!dir)
+        return {};
+    while (const dirent* entry = ::readdir(dir)) {
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info { };
+            isFile = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (isFile)
+            files.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    // Valid ids have characters up to 0xFF only, whose UTF-8 bytes sort as
+    // the characters do: sorting the bytes sorts the ids.
+    std::sort(files.begin(), files.end());
+    QStringList names;
+    names.reserve(qsizetype(files.size()));
+    for (const std::string& file : files) {
+        QString name = QFile::decodeName(QByteArray::fromRawData(file.data(), qsizetype(file.size())));
+        if (!name.startsWith(kTempPrefix) && isValidId(name))
+            names.append(std::move(name));
+    }
     return names;
 }
 

@@ -218,6 +218,7 @@ CommandContext ServerSession::context(CommandBudget& budget)
     context.locks = &m_shared.locks;
     context.registry = &m_shared.registry;
     context.budget = &budget;
+    context.itemCache = &m_shared.itemCache;
     return context;
 }
 

@@ -71,6 +71,8 @@ const SettingOption kOptions[] = {
     {"--memory-limit", "MB", "megabytes of intermediate strings one command may hold (256)",
         ValueKind::Whole, 1, 1 << 20,
         [](ServerSettings& s, double v) { s.commandLimits.stringBytes = qint64(v) << 20; }},
+    {"--cache-memory", "MB", "megabytes of records queries keep in memory, 0 for none (1024)",
+        ValueKind::Whole, 0, 1 << 20, [](ServerSettings& s, double v) { s.itemCacheBytes = qint64(v) << 20; }},
 };
 
 } // namespace

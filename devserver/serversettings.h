@@ -50,6 +50,9 @@ struct ServerSettings {
     // What one command may use (time, bytes of intermediate strings).
     CommandLimits commandLimits;
 
+    // Bytes of records that queries keep in memory (0 keeps none).
+    qint64 itemCacheBytes = qint64(1) << 30;
+
     // Sets one setting from a command-line option ("--max-connections" and
     // "10"); durations are in seconds, fractions allowed. False, with the
     // reason in `error`, for an unknown option or a value out of range.

@@ -2,6 +2,7 @@
 
 #include "commandbudget.h"
 #include "commandregistry.h"
+#include "itemcache.h"
 #include "locktable.h"
 #include "loginthrottle.h"
 #include "serversettings.h"
@@ -15,8 +16,9 @@ namespace devserver {
 
 // What every connection of one server shares: the root folder, the limits,
 // the users file, the failed logins of each address, the lock table, the
-// verbs and subroutines, the user numbers, the limits of each command, and
-// whether the server is stopping.
+// verbs and subroutines, the user numbers, the limits of each command, the
+// ids and records that queries keep in memory, and whether the server is
+// stopping.
 struct ServerShared {
     explicit ServerShared(const QString& rootFolder, const ServerSettings& serverSettings = {})
         : root(rootFolder)
@@ -25,6 +27,7 @@ struct ServerShared {
         , loginThrottle(serverSettings.maxFailedLoginsPerAddress, serverSettings.addressFailureWindow,
                         serverSettings.addressBlockTime)
         , commandLimits(serverSettings.commandLimits)
+        , itemCache(serverSettings.itemCacheBytes)
     {
     }
 
@@ -36,6 +39,7 @@ struct ServerShared {
     CommandRegistry registry; // filled before the first connection, then read-only
     std::atomic<int> nextUserNumber{1};
     CommandLimits commandLimits; // from the settings; tests may change it before the first connection
+    ItemCache itemCache;
     std::atomic<bool> stopping{false}; // running commands stop when set
 };
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised and prints the figures the speed goals are
 # stated in: the lexer against a plain walk over the same characters, the
-# formatter against the lexer, and READ / WRITE round trips of the
-# development server against a bare loopback echo.
+# formatter against the lexer, READ / WRITE round trips of the development
+# server against a bare loopback echo, and the server's queries over a file
+# of 100,000 items against a bare listing and a bare read of its folder,
+# with the memory its item cache takes for that file.
 #
 # Each benchmark runs several times and the fastest run counts, so that a
 # busy machine disturbs the ratios less. Set TMPDIR to choose the filesystem
 # the WRITE benchmark writes to (the server writes an item as a temporary
-# file renamed over the old one).
+# file renamed over the old one) and where the 100,000 items are generated.
 #   scripts/bench.sh [repetitions]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 repetitions=${1:-5}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target bench_lexer bench_qmclient >/dev/null
+cmake --build "$build" --target bench_lexer bench_qmclient bench_devserver_query >/dev/null
 
 # Prints "name fastest-real-time unit" for every benchmark of one program.
 fastest() {
@@ -42,3 +44,22 @@ echo "$server" | awk '{ t[$1] = $2 }
     printf "READ / echo:         %.2fx (goal: at most 2x)\n", t["BM_QMRead4K"] / t["BM_LoopbackEcho4K"]
     printf "WRITE / echo:        %.2fx (goal: at most 2x)\n", t["BM_QMWrite4K"] / t["BM_LoopbackEcho4K"]
   }'
+
+queries="$build/benchmarks/devserver/bench_devserver_query"
+query=$(fastest "$queries" --benchmark_filter='^BM_(ListFolder|ReadEveryItem|Count|Select|SelectLike|SSelectBy|FirstQueryAfterRestart)/')
+echo "$query" | sort
+echo "$query" | awk '{ t[$1] = $2 }
+  END {
+    list = t["BM_ListFolder"]; bare = t["BM_ReadEveryItem"]
+    printf "COUNT / listing:          %.4fx (goal: at most 0.2x)\n", t["BM_Count"] / list
+    printf "SELECT / listing:         %.4fx (goal: at most 0.2x)\n", t["BM_Select"] / list
+    printf "SELECT WITH LIKE / read:  %.2fx (goal: at most 0.5x)\n", t["BM_SelectLike"] / bare
+    printf "SSELECT BY BY / read:     %.2fx (goal: at most 0.5x)\n", t["BM_SSelectBy"] / bare
+    printf "first query / read:       %.2fx (goal: at most 1.5x)\n", t["BM_FirstQueryAfterRestart/manual_time"] / bare
+  }'
+# Alone in a process of its own, so that no memory freed by another
+# benchmark hides what the cache takes.
+"$queries" --benchmark_filter='^BM_CacheMemory' --benchmark_format=csv 2>/dev/null |
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
+           NR == 2 { printf "cache memory / records:   %.2fx heap, %.2fx resident (goal: under 3x; %.1f MB of records)\n",
+                            $col["heap_ratio"], $col["rss_ratio"], $col["record_bytes"] / 1e6 }'

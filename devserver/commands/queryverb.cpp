@@ -13,7 +13,7 @@ CommandResult queryVerb(CommandContext& context, const QString& line)
 {
     if (!context.account)
         return CommandResult::ok(QStringLiteral("No account"), -1);
-    const AccountRecordSource source(*context.account);
+    const AccountRecordSource source(*context.account, context.itemCache);
     CommandBudget unlimited;
     const QueryOutcome outcome
         = runQuery(line, source, context.userName, context.budget ? *context.budget : unlimited);

@@ -1,8 +1,17 @@
 #include "accountsource.h"
 
 #include "account.h"
+#include "itemcache.h"
 
 namespace devserver {
+
+AccountRecordSource::AccountRecordSource(const Account& account, ItemCache* cache)
+    : m_account(account)
+    , m_cache(cache)
+{
+    if (m_cache)
+        m_cache->refresh(); // the query sees every change made before it
+}
 
 const DirectoryFile* AccountRecordSource::open(const QString& file) const
 {
@@ -15,7 +24,7 @@ const DirectoryFile* AccountRecordSource::open(const QString& file) const
 std::optional<QStringList> AccountRecordSource::ids(const QString& file) const
 {
     if (const DirectoryFile* f = open(file))
-        return f->ids();
+        return m_cache ? m_cache->ids(*f) : f->ids();
     return std::nullopt;
 }
 
@@ -24,6 +33,8 @@ std::optional<QString> AccountRecordSource::read(const QString& file, const QStr
     const DirectoryFile* f = open(file);
     if (!f || !DirectoryFile::isValidId(id))
         return std::nullopt;
+    if (m_cache)
+        return m_cache->read(*f, id);
     QString record;
     if (f->read(id, record) != ItemStatus::Ok)
         return std::nullopt;

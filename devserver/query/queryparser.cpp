@@ -193,6 +193,11 @@ namespace {
                 m_command.columns.append({ parseOperand(), role });
             } else if (isFieldName(token.text) || isBrokenField(token.text)) {
                 m_command.columns.append({ parseOperand() }); // a broken one reports its fault
+            } else if (!m_clauses.isEmpty()) {
+                // Record ids come before the conditions: a word after one is a typing error.
+                throw QueryError(
+                    QStringLiteral("Unknown word %1 in query: a record id cannot follow a condition")
+                        .arg(token.text));
             } else {
                 // Anything else is a record id, as the server's query processor takes it.
                 m_command.explicitIds.append(token.text);

@@ -7,9 +7,12 @@
 #include "recordscope.h"
 #include "recordsource.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace devserver {
 
@@ -21,6 +24,42 @@ namespace {
         QString flat = raw;
         flat.replace(kSubValueMark, kValueMark);
         return flat.split(kValueMark);
+    }
+
+    // The place of each key in the column's order: equal keys share a rank.
+    // Each distinct key is sorted once, so a column of few values (a city, a
+    // status) costs a hash lookup per record.
+    std::vector<int> columnRanks(const QStringList& keys, bool rightJustified)
+    {
+        QHash<QString, int> slotOfKey;
+        QStringList distinct;
+        std::vector<int> slotOfRow(std::size_t(keys.size()));
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            auto slot = slotOfKey.constFind(keys.at(i));
+            if (slot == slotOfKey.constEnd()) {
+                slot = slotOfKey.insert(keys.at(i), int(distinct.size()));
+                distinct.append(keys.at(i));
+            }
+            slotOfRow[std::size_t(i)] = *slot;
+        }
+        const auto less = [&](int a, int b) {
+            return compareSortKeys(distinct.at(a), distinct.at(b), rightJustified) < 0;
+        };
+        std::vector<int> order(std::size_t(distinct.size()));
+        std::iota(order.begin(), order.end(), 0);
+        if (!std::is_sorted(order.begin(), order.end(), less)) // ids often come sorted
+            std::stable_sort(order.begin(), order.end(), less);
+        std::vector<int> rankOfSlot(order.size());
+        int rank = 0;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k > 0 && less(order[k - 1], order[k]))
+                ++rank;
+            rankOfSlot[std::size_t(order[k])] = rank;
+        }
+        std::vector<int> ranks(slotOfRow.size());
+        for (std::size_t i = 0; i < slotOfRow.size(); ++i)
+            ranks[i] = rankOfSlot[std::size_t(slotOfRow[i])];
+        return ranks;
     }
 
     struct SortColumn {
@@ -54,6 +93,11 @@ QStringList QueryRunner::selectIds()
                                                              : m_command.explicitIds;
     QStringList selected;
     const qsizetype limit = m_command.sample.value_or(-1);
+    if (m_command.explicitIds.isEmpty() && !m_command.condition) {
+        // The file's own ids exist: with nothing to test, none is read.
+        selected = limit >= 0 ? candidates.first(qMin(limit, candidates.size())) : candidates;
+        candidates.clear();
+    }
     for (const QString& id : candidates) {
         if (limit >= 0 && selected.size() >= limit)
             break;
@@ -207,38 +251,37 @@ void QueryRunner::sort(QStringList& ids)
         }
     }
     // Keys are computed once per record and held until the sort is done.
-    struct Row {
-        QString id;
-        QStringList keys;
-    };
-    QList<Row> rows;
-    rows.reserve(ids.size());
+    std::vector<QStringList> keys(std::size_t(columns.size()));
     qint64 keyBytes = 0;
     const auto releaseKeys = qScopeGuard([&] { m_budget.release(keyBytes); });
-    for (const QString& id : ids) {
+    for (const QString& id : std::as_const(ids)) {
         m_budget.checkpoint();
         RecordScope recordScope = scope(id);
-        Row row { id, {} };
-        for (const SortColumn& column : columns) {
-            row.keys.append(recordScope.value(column.operand));
-            m_budget.retain(budgetBytes(row.keys.last()));
-            keyBytes += budgetBytes(row.keys.last());
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            QString key = recordScope.value(columns[c].operand);
+            m_budget.retain(budgetBytes(key));
+            keyBytes += budgetBytes(key);
+            keys[std::size_t(c)].append(std::move(key));
         }
-        rows.append(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            int order = compareSortKeys(a.keys[i], b.keys[i], columns[i].rightJustified);
-            if (columns[i].descending)
-                order = -order;
-            if (order != 0)
-                return order < 0;
+    std::vector<std::vector<int>> ranks;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        ranks.push_back(columnRanks(keys[std::size_t(c)], columns[c].rightJustified));
+    std::vector<int> order(std::size_t(ids.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const std::vector<int>& rank = ranks[std::size_t(c)];
+            if (rank[std::size_t(a)] != rank[std::size_t(b)])
+                return (rank[std::size_t(a)] < rank[std::size_t(b)]) != columns[c].descending;
         }
         return false;
     });
-    ids.clear();
-    for (const Row& row : rows)
-        ids.append(row.id);
+    QStringList sorted;
+    sorted.reserve(ids.size());
+    for (int row : order)
+        sorted.append(ids.at(row));
+    ids = std::move(sorted);
 }
 
 } // namespace devserver

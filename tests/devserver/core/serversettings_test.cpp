@@ -13,10 +13,12 @@ TEST(ServerSettings, OptionsSetTheirLimitAndBadValuesAreRefusedWithTheReason)
     EXPECT_TRUE(settings.setOption(QStringLiteral("--login-timeout"), QStringLiteral("0.25")));
     EXPECT_TRUE(settings.setOption(QStringLiteral("--failed-login-delay"), QStringLiteral("0")));
     EXPECT_TRUE(settings.setOption(QStringLiteral("--keepalive-probes"), QStringLiteral("3")));
+    EXPECT_TRUE(settings.setOption(QStringLiteral("--cache-memory"), QStringLiteral("0")));
     EXPECT_EQ(settings.maxConnections, 10);
     EXPECT_EQ(settings.loginTimeout, 250ms);
     EXPECT_EQ(settings.failedLoginDelay, 0ms);
     EXPECT_EQ(settings.keepAliveProbes, 3);
+    EXPECT_EQ(settings.itemCacheBytes, 0);
 
     const struct {
         const char* option;

@@ -130,7 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Conditions, SelectTable,
         SelectCase { "LikeIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\"", { "7" } },
         SelectCase {
             "NoCaseAfterOperator", "SSELECT CUSTOMERS WITH NAME LIKE NO.CASE \"s...\"", { "1", "7" } },
-        SelectCase { "NoCaseElsewhereIsAnId", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\" NO.CASE", {} },
         SelectCase { "LikeBothEnds", "SSELECT CUSTOMERS WITH NAME LIKE \"...th...\"", { "1", "7" } },
         SelectCase { "UnlikeEnd", "SSELECT CUSTOMERS WITH NAME UNLIKE \"...s\"", { "1", "10", "3" } },
         SelectCase { "EqualIsCaseSensitive", "SSELECT CUSTOMERS WITH NAME = \"smith\"", {} },
@@ -178,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, SelectTable,
             { "2", "7" } },
         SelectCase { "ExplicitIds", "SELECT CUSTOMERS \"2\" \"1\" \"99\"", { "2", "1" } },
         SelectCase { "BareWordsAreIds", "SSELECT CUSTOMERS 2 1", { "1", "2" } },
+        SelectCase { "BareIdsBeforeACondition", "SSELECT CUSTOMERS 2 7 WITH NAME LIKE \"s...\"", { "7" } },
         SelectCase { "DictionaryFile", "SSELECT DICT CUSTOMERS WITH F1 LIKE \"I...\"",
             { "BROKEN", "TOTAL", "UNAME" } }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -397,8 +397,14 @@ INSTANTIATE_TEST_SUITE_P(UnknownWords, ErrorTable,
         ErrorCase { "UnknownSortField", "SSELECT CUSTOMERS BY NAAM", "NAAM" },
         ErrorCase { "UnterminatedPatternText", "SSELECT CUSTOMERS WITH NAME MATCHES \"0X'son\"",
             "Unterminated quoted text in pattern \"0X'son\"" },
-        ErrorCase {
-            "PatternMissing", "SSELECT CUSTOMERS WITH NAME MATCHES", "Value expected after MATCHES" }),
+        ErrorCase { "PatternMissing", "SSELECT CUSTOMERS WITH NAME MATCHES", "Value expected after MATCHES" },
+        ErrorCase { "MisspeltOperatorBeforeBareWord", "SSELECT CUSTOMERS WITH NAME LIKEE s...",
+            "Unknown word LIKEE in query" },
+        ErrorCase { "NoCaseAfterTheValue", "SSELECT CUSTOMERS WITH NAME LIKE \"s...\" NO.CASE",
+            "Unknown word NO.CASE in query" },
+        ErrorCase { "WordAfterCondition", "SSELECT CUSTOMERS WITH NAME = \"X\" JUNK", "Unknown word JUNK" },
+        ErrorCase { "WordAfterWithout", "LIST CUSTOMERS WITHOUT NAME JUNK", "Unknown word JUNK" },
+        ErrorCase { "WordAfterSortOfCondition", "SSELECT CUSTOMERS WITH NAME BY NAME JUNK", "JUNK" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
