@@ -5,11 +5,13 @@
 #include "devmanager.h"
 #include "dynarray.h"
 #include "editorcommandline.h"
+#include "editoraids.h"
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
 #include "languagefactory.h"
 #include "languagehost.h"
+#include "outlinebox.h"
 #include "recordtext.h"
 #include "uiinteraction.h"
 
@@ -44,6 +46,9 @@ TfEditorForm::TfEditorForm(QWidget* parent)
 
 TfEditorForm::~TfEditorForm()
 {
+    // The aids follow the controls' signals; they go before the controls.
+    delete fAids;
+    fAids = nullptr;
     // The hosts paint through the controls; let go of them first.
     fHost->setMemo(nullptr);
     fHost2->setMemo(nullptr);
@@ -87,6 +92,8 @@ void TfEditorForm::buildLayout()
     setUpMemo(fMemo2, 2);
     fHost->setMemo(fMemo);
     fHost2->setMemo(fMemo2);
+    fAids = new TEditorAids(*fMemo, *fMemo2, [this] { return activeMemo(); }, definitionActions(), this);
+    topLayout->insertWidget(1, fAids->outlineBox());
 
     fCommandPanel = new QWidget(this);
     auto* commandLayout = new QHBoxLayout(fCommandPanel);
@@ -239,6 +246,7 @@ void TfEditorForm::SetLanguage(TCustomLanguage* language)
     FHasLanguage = language != nullptr;
     fHost->setLanguage(language);
     fHost2->setLanguage(language);
+    fAids->setLanguage(language);
     refreshCaptionLabel();
 }
 
@@ -463,6 +471,10 @@ bool TfEditorForm::handleFormKey(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier);
     int key = event->key();
+    if (key == Qt::Key_F12 && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        fAids->goToDefinition();
+        return true;
+    }
     if (key == Qt::Key_F4 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         activeMemo()->goToMessage(!(mods & Qt::ShiftModifier));
         return true;
