@@ -3,6 +3,8 @@
 #include "basicmemo.h"
 #include "blockstructure.h"
 
+#include <algorithm>
+
 namespace blockfolding {
 
 namespace {
@@ -16,7 +18,12 @@ namespace {
 
 } // namespace
 
-void enable(TBasicMemo& memo) { memo.setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin); }
+void enable(TBasicMemo& memo, bool on)
+{
+    memo.setFolding(on ? QsciScintilla::BoxedTreeFoldStyle : QsciScintilla::NoFoldStyle, FoldMargin);
+    if (!on) // nothing stays folded away without the margin to unfold it
+        send(memo, QsciScintillaBase::SCI_SHOWLINES, 0, std::max(memo.lineCount() - 1, 0));
+}
 
 void apply(TBasicMemo& memo, const TBlockStructure& structure)
 {

@@ -8,7 +8,8 @@ class TBlockStructure;
 // block is a fold header; the lines inside are one level deeper).
 namespace blockfolding {
 
-void enable(TBasicMemo& memo);
+// Shows or hides the fold margin.
+void enable(TBasicMemo& memo, bool on);
 // Sets the fold level of every line; lines beyond the structure get level 0.
 void apply(TBasicMemo& memo, const TBlockStructure& structure);
 // The level and header flag of a line as the control holds them.

@@ -43,7 +43,6 @@ TEditorAids::TEditorAids(
     for (TBasicMemo* memo : { &fUpper, &fLower }) {
         new TAutoIndenter(*memo, language, this);
         fJump->watch(*memo);
-        blockfolding::enable(*memo);
         connect(memo, &QsciScintilla::textChanged, this, [this] {
             if (fLanguage)
                 fPause.start();
@@ -71,6 +70,8 @@ void TEditorAids::setLanguage(const TCustomLanguage* language)
 {
     fLanguage = dynamic_cast<const TBasicLanguage*>(language) ? language : nullptr;
     fOutlineBox->setVisible(fLanguage != nullptr);
+    blockfolding::enable(fUpper, fLanguage != nullptr);
+    blockfolding::enable(fLower, fLanguage != nullptr);
     refreshNow();
 }
 
