@@ -22,10 +22,15 @@ bool opensConditional(const TSourceToken* first, const TSourceToken* end)
 } // namespace
 
 TBlockStructure::TBlockStructure(const TSourceTokens& tokens, const QStringList& lines)
+    : TBlockStructure(tokens.lines(lines))
+{
+}
+
+TBlockStructure::TBlockStructure(const QList<TLineTokens>& lines)
 {
     fFolds.reserve(size_t(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
-        scanLine(tokens.line(lines[i]), i);
+        scanLine(lines[i], i);
 }
 
 void TBlockStructure::scanLine(const TLineTokens& tokens, int line)

@@ -38,6 +38,7 @@ public:
 
     TBlockStructure() = default;
     TBlockStructure(const TSourceTokens& tokens, const QStringList& lines);
+    explicit TBlockStructure(const QList<TLineTokens>& lines);
 
     const std::vector<Block>& blocks() const { return fBlocks; }
     const std::vector<LineFold>& folds() const { return fFolds; }

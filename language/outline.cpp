@@ -19,10 +19,15 @@ QStringList gosubTargets(const TLineTokens& tokens)
 }
 
 TOutline::TOutline(const TSourceTokens& tokens, const QStringList& lines)
+    : TOutline(tokens.lines(lines))
+{
+}
+
+TOutline::TOutline(const QList<TLineTokens>& lines)
 {
     QSet<QString> called;
     for (int i = 0; i < lines.size(); ++i) {
-        const TLineTokens lineTokens = tokens.line(lines[i]);
+        const TLineTokens& lineTokens = lines[i];
         for (const QString& target : gosubTargets(lineTokens))
             called.insert(target);
         const QString label = TSourceTokens::labelOf(lineTokens);

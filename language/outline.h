@@ -20,6 +20,7 @@ class TOutline {
 public:
     TOutline() = default;
     TOutline(const TSourceTokens& tokens, const QStringList& lines);
+    explicit TOutline(const QList<TLineTokens>& lines);
 
     const QList<TOutlineEntry>& entries() const { return fEntries; }
     // The entry the caret line belongs to: the last one on or above it; -1

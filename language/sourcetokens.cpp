@@ -46,6 +46,15 @@ TLineTokens TSourceTokens::line(const QString& text) const
     return tokens;
 }
 
+QList<TLineTokens> TSourceTokens::lines(const QStringList& texts) const
+{
+    QList<TLineTokens> out;
+    out.reserve(texts.size());
+    for (const QString& text : texts)
+        out.append(line(text));
+    return out;
+}
+
 QString TSourceTokens::codeOnly(const QString& text) const
 {
     QString out;

@@ -35,6 +35,7 @@ public:
     // False when the language has no lexer: every line is then empty.
     bool usable() const { return fParser != nullptr; }
     TLineTokens line(const QString& text) const;
+    QList<TLineTokens> lines(const QStringList& texts) const;
 
     // The line rebuilt from its code alone: comments dropped, every string
     // replaced by an empty pair of quotes, tokens separated by one blank.

@@ -81,10 +81,10 @@ void TEditorAids::refreshNow()
 {
     fPause.stop();
     if (fLanguage) {
-        const TSourceTokens tokens(*fLanguage);
-        const QStringList lines = memoLines(fUpper);
-        fStructure = TBlockStructure(tokens, lines);
-        fOutlineBox->setOutline(TOutline(tokens, lines));
+        // The text is cut into tokens once for both.
+        const QList<TLineTokens> lines = TSourceTokens(*fLanguage).lines(memoLines(fUpper));
+        fStructure = TBlockStructure(lines);
+        fOutlineBox->setOutline(TOutline(lines));
     } else {
         fStructure = TBlockStructure();
         fOutlineBox->setOutline(TOutline());
