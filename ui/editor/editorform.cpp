@@ -156,6 +156,7 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "Prev Label", [this] { doAction(acPrevLabel); } },
         { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
         { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
+        { nullptr, "Go to Definition (F12)", [this] { fAids->goToDefinition(); } },
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },
