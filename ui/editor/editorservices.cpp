@@ -103,7 +103,8 @@ void TManagerServices::showEditorAtLine(const QString& fileName, const QString& 
 bool TManagerServices::readItem(const QString& fileName, const QString& itemName, QString& record)
 {
     int fileNo = 0;
-    return fManager && fManager->OpenItemReadOnly(fileName, itemName, record, fileNo) != orNotOpened;
+    // A preview: only read, nothing held open for it.
+    return fManager && fManager->OpenItemReadOnly(fileName, itemName, true, record, fileNo) != orNotOpened;
 }
 
 void TManagerServices::showReferences(const QStringList& lines)
