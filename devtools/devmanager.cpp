@@ -726,6 +726,12 @@ void TDevManager::viewEditor(const QString& fileName, const QString& itemName)
         OnViewEditor(fileName, itemName);
 }
 
+void TDevManager::showEditorAtLine(const QString& fileName, const QString& itemName, int line)
+{
+    if (OnShowEditorAtLine)
+        OnShowEditorAtLine(fileName, itemName, line);
+}
+
 void TDevManager::showReferences(const QStringList& lines)
 {
     if (OnShowReferences)

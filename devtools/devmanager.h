@@ -54,6 +54,7 @@ public:
     // Events for the main window; each is raised only when assigned.
     using OutputEvent = std::function<void(const QString& text)>;
     using ItemEvent = std::function<void(const QString& fileName, const QString& itemName)>;
+    using ItemLineEvent = std::function<void(const QString& fileName, const QString& itemName, int line)>;
     using ReferencesEvent = std::function<void(const QStringList& lines)>;
     using ConnectionEvent = std::function<void(bool connected)>;
 
@@ -61,6 +62,7 @@ public:
     ReferencesEvent OnShowReferences; // lines "<line number>: <line text>"
     ItemEvent OnShowEditor; // open that item in an editor window
     ItemEvent OnViewEditor; // open that item for viewing
+    ItemLineEvent OnShowEditorAtLine; // open that item (or go to its window) at a line, from 1
     // Raised when the session is found to have lost its connection (once per
     // loss) and when Reconnect restores it.
     ConnectionEvent OnConnectionChanged;
@@ -209,6 +211,7 @@ public:
     // ---- Events raised on behalf of the editor windows ----
     void showEditor(const QString& fileName, const QString& itemName);
     void viewEditor(const QString& fileName, const QString& itemName);
+    void showEditorAtLine(const QString& fileName, const QString& itemName, int line);
     void showReferences(const QStringList& lines);
 
     // Raises OnOutput with the text, then with the local time

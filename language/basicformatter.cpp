@@ -99,10 +99,14 @@ const std::initializer_list<QLatin1String> commentStarters = {L1("*"), L1("!"), 
 
 class LineFormatter {
 public:
-    LineFormatter(int margin, int step) : margin(margin), step(step) {}
+    LineFormatter(int margin, int step, int startLevel = 0) : margin(margin), step(step), level(startLevel) {}
+
+    int currentLevel() const { return level; }
+    int lastPrintedLevel() const { return printedLevel; }
 
     void formatLine(QString& line)
     {
+        printedLevel = level;
         qsizetype start = 0;
         while (start < line.size() && linetext::isBlankOrControl(line[start]))
             ++start;
@@ -121,6 +125,7 @@ private:
     const int margin;
     const int step;
     int level = 0;
+    int printedLevel = 0; // the level the last line was printed at, before clamping
     std::vector<Word> buffer;
 
     QString layout(QStringView s)
@@ -160,6 +165,7 @@ private:
                 ++scanStart;
             }
         }
+        printedLevel = level;
         const int indent = std::max(level, 0) * step;
         QString out;
         out.reserve(s.size() + margin + 2 + indent);
@@ -243,4 +249,14 @@ void TBasicFormatter::Format(QStringList& lines, int margin, int step)
     LineFormatter formatter(std::max(margin, 0), std::max(step, 0));
     for (QString& line : lines)
         formatter.formatLine(line);
+}
+
+TBasicFormatter::TLineShape TBasicFormatter::shapeOf(const QString& line)
+{
+    // Deep enough that no line clamps at 0.
+    constexpr int deep = 1000;
+    LineFormatter formatter(0, 0, deep);
+    QString copy = line;
+    formatter.formatLine(copy);
+    return { formatter.lastPrintedLevel() - deep, formatter.currentLevel() - formatter.lastPrintedLevel() };
 }

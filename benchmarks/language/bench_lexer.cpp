@@ -2,6 +2,8 @@
 // with the shipped "UniVerse Basic" definition; a baseline pass that only
 // walks the same characters; and the formatter over the same program.
 #include "basicformatter.h"
+#include "blockstructure.h"
+#include "outline.h"
 #include "customlanguage.h"
 #include "interaction.h"
 #include "languagefactory.h"
@@ -149,6 +151,26 @@ void BM_Formatter(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
 BENCHMARK(BM_Formatter)->Unit(benchmark::kMillisecond);
+
+// What the source editor's aids redo a moment after each edit: the text cut
+// into tokens once, then its blocks (partners, fold levels) and its outline.
+void BM_EditorAidsRefresh(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const TCustomLanguage* language = f.factory.languageByName(QStringLiteral("UniVerse Basic"));
+    if (!language) {
+        state.SkipWithError("UniVerse Basic definition not found");
+        return;
+    }
+    for (auto _ : state) {
+        const QList<TLineTokens> lines = TSourceTokens(*language).lines(f.program);
+        const TBlockStructure blocks(lines);
+        const TOutline outline(lines);
+        benchmark::DoNotOptimize(blocks.folds().size() + size_t(outline.entries().size()));
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_EditorAidsRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,11 +5,13 @@
 #include "devmanager.h"
 #include "dynarray.h"
 #include "editorcommandline.h"
+#include "editoraids.h"
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
 #include "languagefactory.h"
 #include "languagehost.h"
+#include "outlinebox.h"
 #include "recordtext.h"
 #include "savechangesquestion.h"
 #include "uiinteraction.h"
@@ -45,6 +47,9 @@ TfEditorForm::TfEditorForm(QWidget* parent)
 
 TfEditorForm::~TfEditorForm()
 {
+    // The aids follow the controls' signals; they go before the controls.
+    delete fAids;
+    fAids = nullptr;
     // The hosts paint through the controls; let go of them first.
     fHost->setMemo(nullptr);
     fHost2->setMemo(nullptr);
@@ -88,6 +93,8 @@ void TfEditorForm::buildLayout()
     setUpMemo(fMemo2, 2);
     fHost->setMemo(fMemo);
     fHost2->setMemo(fMemo2);
+    fAids = new TEditorAids(*fMemo, *fMemo2, [this] { return activeMemo(); }, definitionActions(), this);
+    topLayout->insertWidget(1, fAids->outlineBox());
 
     fCommandPanel = new QWidget(this);
     auto* commandLayout = new QHBoxLayout(fCommandPanel);
@@ -150,6 +157,7 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "Prev Label", [this] { doAction(acPrevLabel); } },
         { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
         { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
+        { nullptr, "Go to Definition (F12)", [this] { fAids->goToDefinition(); } },
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },
@@ -240,6 +248,7 @@ void TfEditorForm::SetLanguage(TCustomLanguage* language)
     FHasLanguage = language != nullptr;
     fHost->setLanguage(language);
     fHost2->setLanguage(language);
+    fAids->setLanguage(language);
     refreshCaptionLabel();
 }
 
@@ -461,6 +470,10 @@ bool TfEditorForm::handleFormKey(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier);
     int key = event->key();
+    if (key == Qt::Key_F12 && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        fAids->goToDefinition();
+        return true;
+    }
     if (key == Qt::Key_F4 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         activeMemo()->goToMessage(!(mods & Qt::ShiftModifier));
         return true;

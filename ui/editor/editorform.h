@@ -23,6 +23,8 @@ class TAutoSaveCopies;
 class TBasicMemo;
 class TSaveCheck;
 class TCustomLanguage;
+class TEditorAids;
+struct TDefinitionActions;
 class TEditorCommandLine;
 class TLanguageFactory;
 class TLanguageHost;
@@ -163,6 +165,8 @@ public:
     void setCommandLineShown(bool on);
     TBasicMemo* memo() const { return fMemo; }
     TBasicMemo* memo2() const { return fMemo2; }
+    // Auto-indent, go to definition, outline, block matching and folding.
+    TEditorAids* aids() const { return fAids; }
     // The control commands work on: the lower one in split view when it has
     // the focus, or when nothing has the focus and it was entered last.
     TBasicMemo* activeMemo() const;
@@ -212,6 +216,7 @@ private:
     void openIncludeAtCursor(bool view);
     void openAllIncludes(bool view);
     void openItem(bool view, const QString& fileName, const QString& itemName);
+    TDefinitionActions definitionActions();
     void keyHelp();
     QString keyHelpToken() const;
     void nextBookmark();
@@ -263,4 +268,5 @@ private:
     QWidget* fCommandPanel = nullptr;
     QLineEdit* fCommandEdit = nullptr;
     QMenu* fPopupMenu = nullptr;
+    TEditorAids* fAids = nullptr;
 };

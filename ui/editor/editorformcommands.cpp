@@ -6,6 +6,7 @@
 #include "compilemarks.h"
 #include "conversions.h"
 #include "customlanguage.h"
+#include "definitionjump.h"
 #include "dynarray.h"
 #include "editordialogs.h"
 #include "editorservices.h"
@@ -17,6 +18,7 @@
 #include "memoprinter.h"
 #include "parser.h"
 #include "parserstyle.h"
+#include "recordtext.h"
 
 #include <QDir>
 #include <QFile>
@@ -536,6 +538,26 @@ void TfEditorForm::previousBookmark()
 void TfEditorForm::openItem(bool view, const QString& fileName, const QString& itemName)
 {
     view ? services().viewEditor(fileName, itemName) : services().showEditor(fileName, itemName);
+}
+
+TDefinitionActions TfEditorForm::definitionActions()
+{
+    TDefinitionActions actions;
+    actions.readItem = [this](const QString& fileName, const QString& itemName, QStringList& lines) {
+        QString record;
+        if (!services().readItem(fileName, itemName, record))
+            return false;
+        lines = RecordToEditorText(record).split(QStringLiteral("\r\n"));
+        return true;
+    };
+    actions.openItem = [this](const QString& fileName, const QString& itemName) {
+        openItem(false, fileName, itemName);
+    };
+    actions.openItemAtLine = [this](const QString& fileName, const QString& itemName, int line) {
+        services().showEditorAtLine(fileName, itemName, line + 1);
+    };
+    actions.ownFile = [this] { return fFileName; };
+    return actions;
 }
 
 void TfEditorForm::openWordAtCursor(bool view)

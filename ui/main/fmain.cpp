@@ -117,6 +117,8 @@ void TFMain::attachManager()
     fManager->OnShowReferences = [this](const QStringList& lines) { showReferences(lines); };
     fManager->OnShowEditor = [this](const QString& f, const QString& i) { openForEdit(f, i); };
     fManager->OnViewEditor = [this](const QString& f, const QString& i) { openReadOnly(f, i); };
+    fManager->OnShowEditorAtLine
+        = [this](const QString& f, const QString& i, int line) { openAtLine(f, i, line); };
 }
 
 void TFMain::buildLayout()

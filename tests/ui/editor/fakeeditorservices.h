@@ -3,6 +3,7 @@
 #include "editordialogs.h"
 #include "editorservices.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <optional>
@@ -95,6 +96,18 @@ struct FakeEditorServices : IEditorServices {
     void viewEditor(const QString& fileName, const QString& itemName) override
     {
         calls << "view " + fileName + " " + itemName;
+    }
+    void showEditorAtLine(const QString& fileName, const QString& itemName, int line) override
+    {
+        calls << "show " + fileName + " " + itemName + " at " + QString::number(line);
+    }
+    // Items readItem answers, by "FILE ITEM"; any other cannot be read.
+    QMap<QString, QString> readableItems;
+    bool readItem(const QString& fileName, const QString& itemName, QString& record) override
+    {
+        calls << "read " + fileName + " " + itemName;
+        record = readableItems.value(fileName + " " + itemName);
+        return readableItems.contains(fileName + " " + itemName);
     }
     void showReferences(const QStringList& lines) override { references = lines; }
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "sourcetokens.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// The blocks of a BASIC program, read from the tokens of its lines:
+// IF ... THEN / ELSE (and any statement ending in THEN, ELSE, LOCKED or
+// ON ERROR) up to its END, FOR ... NEXT, LOOP ... REPEAT and BEGIN CASE ...
+// END CASE. Strings and comments never count. A closer without an open block
+// of its kind is left alone; a closer that skips unclosed blocks closes them
+// too. Gives each block keyword its partner and each line its fold level.
+class TBlockStructure {
+public:
+    enum Kind { Conditional, ForNext, Loop, Case };
+
+    // Where a block keyword stands; BEGIN CASE and END CASE span both words.
+    struct Span {
+        int line = -1;
+        int column = 0;
+        int length = 0;
+        bool contains(int l, int c) const { return l == line && c >= column && c <= column + length; }
+        bool operator==(const Span&) const = default;
+    };
+    struct Block {
+        Kind kind;
+        Span opener;
+        Span closer; // line -1 while the block is not closed
+    };
+    // The fold level of a line: the blocks it is inside of (not counting one
+    // it closes), and whether it opens a block that lasts beyond it.
+    struct LineFold {
+        int level = 0;
+        bool header = false;
+    };
+
+    TBlockStructure() = default;
+    TBlockStructure(const TSourceTokens& tokens, const QStringList& lines);
+    explicit TBlockStructure(const QList<TLineTokens>& lines);
+
+    const std::vector<Block>& blocks() const { return fBlocks; }
+    const std::vector<LineFold>& folds() const { return fFolds; }
+
+    // The keyword under the caret and its partner; false when the caret is on
+    // no block keyword, or on one whose block has no closer.
+    bool partnerAt(int line, int column, Span& self, Span& partner) const;
+
+private:
+    std::vector<Block> fBlocks;
+    std::vector<LineFold> fFolds;
+    std::vector<size_t> fOpen; // indexes of the blocks not closed yet
+
+    void scanLine(const TLineTokens& tokens, int line);
+    void scanStatement(const TSourceToken* first, const TSourceToken* end, int line, size_t& lowest);
+    void open(Kind kind, const Span& opener);
+    void close(Kind kind, const Span& closer, size_t& lowest);
+};

@@ -1,0 +1,90 @@
+#include "sourcetokens.h"
+
+#include "customlanguage.h"
+#include "lexstate.h"
+#include "parser.h"
+
+namespace {
+
+TTokenKind kindOf(const TParserStyle& style)
+{
+    const QString& d = style.Description;
+    if (d.compare(QLatin1String("Comment"), Qt::CaseInsensitive) == 0)
+        return TTokenKind::Comment;
+    if (d.compare(QLatin1String("String"), Qt::CaseInsensitive) == 0)
+        return TTokenKind::String;
+    if (d.compare(QLatin1String("Label"), Qt::CaseInsensitive) == 0)
+        return TTokenKind::Label;
+    if (d.compare(QLatin1String("Separator"), Qt::CaseInsensitive) == 0)
+        return TTokenKind::Separator;
+    if (d.compare(QLatin1String("Directive"), Qt::CaseInsensitive) == 0)
+        return TTokenKind::Directive;
+    return TTokenKind::Code;
+}
+
+} // namespace
+
+TSourceTokens::TSourceTokens(const TCustomLanguage& language)
+    : fParser(language.Parser())
+{
+}
+
+TLineTokens TSourceTokens::line(const QString& text) const
+{
+    TLineTokens tokens;
+    if (!fParser)
+        return tokens;
+    TLexState state;
+    state.setText(text);
+    int type = 0;
+    QString value;
+    const TParserStyle* style = nullptr;
+    while (fParser->NextToken(type, value, style, state)) {
+        if (type != -1)
+            tokens.append({ state.Ptr - int(value.size()), value, kindOf(*style) });
+    }
+    return tokens;
+}
+
+QList<TLineTokens> TSourceTokens::lines(const QStringList& texts) const
+{
+    QList<TLineTokens> out;
+    out.reserve(texts.size());
+    for (const QString& text : texts)
+        out.append(line(text));
+    return out;
+}
+
+QString TSourceTokens::codeOnly(const QString& text) const
+{
+    QString out;
+    for (const TSourceToken& token : line(text)) {
+        if (token.kind == TTokenKind::Comment)
+            continue;
+        if (!out.isEmpty())
+            out.append(u' ');
+        out.append(token.kind == TTokenKind::String ? QStringLiteral("\"\"") : token.text);
+    }
+    return out;
+}
+
+int TSourceTokens::tokenAt(const TLineTokens& tokens, int column)
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (column < tokens[i].column)
+            return -1;
+        if (column <= tokens[i].end())
+            return i;
+    }
+    return -1;
+}
+
+QString TSourceTokens::labelOf(const TLineTokens& tokens)
+{
+    if (tokens.isEmpty() || tokens.first().kind != TTokenKind::Label)
+        return QString();
+    QString name = tokens.first().text;
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name;
+}
