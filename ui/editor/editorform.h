@@ -4,12 +4,14 @@
 #include "editwindow.h"
 #include "findinfo.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IEditorDialogs;
 class IEditorServices;
@@ -185,6 +187,9 @@ private:
     void buildLayout();
     void buildPopupMenu();
     void setUpMemo(TBasicMemo* memo, int number);
+    void setUpCompletion(TBasicMemo* memo);
+    QStringList itemCompletionWords();
+    std::optional<QString> includedText(const QString& fileName, const QString& itemName);
     void memoChanged(TBasicMemo* memo);
     void refreshCaptionLabel();
     void raiseActivate();
@@ -250,6 +255,7 @@ private:
     QString fSaveFailure;
     bool fLockLost = false;
     TCompareFunction fCompare;
+    QHash<QString, std::optional<QString>> fIncludedTexts; // "file" FM "item" -> text read for completion
 
     IInteraction* fInteraction = nullptr;
     IEditorServices* fServices = nullptr;
