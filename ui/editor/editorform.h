@@ -136,6 +136,9 @@ public:
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
     // go from one to the next).
     void showCompileMessages(const QString& listing);
+    // The same with the patterns of another language (a compile that ran for
+    // another window, such as a dictionary's).
+    void showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
     bool Find(const TFindInfo& options);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
