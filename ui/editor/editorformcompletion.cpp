@@ -30,9 +30,8 @@ std::optional<QString> TfEditorForm::includedText(const QString& fileName, const
     if (known != fIncludedTexts.cend())
         return *known;
     QString record;
-    int fileNo = 0;
     std::optional<QString> text;
-    if (services().openItemReadOnly(fileName, itemName, record, fileNo) != orNotOpened)
+    if (services().readItemQuietly(fileName, itemName, record))
         text = record;
     fIncludedTexts.insert(key, text);
     return text;

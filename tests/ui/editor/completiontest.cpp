@@ -72,7 +72,7 @@ protected:
         form->memo()->lexer()->apis()->updateAutoCompletionList({ typed }, list);
         return list;
     }
-    int includeReads() const { return int(server.calls.count("view BP INC.EQU")); }
+    int includeReads() const { return int(server.calls.count("read BP INC.EQU")); }
 
     TBasicLanguage language;
     RecordingInteraction ui;
