@@ -91,10 +91,9 @@ void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
             depth = std::max(0, depth - 1);
         else if (token.text == u"," && depth == 0)
             expectName = true;
-        else if (expectName && token.kind == WordKind::Name) {
-            equates.append(token.text);
-            expectName = false;
-        } else {
+        else {
+            if (expectName && token.kind == WordKind::Name)
+                equates.append(token.text);
             expectName = false;
         }
     }
