@@ -52,6 +52,8 @@ public:
     void setIgnoreWhiteSpace(bool value) { FIgnoreWhiteSpace = value; }
 
     int lexemCount() const { return int(FAllLexems.size()); }
+    // The compiled patterns, in the order they were added.
+    const TLexem& lexemAt(int index) const { return *FAllLexems[std::size_t(index)]; }
 
 protected:
     std::array<std::vector<int>, 256> FTree;

@@ -15,6 +15,9 @@ namespace devserver {
 
 namespace {
 
+    // The record line (from 1) that holds an I-type's expression.
+    constexpr int ExpressionLine = 2;
+
     // The functions an expression calls, in order, each once. Walks the tree
     // (its height is bounded by the parser).
     void collectCalls(const ExprNode& node, QStringList& calls, QSet<QString>& seen)
@@ -73,26 +76,30 @@ CommandResult compileDictVerb(CommandContext& context, const QString& line)
     if (every)
         words = *ids;
 
+    // Listed like a compiler's run: a line naming each item, then its fault
+    // on the line of the record that holds the expression.
     const QueryDictionary dictionary(source, file);
     QStringList lines;
     int faults = 0;
     for (const QString& id : words) {
         const auto record = source.read(dictFile, id);
+        if (record && !isCalculated(*record) && every)
+            continue;
+        lines.append(QStringLiteral("Compiling %1 %2").arg(dictFile, id));
         if (!record) {
-            lines.append(QStringLiteral("%1: not found in %2").arg(id, dictFile));
+            lines.append(QStringLiteral("Not found in %1").arg(dictFile));
             ++faults;
             continue;
         }
         if (!isCalculated(*record)) {
-            if (!every)
-                lines.append(QStringLiteral("%1: not an I-type item, nothing to check").arg(id));
+            lines.append(QStringLiteral("Not an I-type item, nothing to check"));
             continue;
         }
         const QString fault = expressionFault(id, record->section(kFieldMark, 1, 1), dictionary);
         if (fault.isEmpty()) {
-            lines.append(QStringLiteral("%1: expression checked, no errors").arg(id));
+            lines.append(QStringLiteral("Expression checked, no errors"));
         } else {
-            lines.append(QStringLiteral("%1: %2").arg(id, fault));
+            lines.append(QStringLiteral("%1: %2").arg(ExpressionLine).arg(fault));
             ++faults;
         }
     }

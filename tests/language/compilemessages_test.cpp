@@ -69,6 +69,25 @@ TEST(CompileMessages, ShippedBasicDefinitionsReadRecordedListings)
     }
 }
 
+// The development server's dictionary compile, read with the dictionary
+// definition; the BASIC definitions find no item of theirs in it.
+TEST(CompileMessages, DictionaryDefinitionReadsTheDictionaryCompile)
+{
+    const QString listing
+        = QStringList({ "Compiling DICT CUSTOMERS BAD.NAME", "2: Unknown name NOPE",
+                          "Compiling DICT CUSTOMERS NAME", "Not an I-type item, nothing to check",
+                          "Compiling DICT CUSTOMERS LABEL", "Expression checked, no errors" })
+              .join(QChar(0xFE));
+    EXPECT_EQ(shippedReader("Dictionary.txt").read(listing, QString(), QString()),
+        (QList<TCompileMessage> {
+            { "DICT CUSTOMERS", "BAD.NAME", 2, "Unknown name NOPE", Severity::Error, 1 } }));
+    for (const char* definition : { "OpenQM.txt", "Basic.txt" }) {
+        for (const TCompileMessage& message :
+            shippedReader(QString::fromLatin1(definition)).read(listing, QString(), QString()))
+            EXPECT_TRUE(message.item.isEmpty()) << definition << " " << message.item.toStdString();
+    }
+}
+
 TEST(CompileMessages, MessagesBeforeAnyItemLineBelongToTheBuiltItem)
 {
     const TCompileMessageReader reader = shippedReader(QStringLiteral("OpenQM.txt"));

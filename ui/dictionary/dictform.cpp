@@ -46,7 +46,10 @@ TfDictionary::TfDictionary(QWidget* parent)
         return false;
     };
     fSaver->compile = [this](const QString& list, QString& text) {
-        return Manager && Manager->CompileDicts(FFileName, list, text);
+        const bool compiled = Manager && Manager->CompileDicts(FFileName, list, text);
+        if (compiled && onCompiled)
+            onCompiled(QStringLiteral("DICT ") + FFileName, text);
+        return compiled;
     };
     fSaver->output = [this](const QString& text) { output(text); };
     fSaver->onRowSaved = [this](TDictTable& table, int row) { fViews[table.page()]->selectRow(row); };

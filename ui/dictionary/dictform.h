@@ -59,6 +59,10 @@ public:
     void setInteraction(IInteraction* interaction);
     void setLanguages(TLanguageFactory* languages) { fLanguages = languages; }
 
+    // After a compile the server answered: the dictionary's file name
+    // ("DICT " + file) and the compiler's listing.
+    std::function<void(const QString& dictFileName, const QString& listing)> onCompiled;
+
     // --- Commands
     void SaveAll();
     void Compile();

@@ -125,6 +125,7 @@ void TfEditorForm::setUpMemo(TBasicMemo* memo, int number)
         raiseActivate();
     });
     connect(memo, &QsciScintilla::textChanged, this, [this, memo] { memoChanged(memo); });
+    setUpCompletion(memo);
     connect(memo, &QWidget::customContextMenuRequested, this,
         [this, memo](const QPoint& at) { fPopupMenu->popup(memo->mapToGlobal(at)); });
 }

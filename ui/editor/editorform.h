@@ -4,12 +4,14 @@
 #include "editwindow.h"
 #include "findinfo.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IEditorDialogs;
 class IEditorServices;
@@ -136,6 +138,9 @@ public:
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
     // go from one to the next).
     void showCompileMessages(const QString& listing);
+    // The same with the patterns of another language (a compile that ran for
+    // another window, such as a dictionary's).
+    void showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
     bool Find(const TFindInfo& options);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
@@ -189,6 +194,9 @@ private:
     void buildLayout();
     void buildPopupMenu();
     void setUpMemo(TBasicMemo* memo, int number);
+    void setUpCompletion(TBasicMemo* memo);
+    QStringList itemCompletionWords();
+    std::optional<QString> includedText(const QString& fileName, const QString& itemName);
     void memoChanged(TBasicMemo* memo);
     void refreshCaptionLabel();
     void raiseActivate();
@@ -255,6 +263,7 @@ private:
     QString fSaveFailure;
     bool fLockLost = false;
     TCompareFunction fCompare;
+    QHash<QString, std::optional<QString>> fIncludedTexts; // "file" FM "item" -> text read for completion
 
     IInteraction* fInteraction = nullptr;
     IEditorServices* fServices = nullptr;

@@ -357,9 +357,11 @@ void TfEditorForm::Publish(const QString& command)
 }
 
 // Every build replaces the marks of the one before.
-void TfEditorForm::showCompileMessages(const QString& listing)
+void TfEditorForm::showCompileMessages(const QString& listing) { showCompileMessages(fLanguage, listing); }
+
+void TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
 {
-    fMemo->lineMessages().show(compileMarksFor(fLanguage, listing, fFileName, fItemName, fMemo->lineCount()));
+    fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, fMemo->lineCount()));
 }
 
 // --- Search

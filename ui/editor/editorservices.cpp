@@ -26,6 +26,17 @@ int TManagerServices::openItemReadOnly(
     return fManager ? fManager->OpenItemReadOnly(fileName, itemName, false, record, fileNo) : orNotOpened;
 }
 
+bool TManagerServices::readItemQuietly(const QString& fileName, const QString& itemName, QString& record)
+{
+    TCustomSession* session = fManager ? fManager->Session() : nullptr;
+    int fileNo = -1;
+    if (!session || !session->OpenFile(fileName, fileNo))
+        return false;
+    const bool read = session->Read(fileNo, itemName, record);
+    session->CloseFile(fileNo);
+    return read;
+}
+
 bool TManagerServices::saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
     QString& newFileName, QString& newItemName, QString& record)
 {

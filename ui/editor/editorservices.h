@@ -20,6 +20,9 @@ public:
     virtual int openItemReadOnly(
         const QString& fileName, const QString& itemName, QString& record, int& fileNo)
         = 0;
+    // Reads an item's text without a lock and without telling the user when
+    // it cannot (for words taken from included items); false when it cannot.
+    virtual bool readItemQuietly(const QString& fileName, const QString& itemName, QString& record) = 0;
     virtual bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName,
         QString& newFileName, QString& newItemName, QString& record)
         = 0;
@@ -65,6 +68,7 @@ public:
     int openItem(const QString& fileName, const QString& itemName, QString& record, int& fileNo) override;
     int openItemReadOnly(
         const QString& fileName, const QString& itemName, QString& record, int& fileNo) override;
+    bool readItemQuietly(const QString& fileName, const QString& itemName, QString& record) override;
     bool saveItemAs(int& fileNo, const QString& oldFileName, const QString& oldItemName, QString& newFileName,
         QString& newItemName, QString& record) override;
     bool releaseItem(

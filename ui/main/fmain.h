@@ -125,6 +125,9 @@ public:
     void openReadOnly(const QString& fileName, const QString& itemName);
     void openInGrid(const QString& fileName, const QString& itemName);
     void openDictionaryEditor(const QString& fileName);
+    // After a dictionary compile, the source editors that show items of that
+    // dictionary mark the lines the listing complains about.
+    void markCompiledDictionaryItems(const QString& dictFileName, const QString& listing);
     void openLocalFile(const QString& path, const QString& text);
     void newSourceEditor(const QString& text);
     void openHistory(const QString& fileName, const QString& itemName);

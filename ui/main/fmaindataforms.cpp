@@ -47,6 +47,9 @@ void TFMain::openDictionaryEditor(const QString& fileName)
         if (!form->ShowDictionary(fileName))
             return;
         form->OnOutput = [this](QObject*, const QString& text) { appendOutput(text); };
+        form->onCompiled = [this](const QString& dictFileName, const QString& listing) {
+            markCompiledDictionaryItems(dictFileName, listing);
+        };
         if (TCustomDeveloperServer* server = fManager->Server()) {
             form->setHasModern(server->hasModernDicts());
             form->setHasLegacy(server->hasLegacyDicts());

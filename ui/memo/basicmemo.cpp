@@ -1,6 +1,7 @@
 #include "basicmemo.h"
 
 #include "linemessages.h"
+#include "markrepresentations.h"
 #include "memolexer.h"
 #include "memoprinter.h"
 #include "memostyletable.h"
@@ -48,6 +49,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     fLineMessages = std::make_unique<TLineMessages>(*this);
+    showMarksAsBlobs(*this);
     setUpMargins();
     setMemoFont(defaultMemoFont());
 
@@ -477,6 +479,7 @@ void TBasicMemo::shareDocumentWith(TBasicMemo* other)
         markerDeleteHandle(fActiveLineHandle);
     fActiveLineHandle = -1;
     setDocument(other->document());
+    showMarksAsBlobs(*this); // taking up a document drops the drawing of characters
     useActiveLineMarker(
         other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
     moveActiveLineIndicator();

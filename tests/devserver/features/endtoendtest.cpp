@@ -233,8 +233,8 @@ TEST_F(EndToEnd, CompileDictChecksTheItems)
         manager.CompileDicts(QStringLiteral("CUSTOMERS"), QStringLiteral("UPPER.NAME COUNTRY"), text));
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n|\xFE")));
     EXPECT_EQ(lines,
-        QStringList(
-            { "UPPER.NAME: expression checked, no errors", "COUNTRY: expression checked, no errors" }));
+        QStringList({ "Compiling DICT CUSTOMERS UPPER.NAME", "Expression checked, no errors",
+            "Compiling DICT CUSTOMERS COUNTRY", "Expression checked, no errors" }));
 }
 
 TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)

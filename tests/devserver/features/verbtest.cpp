@@ -182,11 +182,17 @@ TEST(CompileDictVerb, ChecksEveryIType)
     DemoAccount demo;
     const CommandResult r = demo.execute("CD CUSTOMERS");
     EXPECT_EQ(r.status, 0) << r.output.toStdString();
-    for (const char* item : { "UPPER.NAME", "COUNTRY", "ORDER.COUNT", "LABEL" })
-        EXPECT_TRUE(lines(r).contains(QString::fromLatin1(item) + ": expression checked, no errors")) << item;
-    EXPECT_EQ(lines(r).size(), 4);
+    const QStringList out = lines(r);
+    for (const char* item : { "UPPER.NAME", "COUNTRY", "ORDER.COUNT", "LABEL" }) {
+        const qsizetype at = out.indexOf("Compiling DICT CUSTOMERS " + QString::fromLatin1(item));
+        ASSERT_GE(at, 0) << item;
+        EXPECT_EQ(out.value(at + 1), "Expression checked, no errors") << item;
+    }
+    EXPECT_EQ(out.size(), 8);
 }
 
+// Listed like a compiler: each item named, its fault on the record line of
+// the expression.
 TEST(CompileDictVerb, ReportsEachFaultyItem)
 {
     DemoAccount demo;
@@ -198,13 +204,17 @@ TEST(CompileDictVerb, ReportsEachFaultyItem)
     const CommandResult r = demo.execute("CD CUSTOMERS BAD.NAME BAD.SYNTAX BAD.FUNCTION NAME NOSUCH LABEL");
     EXPECT_EQ(r.status, 4) << r.output.toStdString();
     const QStringList out = lines(r);
-    ASSERT_EQ(out.size(), 6);
-    EXPECT_EQ(out[0], "BAD.NAME: Unknown name NOPE");
-    EXPECT_TRUE(out[1].startsWith("BAD.SYNTAX: ")) << out[1].toStdString();
-    EXPECT_EQ(out[2], "BAD.FUNCTION: Unknown function FROB");
-    EXPECT_EQ(out[3], "NAME: not an I-type item, nothing to check");
-    EXPECT_EQ(out[4], "NOSUCH: not found in DICT CUSTOMERS");
-    EXPECT_EQ(out[5], "LABEL: expression checked, no errors");
+    ASSERT_EQ(out.size(), 12);
+    EXPECT_EQ(out[0], "Compiling DICT CUSTOMERS BAD.NAME");
+    EXPECT_EQ(out[1], "2: Unknown name NOPE");
+    EXPECT_EQ(out[2], "Compiling DICT CUSTOMERS BAD.SYNTAX");
+    EXPECT_TRUE(out[3].startsWith("2: ")) << out[3].toStdString();
+    EXPECT_EQ(out[5], "2: Unknown function FROB");
+    EXPECT_EQ(out[6], "Compiling DICT CUSTOMERS NAME");
+    EXPECT_EQ(out[7], "Not an I-type item, nothing to check");
+    EXPECT_EQ(out[9], "Not found in DICT CUSTOMERS");
+    EXPECT_EQ(out[10], "Compiling DICT CUSTOMERS LABEL");
+    EXPECT_EQ(out[11], "Expression checked, no errors");
 }
 
 // CD and the query engine agree on the nesting a query allows: what CD
@@ -230,15 +240,20 @@ TEST(CompileDictVerb, ReportsItemsNestedBeyondWhatAQueryAllows)
     dict->write("LOOP.B", "I" + fm + "LOOP.A + 1");
 
     const CommandResult r = demo.execute("CD CUSTOMERS LONG DEEP R1 R10 H1 H5 LOOP.A");
-    const QStringList out = lines(r);
-    ASSERT_EQ(out.size(), 7) << r.output.toStdString();
-    EXPECT_EQ(out[0], "LONG: expression checked, no errors");
-    EXPECT_TRUE(out[1].startsWith("DEEP: expression nested too deeply")) << out[1].toStdString();
-    EXPECT_EQ(out[2], "R1: calculated items read each other more than 32 levels deep");
-    EXPECT_EQ(out[3], "R10: expression checked, no errors");
-    EXPECT_TRUE(out[4].startsWith("H1: the expression nests")) << out[4].toStdString();
-    EXPECT_EQ(out[5], "H5: expression checked, no errors");
-    EXPECT_EQ(out[6], "LOOP.A: the expression refers to itself through LOOP.B");
+    QStringList out = lines(r);
+    ASSERT_EQ(out.size(), 14) << r.output.toStdString();
+    for (int i = 0; i < out.size(); i += 2)
+        EXPECT_TRUE(out[i].startsWith("Compiling DICT CUSTOMERS ")) << out[i].toStdString();
+    for (int i = 0; i < out.size() / 2; ++i)
+        out[i] = out[2 * i + 1]; // the results, one per item
+    out.resize(7);
+    EXPECT_EQ(out[0], "Expression checked, no errors");
+    EXPECT_TRUE(out[1].startsWith("2: expression nested too deeply")) << out[1].toStdString();
+    EXPECT_EQ(out[2], "2: calculated items read each other more than 32 levels deep");
+    EXPECT_EQ(out[3], "Expression checked, no errors");
+    EXPECT_TRUE(out[4].startsWith("2: the expression nests")) << out[4].toStdString();
+    EXPECT_EQ(out[5], "Expression checked, no errors");
+    EXPECT_EQ(out[6], "2: the expression refers to itself through LOOP.B");
     EXPECT_EQ(r.status, 4);
 
     for (const char* item : { "LONG", "R10", "H5" })

@@ -294,4 +294,32 @@ TEST(CompareView, ShowsBothSidesAndAnswersTheChosenButton)
     EXPECT_EQ(view.choice(), 1);
 }
 
+// Marks inside a line are drawn as labelled blobs in both views; the text
+// itself keeps the mark characters, so a save hands back exactly the record.
+TEST_F(EditorSaveTest, MarksInsideLinesShowAsBlobsAndSaveAsTheyCame)
+{
+    const QString record = QString("X = 1") + QChar(0xFD) + "2" + QChar(0xFC) + "3" + QChar(0xFB) + "4" + FM
+        + QString(QChar(0xFD)) + FM + "END";
+    form->setRec(record);
+    form->setLoadedRecord(record);
+    form->setSplit(true);
+    const std::pair<QChar, QByteArray> blobs[]
+        = { { QChar(0xFD), "VM" }, { QChar(0xFC), "SM" }, { QChar(0xFB), "TM" } };
+    for (TBasicMemo* view : { form->memo(), form->memo2() }) {
+        for (const auto& [mark, label] : blobs) {
+            const QByteArray encoded = QString(mark).toUtf8();
+            char shown[8] = {};
+            view->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, encoded.constData(), shown);
+            EXPECT_EQ(QByteArray(shown), label);
+        }
+    }
+    EXPECT_EQ(form->memo()->lineText(0), record.section(FM, 0, 0));
+
+    type("2" + QString(QChar(0xFD)) + "3");
+    ASSERT_TRUE(form->Save());
+    ASSERT_FALSE(server.savedRecords.isEmpty());
+    const QString expected = record.section(FM, 0, 0) + FM + "2" + QChar(0xFD) + "3" + FM + "END";
+    EXPECT_EQ(server.savedRecords.last(), expected);
+}
+
 } // namespace

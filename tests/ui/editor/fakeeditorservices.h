@@ -62,6 +62,12 @@ struct FakeEditorServices : IEditorServices {
         fileNo = reopenedFileNo;
         return openResult == orUpdate ? orReadOnly : openResult;
     }
+    bool readItemQuietly(const QString& fileName, const QString& itemName, QString& record) override
+    {
+        calls << "read " + fileName + " " + itemName;
+        record = serverCopy.value_or(QString());
+        return serverCopy.has_value();
+    }
     bool saveItemAs(int&, const QString& oldFile, const QString& oldItem, QString& newFile, QString& newItem,
         QString& record) override
     {

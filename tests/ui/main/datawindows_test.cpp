@@ -185,7 +185,8 @@ TEST_F(DataWindows, DictionaryChangeCaptionAddCalculatedItemAndSaveAll)
     const QString output = main->outputPane().toPlainText();
     EXPECT_TRUE(output.contains("Saved DICT CUSTOMERS NAME")) << output.toStdString();
     EXPECT_TRUE(output.contains("Saved DICT CUSTOMERS DOUBLE.BALANCE"));
-    EXPECT_TRUE(output.contains("DOUBLE.BALANCE: expression checked, no errors")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Compiling DICT CUSTOMERS DOUBLE.BALANCE\nExpression checked, no errors"))
+        << output.toStdString();
     EXPECT_FALSE(output.contains("Failed to save"));
 
     // The dictionary is open already: a second request opens nothing new.
@@ -267,7 +268,10 @@ TEST_F(DataWindows, DictionaryWindowAnswersItsEditWindowTable)
     // Build compiles, and still answers false.
     const QString before = main->outputPane().toPlainText();
     EXPECT_FALSE(dict->doAction(acBuild));
-    EXPECT_TRUE(main->outputPane().toPlainText().mid(before.size()).contains("COUNTRY: expression checked"));
+    EXPECT_TRUE(main->outputPane()
+                    .toPlainText()
+                    .mid(before.size())
+                    .contains("Compiling DICT CUSTOMERS COUNTRY\nExpression checked"));
 
     // "Next" proposes the highest field number plus one.
     dict->panel()->Next();

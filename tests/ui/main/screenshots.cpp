@@ -4,10 +4,11 @@
 // connection dialog, connects, opens a program, takes the ribbon alone at
 // window widths of 1,280 and 1,024 pixels, drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
-// captured command, the version history of a program saved twice
-// and the keyword help for OCONV; last it stops the server in the middle of an
-// edit and shows the File menu with Reconnect and the status bar saying
-// "Disconnected".
+// captured command, the version history of a program saved twice,
+// the keyword help for OCONV, the broken demo program built with its errors
+// marked and annotated on their lines, and the completion pop-up; last it
+// stops the server in the middle of an edit and shows the File menu with
+// Reconnect and the status bar saying "Disconnected".
 #include "basicmemo.h"
 #include "capture.h"
 #include "commandrouter.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
@@ -125,6 +127,15 @@ void saveTwice(TFMain& main, ScriptedPrompts& prompts)
         prompts.description = change.mid(2);
         main.router().doAction(acInsertText, change + "\r\n");
         main.save();
+    }
+}
+
+// Types the text key by key, as the user would.
+void typeInto(QWidget& target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&target, &press);
     }
 }
 
@@ -238,6 +249,29 @@ int main(int argc, char** argv)
         main.router().doAction(acKeyHelp);
     }
     ok = shoot(out, "help-viewer.png") && ok;
+
+    main.openForEdit("BP", "CHECK.DEMO");
+    if (auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor())) {
+        editor->Build();
+        editor->memo()->setCaret(0, 0);
+    }
+    ok = shoot(out, "compile-errors.png") && ok;
+
+    main.openAtLine("BP", "CUST.REPORT", 21);
+    if (auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor())) {
+        TBasicMemo* memo = editor->memo();
+        memo->setFocus();
+        memo->setCaret(20, 0);
+        memo->InsertText("   CRT \r\n");
+        memo->setCaret(20, 7);
+        typeInto(*memo, "REP");
+    }
+    ok = shoot(out, "completion.png") && ok;
+    if (auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor())) {
+        editor->memo()->cancelList();
+        editor->setRec(editor->LoadedRecord());
+        editor->setModified(false);
+    }
 
     // The server goes away in the middle of an edit: the save fails, the
     // status bar says "Disconnected", and the File menu offers Reconnect.

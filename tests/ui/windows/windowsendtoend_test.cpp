@@ -7,6 +7,7 @@
 #include "devmanager.h"
 #include "demoserver.h"
 #include "devserver.h"
+#include "dictform.h"
 #include "editorform.h"
 #include "fakewindowdialogs.h"
 #include "fmain.h"
@@ -315,6 +316,43 @@ TEST_F(WindowsEndToEnd, BuildingTheBrokenDemoMarksItsFaultsOnTheirLines)
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->item, "CHECK.DEMO");
     EXPECT_EQ(message->line, 5);
+}
+
+// A dictionary compile on the development server: its fault is read into the
+// output pane, marks the expression line of an editor showing the item, and
+// the pane's message leads back to that line.
+TEST_F(WindowsEndToEnd, ADictionaryCompileMarksItsFaultOnTheExpressionLine)
+{
+    writeItem(
+        "DICT CUSTOMERS", "BAD.TOTAL", "I" + FM + "UPCASE(NOPE)" + FM + FM + "Total" + FM + "10R" + FM + "S");
+    main->openForEdit("DICT CUSTOMERS", "BAD.TOTAL");
+    auto* editor = active<TfEditorForm>();
+    ASSERT_NE(editor, nullptr);
+    main->openDictionaryEditor("CUSTOMERS");
+    auto* dict = active<TfDictionary>();
+    ASSERT_NE(dict, nullptr);
+    dict->Compile();
+    settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+
+    const TLineMessages& messages = editor->memo()->lineMessages();
+    for (int line = 0; line < editor->memo()->lineCount(); ++line)
+        EXPECT_EQ(messages.hasMessage(line), line == 1) << line;
+    EXPECT_EQ(messages.annotation(1), "Unknown name NOPE");
+
+    const QStringList output = main->outputPane().toPlainText().split('\n');
+    const int fault = int(output.indexOf("2: Unknown name NOPE"));
+    ASSERT_GE(fault, 0) << output.join("|").toStdString();
+    const auto message = main->outputPane().messageAt(fault);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->file, "DICT CUSTOMERS");
+    EXPECT_EQ(message->item, "BAD.TOTAL");
+    EXPECT_EQ(message->line, 2);
+
+    editor->memo()->setCaret(4, 0);
+    main->openAtLine(message->file, message->item, message->line);
+    EXPECT_EQ(active<TfEditorForm>(), editor);
+    EXPECT_EQ(editor->memo()->CurY(), 1);
 }
 
 } // namespace

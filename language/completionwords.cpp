@@ -1,0 +1,218 @@
+#include "completionwords.h"
+
+#include "customlanguage.h"
+#include "dynarray.h"
+#include "lexstate.h"
+#include "parser.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+enum class WordKind { Other, Keyword, Label, Name, Separator, Comment };
+
+WordKind kindOfStyle(const QString& description)
+{
+    static const QSet<QString> keywords = { QStringLiteral("Statement"), QStringLiteral("Keyword"),
+        QStringLiteral("Command"), QStringLiteral("Function") };
+    static const QSet<QString> names = { QStringLiteral("Name"), QStringLiteral("Field name") };
+    if (keywords.contains(description))
+        return WordKind::Keyword;
+    if (names.contains(description))
+        return WordKind::Name;
+    if (description == u"Label")
+        return WordKind::Label;
+    if (description == u"Separator")
+        return WordKind::Separator;
+    if (description == u"Comment")
+        return WordKind::Comment;
+    return WordKind::Other;
+}
+
+// A word worth offering: a letter first, then letters, digits and the
+// characters names may hold.
+bool isOfferedWord(const QString& word)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z@][A-Za-z0-9._$%]*$"));
+    return shape.match(word).hasMatch();
+}
+
+struct Token {
+    QString text;
+    WordKind kind;
+};
+
+struct LineTokens {
+    QList<Token> tokens; // whitespace left out
+    QString code; // the line up to its comment, if it has one
+};
+
+LineTokens lineTokens(const TParser& parser, const QString& line)
+{
+    LineTokens read { {}, line };
+    TLexState state;
+    state.setText(line);
+    int type = 0;
+    QString value;
+    const TParserStyle* style = nullptr;
+    int start = state.Ptr;
+    while (state.Ptr < state.Size && parser.NextToken(type, value, style, state)) {
+        const WordKind kind = kindOfStyle(style->Description);
+        if (kind == WordKind::Comment && read.code.size() == line.size())
+            read.code = line.left(start);
+        if (type != -1)
+            read.tokens.append({ value, kind });
+        start = state.Ptr;
+    }
+    return read;
+}
+
+bool isEquateWord(const Token& token)
+{
+    const QString upper = token.text.toUpper();
+    return token.kind == WordKind::Keyword && (upper == u"EQU" || upper == u"EQUATE");
+}
+
+// EQU A TO 1, B TO X(1, 2): the names before each TO, one per clause.
+void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
+{
+    int depth = 0;
+    bool expectName = true;
+    for (int i = from; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.kind == WordKind::Separator)
+            return;
+        if (token.text == u"(")
+            ++depth;
+        else if (token.text == u")")
+            depth = std::max(0, depth - 1);
+        else if (token.text == u"," && depth == 0)
+            expectName = true;
+        else {
+            if (expectName && token.kind == WordKind::Name)
+                equates.append(token.text);
+            expectName = false;
+        }
+    }
+}
+
+QString labelWord(const QString& token)
+{
+    QString label = token.trimmed();
+    if (label.endsWith(u':'))
+        label.chop(1);
+    return isOfferedWord(label) ? label : QString();
+}
+
+void appendOnce(QStringList& into, const QString& word, QSet<QString>& seen)
+{
+    if (!seen.contains(word)) {
+        seen.insert(word);
+        into.append(word);
+    }
+}
+
+} // namespace
+
+QStringList definitionKeywords(const TParser& parser)
+{
+    QStringList words;
+    QSet<QString> seen;
+    for (int i = 0; i < parser.lexemCount(); ++i) {
+        const TLexem& lexem = parser.lexemAt(i);
+        if (lexem.L.empty() || lexem.L.front().T != TLexType::lexAny
+            || kindOfStyle(parser.StyleAt(lexem.V).Description) != WordKind::Keyword)
+            continue;
+        const bool plain = std::all_of(
+            lexem.L.begin() + 1, lexem.L.end(), [](const TLexBit& bit) { return bit.T == TLexType::lexNot; });
+        if (plain && isOfferedWord(lexem.L.front().V))
+            appendOnce(words, lexem.L.front().V, seen);
+    }
+    return words;
+}
+
+TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines)
+{
+    TItemWords words;
+    const TParser* parser = language.Parser();
+    if (!parser)
+        return words;
+    QSet<QString> seenLabels, seenEquates, seenNames;
+    for (const QString& line : lines) {
+        const LineTokens read = lineTokens(*parser, line);
+        const QList<Token>& tokens = read.tokens;
+        // An include line names an item, no variables; a commented-out one
+        // names nothing.
+        QString fileName, itemName;
+        if (!read.code.trimmed().isEmpty() && language.extractInclude(read.code, fileName, itemName)) {
+            words.includes.append({ fileName, itemName });
+            continue;
+        }
+        for (int i = 0; i < tokens.size(); ++i) {
+            const Token& token = tokens[i];
+            if (token.kind == WordKind::Label) {
+                const QString label = labelWord(token.text);
+                if (!label.isEmpty())
+                    appendOnce(words.labels, label, seenLabels);
+            } else if (token.kind == WordKind::Name) {
+                if (isOfferedWord(token.text))
+                    appendOnce(words.names, token.text, seenNames);
+            } else if (isEquateWord(token)) {
+                QStringList equates;
+                readEquates(tokens, i + 1, equates);
+                for (const QString& name : equates)
+                    appendOnce(words.equates, name, seenEquates);
+            }
+        }
+    }
+    return words;
+}
+
+namespace {
+
+// Labels and EQU names of the items `words` includes, and of what those
+// include, each item read once.
+void addIncludedWords(const TCustomLanguage& language, const TItemWords& words, const QString& ownFileName,
+    const TIncludeReader& readInclude, QSet<QString>& visited, QStringList& into)
+{
+    if (!readInclude)
+        return;
+    for (const auto& [file, item] : words.includes) {
+        const QString fileName = file.isEmpty() ? ownFileName : file;
+        if (visited.contains(fileName + u' ' + item))
+            continue;
+        visited.insert(fileName + u' ' + item);
+        const std::optional<QString> text = readInclude(fileName, item);
+        if (!text)
+            continue;
+        QString record = *text;
+        record.replace(QStringLiteral("\r\n"), QString(FieldMark));
+        record.replace(u'\n', FieldMark);
+        const TItemWords included = readItemWords(language, record.split(FieldMark));
+        into << included.labels << included.equates;
+        addIncludedWords(language, included, fileName, readInclude, visited, into);
+    }
+}
+
+} // namespace
+
+QStringList completionWords(const TCustomLanguage& language, const QStringList& lines,
+    const QString& ownFileName, const TIncludeReader& readInclude)
+{
+    QStringList words;
+    if (language.Parser())
+        words << definitionKeywords(*language.Parser());
+    const TItemWords own = readItemWords(language, lines);
+    words << own.labels << own.equates << own.names;
+    QSet<QString> visited;
+    addIncludedWords(language, own, ownFileName, readInclude, visited, words);
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TCustomLanguage;
+class TParser;
+
+// The words the completion pop-up offers for an item. Everything is read
+// from the language engine's tokens, so a word inside a string or a comment
+// never counts. Token classes are told apart by the description of their
+// style in the definition file: "Statement", "Keyword", "Command" and
+// "Function" are keywords, "Label" labels, "Name" and "Field name" names.
+
+// The keywords and functions a definition spells out as plain words, in
+// pattern order, each once.
+QStringList definitionKeywords(const TParser& parser);
+
+// What one item's text offers.
+struct TItemWords {
+    QStringList labels; // without their colon; numeric labels are left out
+    QStringList equates; // names given a value by EQU or EQUATE
+    QStringList names; // every name the item uses (variables among them)
+    // The items its include lines name, as "file" (empty: the item's own
+    // file) and "item".
+    QList<std::pair<QString, QString>> includes;
+};
+
+TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines);
+
+// Reads an included item's text, lines ending in field marks or line ends;
+// nothing when it cannot be read.
+using TIncludeReader
+    = std::function<std::optional<QString>(const QString& fileName, const QString& itemName)>;
+
+// Keywords and functions of the language, labels and EQU names of the item
+// and of what it includes (and they include, each item read once), and the
+// names the item uses; sorted without regard to case, each once.
+QStringList completionWords(const TCustomLanguage& language, const QStringList& lines,
+    const QString& ownFileName, const TIncludeReader& readInclude);

@@ -1,0 +1,118 @@
+// Completion in the source editor: when the list comes up, and which words it
+// offers for a small program with traps (a label inside a string, a GOSUB in
+// a comment, an EQU defined in an include).
+#include "basiclanguage.h"
+#include "basicmemo.h"
+#include "editorform.h"
+#include "fakeeditorservices.h"
+#include "parser.h"
+#include "recordinginteraction.h"
+#include "testapp.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciabstractapis.h>
+#include <Qsci/qscilexer.h>
+
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+const QChar FM(0xFE);
+
+const char* const kDefinition
+    = "DESCRIPTION=Small\r\nFAMILY=BASIC\r\n"
+      "TOKENS05=^\\*.$\r\nSTYLE05=Comment,green,white\r\n"
+      "TOKENS06=^[A-Z][A-Z0-9.]+:\r\nSTYLE06=Label,maroon,white\r\nTYPE=START\r\n"
+      "TOKENS10=$INCLUDE\r\nSTYLE10=Directive,purple,white\r\n"
+      "TOKENS01=GOSUB\r\n|EQU\r\n|CRT\r\n|RETURN\r\n|TO\r\nSTYLE01=Statement,navy,white\r\n"
+      "TOKENS02=COUNT\r\nSTYLE02=Function,blue,white\r\n"
+      "TOKENS03=\".\"\r\nSTYLE03=String,teal,white\r\n"
+      "TOKENS07=[A-Z][A-Z0-9.]+\r\n|[A-Z]\r\nSTYLE07=Name,black,white\r\n"
+      "TOKENS04=[0-9]+\r\nSTYLE04=Number,olive,white\r\n"
+      "TOKENS00==\r\n|,\r\n|(\r\n|)\r\nSTYLE00=Operator,gray,white\r\n";
+
+class CompletionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApp();
+        auto parser = std::make_unique<TParser>();
+        parser->InitTokens();
+        parser->LoadFromText(QString::fromLatin1(kDefinition));
+        language.setParser(std::move(parser));
+        server.serverCopy = QString("EQU CUSTOMER.LIMIT TO 5") + FM + "CUSTOMER.INCLUDED: RETURN";
+        form = new TfEditorForm;
+        form->setInteraction(&ui);
+        form->setServices(&server);
+        form->setFileName("BP");
+        form->setItemName("MAIN");
+        form->SetLanguage(&language);
+        form->setRec(
+            QStringList({ "$INCLUDE INC.EQU", "* GOSUB COMMENTED.LABEL", "COUNTER.TOTAL = COUNT(X, \",\")",
+                            "CRT \"CUSTOMER.IN.STRING:\"", "GOSUB CUSTOMER.SHOW",
+                            "CUSTOMER.SHOW:", "CRT CUSTOMER.NAME", "RETURN", "" })
+                .join(FM));
+        form->setModified(false);
+        form->memo()->setCaret(8, 0);
+    }
+    void TearDown() override { delete form.data(); }
+
+    void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(form->memo(), &event);
+        }
+    }
+    QStringList offered(const QString& typed)
+    {
+        QStringList list;
+        form->memo()->lexer()->apis()->updateAutoCompletionList({ typed }, list);
+        return list;
+    }
+    int includeReads() const { return int(server.calls.count("read BP INC.EQU")); }
+
+    TBasicLanguage language;
+    RecordingInteraction ui;
+    FakeEditorServices server;
+    QPointer<TfEditorForm> form;
+};
+
+TEST_F(CompletionTest, TheListComesUpAtTheThirdCharacterOrOnCtrlSpace)
+{
+    type("CU");
+    EXPECT_FALSE(form->memo()->isListActive());
+    type("S");
+    EXPECT_TRUE(form->memo()->isListActive());
+    form->memo()->cancelList();
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(form->memo(), &enter);
+    type("G");
+    EXPECT_FALSE(form->memo()->isListActive());
+    QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, " ");
+    QApplication::sendEvent(form->memo(), &ctrlSpace);
+    EXPECT_TRUE(form->memo()->isListActive());
+    EXPECT_EQ(form->memo()->lineText(9), "G"); // the key typed no blank
+}
+
+TEST_F(CompletionTest, OffersTheWordsOfTheLanguageTheItemAndItsIncludesNotOfStringsOrComments)
+{
+    EXPECT_EQ(offered("CUS"),
+        (QStringList { "CUSTOMER.INCLUDED", "CUSTOMER.LIMIT", "CUSTOMER.NAME", "CUSTOMER.SHOW" }));
+    EXPECT_EQ(offered("cou"), (QStringList { "COUNT", "COUNTER.TOTAL" }));
+    EXPECT_TRUE(offered("COM").isEmpty());
+    EXPECT_EQ(offered("GOSUB"), QStringList()); // the word typed in full is not offered again
+    EXPECT_EQ(includeReads(), 1); // read once for the window
+}
+
+TEST_F(CompletionTest, ALocalFileReadsNoIncludes)
+{
+    form->setLocalFileName("/tmp/main.txt");
+    EXPECT_EQ(offered("CUS"), (QStringList { "CUSTOMER.NAME", "CUSTOMER.SHOW" }));
+    EXPECT_EQ(includeReads(), 0);
+}
+
+} // namespace
