@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -91,6 +93,49 @@ TEST_F(TemplatesTest, ClosingWithoutAChoiceAnswersFalse)
     QString name = "kept", category = "kept";
     EXPECT_FALSE(dialog.ShowNew(name, category));
     EXPECT_EQ(name, "kept");
+}
+
+TEST_F(TemplatesTest, EnterAndOkChooseTheSelectedTemplateAndCancelChoosesNothing)
+{
+    struct Case {
+        const char* name;
+        int row; // the selected row; -1 for none
+        std::function<void(TfNew&)> press;
+        bool chosen;
+        QString expected;
+    };
+    const auto enter = [](TfNew& d) { QTest::keyClick(d.grid(), Qt::Key_Return); };
+    const auto ok = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Ok)->click(); };
+    const auto cancel = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Cancel)->click(); };
+    const Case cases[] = {
+        {"enter", 2, enter, true, "Subroutine"},
+        {"ok", 4, ok, true, "Menu"},
+        {"cancel", 4, cancel, false, "kept"},
+    };
+    for (const Case& c : cases) {
+        TfNew dialog(account.manager().Settings());
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.grid()->setFocus();
+            dialog.grid()->setCurrentCell(c.row, 2);
+            c.press(dialog);
+            // A heading or no selection leaves the dialog open: close it.
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QString name = "kept", category;
+        EXPECT_EQ(dialog.ShowNew(name, category), c.chosen) << c.name;
+        EXPECT_EQ(name, c.expected) << c.name;
+    }
+    // Enter on a heading row chooses nothing and leaves the dialog open.
+    TfNew dialog(account.manager().Settings());
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.grid()->setCurrentCell(0, 0);
+        QTest::keyClick(dialog.grid(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    QString name, category;
+    EXPECT_FALSE(dialog.ShowNew(name, category));
 }
 
 TEST(PromptsDialogTest, OneRowAndOneAnswerPerPrompt)
