@@ -24,6 +24,7 @@ class TBasicMemo;
 class TSaveCheck;
 class TCustomLanguage;
 class TEditorCommandLine;
+class TFloatingPage;
 class TLanguageFactory;
 class TLanguageHost;
 class TUiInteraction;
@@ -189,6 +190,7 @@ private:
     void refreshCaptionLabel();
     void raiseActivate();
     void pin();
+    void dock();
     bool handleFormKey(QKeyEvent* event);
     bool doPlainAction(int action);
     bool doLanguageAction(int action);
@@ -259,6 +261,9 @@ private:
     std::unique_ptr<IEditorDialogs> fOwnDialogs;
 
     QLabel* fCaptionLabel = nullptr;
+    QWidget* fPinButton = nullptr;
+    QWidget* fDockButton = nullptr;
+    std::unique_ptr<TFloatingPage> fFloating;
     QSplitter* fSplitter = nullptr;
     QWidget* fCommandPanel = nullptr;
     QLineEdit* fCommandEdit = nullptr;
