@@ -359,8 +359,11 @@ int TDevManager::OpenItemReadOnly(
 bool TDevManager::saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record)
 {
     QString reason;
-    if (writeItem(fileNumber, fileName, itemName, record, reason))
+    if (writeItem(fileNumber, fileName, itemName, record, reason)) {
+        if (OnItemSaved)
+            OnItemSaved(fileName, itemName);
         return true;
+    }
     reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
     return false;
 }

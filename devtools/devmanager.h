@@ -61,6 +61,9 @@ public:
     ReferencesEvent OnShowReferences; // lines "<line number>: <line text>"
     ItemEvent OnShowEditor; // open that item in an editor window
     ItemEvent OnViewEditor; // open that item for viewing
+    // Raised after a save (under its own or a new name) reached the server,
+    // with the names it was saved under.
+    ItemEvent OnItemSaved;
     // Raised when the session is found to have lost its connection (once per
     // loss) and when Reconnect restores it.
     ConnectionEvent OnConnectionChanged;

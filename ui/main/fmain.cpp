@@ -90,6 +90,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
     fTimer->timer().start();
     resize(1200, 800);
+    restoreWindowLayout();
 }
 
 TFMain::~TFMain()
@@ -181,6 +182,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     createSidePanels();
     fShown = true;
     fCommands->setShortcutsEnabled(true);
+    offerLastOpenItems();
     return true;
 }
 
@@ -273,6 +275,7 @@ void TFMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    saveWorkspace();
     FEditors.sendToAll(acClosing);
     event->accept();
 }

@@ -9,6 +9,8 @@ void TFileItemEvents::raiseRequest(TItemRequest request, QObject* sender, const 
     case TItemRequest::View: event = &OnViewFile; break;
     case TItemRequest::Grid: event = &OnOpenGrid; break;
     case TItemRequest::History: event = &OnGetHistory; break;
+    case TItemRequest::Delete: event = &OnDeleteItem; break;
+    case TItemRequest::Copy: event = &OnCopyItem; break;
     }
     if (event && *event)
         (*event)(sender, fileName, itemName);

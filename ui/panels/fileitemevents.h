@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the user can ask for an item from a side panel's item pop-up.
-enum class TItemRequest { Edit, View, Grid, History };
+enum class TItemRequest { Edit, View, Grid, History, Delete, Copy };
 
 // The events the explorer, the recent list and the selection panel raise
 // with a file name and an item name. The panels open nothing themselves:
@@ -17,6 +17,8 @@ public:
     TFileItemEvent OnOpenGrid;   // open the item in the record grid editor
     TFileItemEvent OnGetHistory; // show the item's version history
     TFileItemVarRecEvent OnGetPreview; // read the record for the preview
+    TFileItemEvent OnDeleteItem; // delete the item (after asking)
+    TFileItemEvent OnCopyItem;   // copy the item under another name
 
 protected:
     ~TFileItemEvents() = default;

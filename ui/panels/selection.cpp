@@ -114,6 +114,6 @@ bool TfSelection::openItemPopup(QListWidgetItem* entry)
         return false;
     FItemName = entry->text();
     const QString record = fetchPreview(this, FFileName, FItemName);
-    fPopup->showItem(FItemName, record, lstItems);
+    fPopup->showItem(FFileName, FItemName, record, lstItems);
     return true;
 }

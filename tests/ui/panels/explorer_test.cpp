@@ -137,8 +137,8 @@ TEST_F(ExplorerTest, ItemPopupOpensOnlyForItemNodes)
     explorer.tree()->setCurrentItem(childNamed(bp, "MAIN"));
     ASSERT_TRUE(explorer.openItemPopup());
     EXPECT_TRUE(explorer.itemPopup()->isVisible());
-    EXPECT_EQ(explorer.itemPopup()->headerText(), "MAIN");
-    EXPECT_EQ(explorer.itemPopup()->sectionText(), "MAIN");
+    EXPECT_EQ(explorer.itemPopup()->headerText(), "BP MAIN");
+    EXPECT_EQ(explorer.itemPopup()->sectionText(), "Actions");
     EXPECT_EQ(explorer.itemPopup()->previewBox()->toPlainText(), "PRINT 1\nEND");
 
     explorer.itemPopup()->entryButton(TItemRequest::View)->click();

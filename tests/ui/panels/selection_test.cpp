@@ -160,7 +160,7 @@ TEST_F(SelectionTest, PopupShowsThePreviewAndItsEntriesRaiseTheirEvents)
     EXPECT_FALSE(panel.openItemPopup(nullptr));
     ASSERT_TRUE(panel.openItemPopup(panel.resultList()->item(0)));
     EXPECT_EQ(panel.popupItem(), "MAIN");
-    EXPECT_EQ(panel.itemPopup()->headerText(), "MAIN");
+    EXPECT_EQ(panel.itemPopup()->headerText(), "BP MAIN");
     EXPECT_EQ(panel.itemPopup()->previewBox()->toPlainText(), "X\nY");
     panel.itemPopup()->entryButton(TItemRequest::Grid)->click();
     panel.openItemPopup(panel.resultList()->item(1));
