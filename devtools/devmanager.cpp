@@ -479,9 +479,11 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = true;
-        return FServer->apiSaveAs(
-                   newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
-            == 0;
+        if (FServer->apiSaveAs(newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked) != 0)
+            return false;
+        if (OnItemSaved)
+            OnItemSaved(newFileName, newItemName);
+        return true;
     }
     QString scratch;
     int targetNumber = -1;

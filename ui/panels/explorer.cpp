@@ -8,6 +8,7 @@
 #include "listnames.h"
 #include "panelcaption.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -94,6 +95,9 @@ void TfExplorer::SetExplorerType(TExplorerType type)
     if (type != TExplorerType::etRecent)
         return;
     setPanelCaption(this, "Recent List");
+    // The recent list only reopens what was opened.
+    for (TItemRequest request : { TItemRequest::Delete, TItemRequest::Copy })
+        fPopup->entryButton(request)->hide();
     addNode(nullptr, "Recent", niRoot)->setExpanded(true);
 }
 

@@ -79,17 +79,21 @@ void TSidePanels::dock(TPinnedForm* panel, TPanelKind kind, QTabWidget* group)
     const TPlace place = fClosedAt.take(kind);
     QTabWidget* target = place.group ? place.group.data() : group;
     fMain.panelDock().dockPanel(panel, target, kPanelWidth);
-    if (place.group && place.index >= 0 && place.index < target->count())
-        target->tabBar()->moveTab(target->indexOf(panel), place.index);
+    if (!place.group)
+        return;
+    const int after = place.after ? target->indexOf(place.after) : -1;
+    target->tabBar()->moveTab(target->indexOf(panel), after + 1);
 }
 
 void TSidePanels::noteClosed(TPanelKind kind, TPinnedForm* panel)
 {
-    // The panel is going: its tab group and place are where it comes back.
+    // The panel is going: its tab group and the page before it are where it
+    // comes back.
     if (fClosing)
         return;
     auto* group = qobject_cast<QTabWidget*>(panel->PinDockOwner());
-    fClosedAt.insert(kind, { group, group ? group->indexOf(panel) : -1 });
+    const int index = group ? group->indexOf(panel) : -1;
+    fClosedAt.insert(kind, { group, index > 0 ? group->widget(index - 1) : nullptr });
 }
 
 TfExplorer* TSidePanels::createExplorer(bool recentList)

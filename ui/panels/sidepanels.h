@@ -55,9 +55,11 @@ public:
     TfSelection* selection() const { return fSelection; }
 
 private:
+    // Where a closed panel stood: its group, and the page before it (none
+    // when it was the first).
     struct TPlace {
         QPointer<QTabWidget> group;
-        int index = -1;
+        QPointer<QWidget> after;
     };
 
     TPinnedForm* createPanel(TPanelKind kind);

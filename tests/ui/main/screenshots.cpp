@@ -1,7 +1,8 @@
 // Takes the screenshots of the documentation: run under Xvfb, e.g.
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
-// connection dialog, connects, opens a program and drops down the build panel,
+// connection dialog, connects, opens a program, opens the explorer's context
+// menu on a source file and drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
 // captured command, the version history of a program saved twice
 // and the keyword help for OCONV; last it stops the server in the middle of an
@@ -17,9 +18,11 @@
 #include "dictform.h"
 #include "editorform.h"
 #include "editwindow.h"
+#include "explorer.h"
 #include "fmain.h"
 #include "interaction.h"
 #include "ribbon.h"
+#include "sidepanels.h"
 #include "uiinteraction.h"
 #include "valuegridform.h"
 #include "versionhist.h"
@@ -35,6 +38,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,6 +54,35 @@ void settle(int ms = 600)
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+bool shoot(const QString& folder, const QString& name);
+
+// The explorer's context menu on the source file BP, its items listed. The
+// menu runs its own loop: the shot is taken from inside it.
+bool shootExplorerMenu(TFMain& main, const QString& folder)
+{
+    auto* panels = main.findChild<TSidePanels*>();
+    TfExplorer* explorer = panels ? panels->explorer() : nullptr;
+    if (!explorer)
+        return false;
+    QTreeWidget* tree = explorer->tree();
+    const QList<QTreeWidgetItem*> found = tree->findItems("BP", Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    QTreeWidgetItem* bp = found.first();
+    bp->setExpanded(true);
+    tree->setCurrentItem(bp);
+    tree->scrollToItem(bp);
+    settle();
+    bool shot = false;
+    QTimer::singleShot(300, &main, [&] {
+        shot = shoot(folder, "explorer-context-menu.png");
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    explorer->contextMenuAt(tree->visualItemRect(bp).center());
+    return shot;
 }
 
 bool shoot(const QString& folder, const QString& name)
@@ -167,6 +200,7 @@ int main(int argc, char** argv)
     connect.hide();
     main.openForEdit("BP", "CUST.REPORT");
     ok = shoot(out, "main-window.png") && ok;
+    ok = shootExplorerMenu(main, out) && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
     if (QWidget* popup = QApplication::activePopupWidget())
