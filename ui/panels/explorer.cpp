@@ -362,20 +362,15 @@ void TfExplorer::itemSaved(const QString& fileName, const QString& itemName)
     for (QTreeWidgetItem* fileNode : fileNodes(fileName)) {
         if (!fileNode->data(0, kLoadedRole).toBool())
             continue;
+        // Kept in the list's order: the new item stands before the first
+        // greater name; an item listed already stays as it is.
         int at = 0;
-        for (; at < fileNode->childCount(); ++at) {
-            const int order = QString::compare(fileNode->child(at)->text(0), itemName);
-            if (order == 0)
-                break;
-            if (order > 0) {
-                // Kept in the list's order: the new item stands before the first greater name.
-                QTreeWidgetItem* node = addNode(fileNode, itemName, niItem);
-                fileNode->insertChild(at, fileNode->takeChild(fileNode->indexOfChild(node)));
-                break;
-            }
-        }
-        if (at == fileNode->childCount())
-            addNode(fileNode, itemName, niItem);
+        while (at < fileNode->childCount() && QString::compare(fileNode->child(at)->text(0), itemName) < 0)
+            ++at;
+        if (at < fileNode->childCount() && fileNode->child(at)->text(0) == itemName)
+            continue;
+        QTreeWidgetItem* node = addNode(fileNode, itemName, niItem);
+        fileNode->insertChild(at, fileNode->takeChild(fileNode->indexOfChild(node)));
     }
 }
 
