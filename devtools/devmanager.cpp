@@ -479,7 +479,8 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = true;
-        if (FServer->apiSaveAs(newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked) != 0)
+        if (FServer->apiSaveAs(newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
+            != 0)
             return false;
         if (OnItemSaved)
             OnItemSaved(newFileName, newItemName);

@@ -106,7 +106,8 @@ void TFMain::buildCommands()
     t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
     t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
     t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));
-    t.add(run("panels", "Panels", "Show a side panel again", {}, [this] { fRibbon->button("panels")->showMenu(); }));
+    t.add(run("panels", "Panels", "Show a side panel again", {},
+        [this] { fRibbon->button("panels")->showMenu(); }));
     const QStringList panelCaptions = TSidePanels::panelCaptions();
     for (int kind = 0; kind < panelCaptions.size(); ++kind)
         t.add(run("panel" + QString(panelCaptions[kind]).remove(' '), panelCaptions[kind],

@@ -73,7 +73,6 @@ TEST_F(EditorFormTest, SaveLoadsTheRecordTheServerChanged)
     EXPECT_FALSE(form->Modified());
 }
 
-
 TEST_F(EditorFormTest, SaveWithoutItemNameAsksAndCancelLeavesItUnsaved)
 {
     form->setItemName("");

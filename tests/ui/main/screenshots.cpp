@@ -38,8 +38,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>

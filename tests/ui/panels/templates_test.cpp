@@ -9,10 +9,10 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(TemplatesTest, GridGroupsTheTemplatesOfEachSubFolder)
 {
     TfNew dialog(account.manager().Settings());
     dialog.fillTemplates();
-    EXPECT_EQ(rows(dialog), QStringList({"# BASIC", "Main Program", "Subroutine", "# PROC", "Menu"}));
+    EXPECT_EQ(rows(dialog), QStringList({ "# BASIC", "Main Program", "Subroutine", "# PROC", "Menu" }));
 }
 
 TEST_F(TemplatesTest, MissingFolderGivesAnEmptyGrid)
@@ -67,14 +67,15 @@ TEST_F(TemplatesTest, ClickPreviewsATemplateAndNotAHeading)
     dialog.cellClicked(0, 0);
     EXPECT_EQ(dialog.previewBox()->toPlainText(), "");
     dialog.cellClicked(1, 2);
-    EXPECT_EQ(dialog.previewBox()->toPlainText(), QString::fromLatin1("PROGRAM\r\nEND\xE9").replace("\r\n", "\n"));
+    EXPECT_EQ(
+        dialog.previewBox()->toPlainText(), QString::fromLatin1("PROGRAM\r\nEND\xE9").replace("\r\n", "\n"));
 }
 
 TEST_F(TemplatesTest, DoubleClickChoosesTemplateAndCategory)
 {
     TfNew dialog(account.manager().Settings());
     QTimer::singleShot(0, &dialog, [&] {
-        dialog.cellDoubleClicked(3, 2);   // the PROC heading: nothing
+        dialog.cellDoubleClicked(3, 2); // the PROC heading: nothing
         dialog.cellDoubleClicked(4, 2);
     });
     QString name, category;
@@ -82,7 +83,8 @@ TEST_F(TemplatesTest, DoubleClickChoosesTemplateAndCategory)
     EXPECT_EQ(name, "Menu");
     EXPECT_EQ(category, "PROC");
     QString text;
-    ASSERT_TRUE(readTemplateText(templateFilePath(account.manager().Settings().TemplatePath, category, name), text));
+    ASSERT_TRUE(
+        readTemplateText(templateFilePath(account.manager().Settings().TemplatePath, category, name), text));
     EXPECT_EQ(text, "PQ");
 }
 
@@ -108,9 +110,9 @@ TEST_F(TemplatesTest, EnterAndOkChooseTheSelectedTemplateAndCancelChoosesNothing
     const auto ok = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Ok)->click(); };
     const auto cancel = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Cancel)->click(); };
     const Case cases[] = {
-        {"enter", 2, enter, true, "Subroutine"},
-        {"ok", 4, ok, true, "Menu"},
-        {"cancel", 4, cancel, false, "kept"},
+        { "enter", 2, enter, true, "Subroutine" },
+        { "ok", 4, ok, true, "Menu" },
+        { "cancel", 4, cancel, false, "kept" },
     };
     for (const Case& c : cases) {
         TfNew dialog(account.manager().Settings());
@@ -149,8 +151,8 @@ TEST(PromptsDialogTest, OneRowAndOneAnswerPerPrompt)
         dialog.editBoxes()[2]->setText("X");
         dialog.okButton()->click();
     });
-    ASSERT_TRUE(dialog.GetPrompts("Enter Prompts", {"file", "item", "var"}, answers));
-    EXPECT_EQ(answers, QStringList({"BP", "", "X"}));
+    ASSERT_TRUE(dialog.GetPrompts("Enter Prompts", { "file", "item", "var" }, answers));
+    EXPECT_EQ(answers, QStringList({ "BP", "", "X" }));
     // Rows stand 10 pixels from the top and below one another; the dialog
     // grows with them.
     const QList<QLineEdit*> edits = dialog.editBoxes();
@@ -167,7 +169,7 @@ TEST(PromptsDialogTest, CancelAnswersFalse)
     TfPrompts dialog;
     QStringList answers;
     QTimer::singleShot(0, &dialog, [&] { dialog.cancelButton()->click(); });
-    EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", {"x"}, answers));
+    EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", { "x" }, answers));
 }
 
-}  // namespace
+} // namespace
