@@ -373,8 +373,11 @@ int TDevManager::OpenItemReadOnly(
 bool TDevManager::saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record)
 {
     QString reason;
-    if (writeItem(fileNumber, fileName, itemName, record, reason))
+    if (writeItem(fileNumber, fileName, itemName, record, reason)) {
+        if (OnItemSaved)
+            OnItemSaved(fileName, itemName);
         return true;
+    }
     reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
     return false;
 }
@@ -490,9 +493,12 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
     if (usesInterface()) {
         bool readOnly = false;
         bool locked = true;
-        return FServer->apiSaveAs(
-                   newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
-            == 0;
+        if (FServer->apiSaveAs(newFileName, newItemName, oldFileName, oldItemName, record, readOnly, locked)
+            != 0)
+            return false;
+        if (OnItemSaved)
+            OnItemSaved(newFileName, newItemName);
+        return true;
     }
     QString scratch;
     int targetNumber = -1;

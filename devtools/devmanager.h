@@ -63,6 +63,9 @@ public:
     ItemEvent OnShowEditor; // open that item in an editor window
     ItemEvent OnViewEditor; // open that item for viewing
     ItemLineEvent OnShowEditorAtLine; // open that item (or go to its window) at a line, from 1
+    // Raised after a save (under its own or a new name) reached the server,
+    // with the names it was saved under.
+    ItemEvent OnItemSaved;
     // Raised when the session is found to have lost its connection (once per
     // loss) and when Reconnect restores it.
     ConnectionEvent OnConnectionChanged;

@@ -217,6 +217,8 @@ TEST_F(DevManagerTest, PlainSaveWritesKeepingLock)
 TEST_F(DevManagerTest, SaveAsOntoLockedTargetWritesNothing)
 {
     connect();
+    QStringList saved;
+    manager->OnItemSaved = [&](const QString& f, const QString& i) { saved << f + " " + i; };
     session->lockedBy.insert("BP/COPY", "9");
     int fileNumber = 5;
     QString file = "BP", item = "COPY", record = "BODY";
@@ -224,17 +226,21 @@ TEST_F(DevManagerTest, SaveAsOntoLockedTargetWritesNothing)
     EXPECT_EQ(fileNumber, 5);
     EXPECT_FALSE(session->records.contains("BP/COPY"));
     EXPECT_EQ(ui.messages, QStringList({ "This record is locked by user 9. Opening Read Only" }));
+    EXPECT_TRUE(saved.isEmpty()); // nothing reached the server: nothing announced
 }
 
 TEST_F(DevManagerTest, SaveAsOpensTargetAndWritesThere)
 {
     connect();
+    QStringList saved;
+    manager->OnItemSaved = [&](const QString& f, const QString& i) { saved << f + " " + i; };
     int fileNumber = 5;
     QString file = "BP", item = "COPY", record = "BODY";
     EXPECT_TRUE(manager->saveItemAs(fileNumber, "BP", "PROG", file, item, record));
     EXPECT_EQ(fileNumber, 0);
     EXPECT_EQ(session->records.value("BP/COPY"), "BODY");
     EXPECT_EQ(session->log, QStringList({ "OpenFile BP", "Read BP COPY lock", "Write BP COPY keep" }));
+    EXPECT_EQ(saved, QStringList({ "BP COPY" })); // under the new name
 }
 
 TEST_F(DevManagerTest, PlainReleaseAndCommands)

@@ -76,7 +76,8 @@ void TEditorCommandLine::action(const QString& name)
         fForm.activeMemo()->undo();
     } else if (name == QLatin1String("EX") || name == QLatin1String("EXIT") || name == QLatin1String("Q")
         || name == QLatin1String("QUIT")) {
-        fForm.closeWithoutQuery();
+        // Leaving goes through the same save question as closing the tab.
+        fForm.close();
     } else if (name == QLatin1String("FI") || name == QLatin1String("FILE")
         || name == QLatin1String("SAVE")) {
         fForm.Save();

@@ -9,6 +9,7 @@
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
+#include "floatingpage.h"
 #include "languagefactory.h"
 #include "languagehost.h"
 #include "outlinebox.h"
@@ -76,13 +77,23 @@ void TfEditorForm::buildLayout()
     auto* splitButton = new QPushButton(QStringLiteral("Split"), topBar);
     auto* pinButton = new QToolButton(topBar);
     pinButton->setText(QStringLiteral("Pin"));
+    pinButton->setToolTip(QStringLiteral("Float this window on its own"));
+    // While the window floats, "Dock" puts it back into its tab group.
+    auto* dockButton = new QToolButton(topBar);
+    dockButton->setText(QStringLiteral("Dock"));
+    dockButton->setToolTip(QStringLiteral("Put this window back into its tab group"));
+    dockButton->hide();
+    fPinButton = pinButton;
+    fDockButton = dockButton;
     topLayout->addWidget(fCaptionLabel, 1);
     topLayout->addWidget(lineButton);
     topLayout->addWidget(splitButton);
     topLayout->addWidget(pinButton);
+    topLayout->addWidget(dockButton);
     connect(lineButton, &QPushButton::clicked, this, [this] { setCommandLineShown(!isCommandLineShown()); });
     connect(splitButton, &QPushButton::clicked, this, [this] { setSplit(!fSplit); });
     connect(pinButton, &QToolButton::clicked, this, [this] { pin(); });
+    connect(dockButton, &QToolButton::clicked, this, [this] { dock(); });
 
     fSplitter = new QSplitter(Qt::Vertical, this);
     fMemo = new TBasicMemo(fSplitter);
@@ -99,8 +110,12 @@ void TfEditorForm::buildLayout()
     fCommandPanel = new QWidget(this);
     auto* commandLayout = new QHBoxLayout(fCommandPanel);
     commandLayout->setContentsMargins(4, 2, 4, 2);
+    auto* commandLabel = new QLabel(QStringLiteral("Line editor command"), fCommandPanel);
     fCommandEdit = new QLineEdit(fCommandPanel);
+    fCommandEdit->setAccessibleName(commandLabel->text());
+    commandLabel->setBuddy(fCommandEdit);
     auto* runButton = new QPushButton(QStringLiteral("Run"), fCommandPanel);
+    commandLayout->addWidget(commandLabel);
     commandLayout->addWidget(fCommandEdit, 1);
     commandLayout->addWidget(runButton);
     fCommandPanel->hide();
@@ -354,10 +369,20 @@ void TfEditorForm::RunCommandLine(const QString& command)
 
 void TfEditorForm::pin()
 {
-    const QRect frame(mapToGlobal(QPoint(0, 0)), size());
-    setParent(nullptr, Qt::Window);
-    setGeometry(frame);
-    show();
+    if (!fFloating)
+        fFloating = std::make_unique<TFloatingPage>(*this);
+    fFloating->floatOut();
+    fPinButton->hide();
+    fDockButton->setVisible(fFloating->canDock());
+}
+
+void TfEditorForm::dock()
+{
+    if (!fFloating || !fFloating->dockBack())
+        return;
+    fDockButton->hide();
+    fPinButton->show();
+    raiseActivate();
 }
 
 // --- Services

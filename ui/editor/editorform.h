@@ -28,6 +28,7 @@ class TCustomLanguage;
 class TEditorAids;
 struct TDefinitionActions;
 class TEditorCommandLine;
+class TFloatingPage;
 class TLanguageFactory;
 class TLanguageHost;
 class TUiInteraction;
@@ -201,6 +202,7 @@ private:
     void refreshCaptionLabel();
     void raiseActivate();
     void pin();
+    void dock();
     bool handleFormKey(QKeyEvent* event);
     bool doPlainAction(int action);
     bool doLanguageAction(int action);
@@ -273,6 +275,9 @@ private:
     std::unique_ptr<IEditorDialogs> fOwnDialogs;
 
     QLabel* fCaptionLabel = nullptr;
+    QWidget* fPinButton = nullptr;
+    QWidget* fDockButton = nullptr;
+    std::unique_ptr<TFloatingPage> fFloating;
     QSplitter* fSplitter = nullptr;
     QWidget* fCommandPanel = nullptr;
     QLineEdit* fCommandEdit = nullptr;

@@ -91,6 +91,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
     fTimer->timer().start();
     ScreenFit::resizeInside(this, QSize(1200, 800));
+    restoreWindowLayout();
 }
 
 TFMain::~TFMain()
@@ -182,6 +183,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     createSidePanels();
     fShown = true;
     fCommands->setShortcutsEnabled(true);
+    offerLastOpenItems();
     return true;
 }
 
@@ -274,6 +276,7 @@ void TFMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    saveWorkspace();
     FEditors.sendToAll(acClosing);
     event->accept();
 }

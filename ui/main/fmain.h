@@ -130,6 +130,8 @@ public:
     void markCompiledDictionaryItems(const QString& dictFileName, const QString& listing);
     void openLocalFile(const QString& path, const QString& text);
     void newSourceEditor(const QString& text);
+    // An empty editor on a file: saving asks only the item name.
+    void newItemInFile(const QString& fileName);
     void openHistory(const QString& fileName, const QString& itemName);
     // Keyword help: the server's, else the keyword reference's entry; a
     // keyword neither knows is said so in the status line.
@@ -156,6 +158,9 @@ public:
     void showReferences(const QStringList& lines);
     void refreshButtons();
     void toggleSecondTabGroup();
+    // "Panels": brings a side panel forward, making it again when it was
+    // closed (a TSidePanels::TPanelKind).
+    void showSidePanel(int kind);
 
     // The close query: every window is asked canClose in order.
     bool closeQuery();
@@ -178,6 +183,10 @@ private:
     void connectionChanged(bool connected);
     bool askPassword(QString& password);
     void listAutoSavedCopies();
+    // The remembered workspace (fmainworkspace.cpp).
+    void restoreWindowLayout();
+    void saveWorkspace();
+    void offerLastOpenItems();
     void attachManager();
     void startTimer();
     void createSidePanels();

@@ -14,6 +14,7 @@
 #include "languagefactory.h"
 #include "ribbon.h"
 #include "settings.h"
+#include "sidepanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,12 @@ void TFMain::buildCommands()
     t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
     t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
     t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));
+    t.add(run("panels", "Panels", "Show a side panel again", {},
+        [this] { fRibbon->button("panels")->showMenu(); }));
+    const QStringList panelCaptions = TSidePanels::panelCaptions();
+    for (int kind = 0; kind < panelCaptions.size(); ++kind)
+        t.add(run("panel" + QString(panelCaptions[kind]).remove(' '), panelCaptions[kind],
+            "Show the " + panelCaptions[kind] + " panel", {}, [this, kind] { showSidePanel(kind); }));
     // Home: Quick Search
     t.add(run("quickFind", "Find", "Find", {}, [this] { quickFind(); }));
     t.add(run("findNext", "Find Next", "Find Next", { key(Qt::Key_F3) }, [this] { findNext(); }));
@@ -201,6 +208,10 @@ void TFMain::buildRibbon()
     r.addButton("Home", "File", "reconnect");
     for (const char* id : { "secondTabs", "dictionary", "valueGrid", "capture" })
         r.addButton("Home", "View", id);
+    QStringList panelIds;
+    for (const QString& caption : TSidePanels::panelCaptions())
+        panelIds << "panel" + QString(caption).remove(' ');
+    r.addButton("Home", "View", "panels", QString(), panelIds)->setPopupMode(QToolButton::InstantPopup);
     txtQuickSearch = new QLineEdit(this);
     txtQuickSearch->setPlaceholderText("Quick Search");
     txtQuickSearch->setFixedWidth(140);

@@ -99,7 +99,16 @@ void TFMain::newSourceEditor(const QString& text)
     TSourceEditorRequest request;
     request.itemName = "Untitled";
     request.record = text;
-    finishSourceEditor(makeSourceEditor(request), request, true);
+    // A new item joins the recent list once it is saved under a name.
+    finishSourceEditor(makeSourceEditor(request), request, false);
+}
+
+void TFMain::newItemInFile(const QString& fileName)
+{
+    TSourceEditorRequest request;
+    request.fileName = fileName;
+    request.caption = "Untitled";
+    finishSourceEditor(makeSourceEditor(request), request, false);
 }
 
 void TFMain::openHistory(const QString& fileName, const QString& itemName)
@@ -191,7 +200,8 @@ QWidget* TFMain::makeSourceEditor(const TSourceEditorRequest& given)
 {
     TSourceEditorRequest request = given;
     if (request.localPath.isEmpty()) {
-        request.caption = request.itemName;
+        if (!request.itemName.isEmpty())
+            request.caption = request.itemName;
         request.hint = request.fileName + " " + request.itemName;
     }
     if (request.readOnly)

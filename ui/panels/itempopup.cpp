@@ -18,7 +18,7 @@ const int kPopupHeight = 380;
 // The preview box leaves this much of the popup's width free.
 const int kPreviewMargin = 15;
 
-}  // namespace
+} // namespace
 
 TItemPopup::TItemPopup(QWidget* parent)
     : QFrame(parent, Qt::Popup)
@@ -39,23 +39,21 @@ TItemPopup::TItemPopup(QWidget* parent)
     headerLayout->addWidget(lblHeader, 1);
     headerLayout->addWidget(btnClose);
 
-    lblSection = new QLabel(this);
+    lblSection = new QLabel("Actions", this);
     lblSection->setContentsMargins(4, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(2);
     layout->addWidget(header);
     layout->addWidget(lblSection);
-    for (auto [request, caption] : {std::pair{TItemRequest::Edit, "Edit"},
-                                    std::pair{TItemRequest::View, "View"},
-                                    std::pair{TItemRequest::Grid, "Edit in Value Grid"},
-                                    std::pair{TItemRequest::History, "Version History ..."}}) {
+    for (auto [request, caption] : { std::pair { TItemRequest::Edit, "Edit" },
+             std::pair { TItemRequest::View, "View" }, std::pair { TItemRequest::Grid, "Edit in Value Grid" },
+             std::pair { TItemRequest::History, "Version History ..." } }) {
         addEntry(request, caption);
-        layout->addWidget(fEntries.last().second);
     }
-    auto* previewLabel = new QLabel("Preview:", this);
-    previewLabel->setContentsMargins(4, 0, 0, 0);
-    layout->addWidget(previewLabel);
+    lblPreview = new QLabel("Preview:", this);
+    lblPreview->setContentsMargins(4, 0, 0, 0);
+    layout->addWidget(lblPreview);
     txtPreview = new QPlainTextEdit(this);
     txtPreview->setReadOnly(true);
     txtPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -73,7 +71,10 @@ void TItemPopup::addEntry(TItemRequest request, const QString& caption)
         if (OnRequest)
             OnRequest(request);
     });
-    fEntries.append({request, button});
+    fEntries.append({ request, button });
+    // Entries stand between the section label and the preview.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(lblPreview ? column->indexOf(lblPreview) : column->count(), button);
 }
 
 void TItemPopup::resizeEvent(QResizeEvent* event)
@@ -82,10 +83,10 @@ void TItemPopup::resizeEvent(QResizeEvent* event)
     txtPreview->setFixedWidth(qMax(0, width() - kPreviewMargin));
 }
 
-void TItemPopup::showItem(const QString& itemName, const QString& record, QWidget* beside)
+void TItemPopup::showItem(
+    const QString& fileName, const QString& itemName, const QString& record, QWidget* beside)
 {
-    lblHeader->setText(itemName);
-    lblSection->setText(itemName);
+    lblHeader->setText(fileName + QLatin1Char(' ') + itemName);
     txtPreview->setPlainText(recordPreviewText(record));
     if (beside) {
         const QPoint topRight = beside->mapToGlobal(QPoint(beside->width(), 0));
@@ -95,15 +96,9 @@ void TItemPopup::showItem(const QString& itemName, const QString& record, QWidge
     raise();
 }
 
-QString TItemPopup::headerText() const
-{
-    return lblHeader->text();
-}
+QString TItemPopup::headerText() const { return lblHeader->text(); }
 
-QString TItemPopup::sectionText() const
-{
-    return lblSection->text();
-}
+QString TItemPopup::sectionText() const { return lblSection->text(); }
 
 QAbstractButton* TItemPopup::entryButton(TItemRequest request) const
 {
@@ -113,7 +108,4 @@ QAbstractButton* TItemPopup::entryButton(TItemRequest request) const
     return nullptr;
 }
 
-QAbstractButton* TItemPopup::closeButton() const
-{
-    return btnClose;
-}
+QAbstractButton* TItemPopup::closeButton() const { return btnClose; }

@@ -12,9 +12,10 @@ class QPlainTextEdit;
 class QToolButton;
 
 // The drop-down that the explorer and the selection panel open beside their
-// list for one item: a header with the item name and a "Close" button, a
-// section label, the entries "Edit", "View", "Edit in Value Grid" and
-// "Version History ...", and a read-only preview of the record.
+// list for one item: a header "FILE ITEM" with a "Close" button, the section
+// label "Actions", the entries "Edit", "View", "Edit in Value Grid" and
+// "Version History ..." (a panel may add its own), and a read-only preview
+// of the record.
 class TItemPopup : public QFrame {
     Q_OBJECT
 public:
@@ -25,7 +26,9 @@ public:
 
     // Shows the item and its record (field marks become line breaks) and
     // opens to the right of `beside`, vertically centred on it.
-    void showItem(const QString& itemName, const QString& record, QWidget* beside);
+    void showItem(const QString& fileName, const QString& itemName, const QString& record, QWidget* beside);
+    // One more entry, below the standard ones.
+    void addEntry(TItemRequest request, const QString& caption);
 
     QString headerText() const;
     QString sectionText() const;
@@ -37,11 +40,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void addEntry(TItemRequest request, const QString& caption);
-
     QLabel* lblHeader = nullptr;
     QToolButton* btnClose = nullptr;
     QLabel* lblSection = nullptr;
     QPlainTextEdit* txtPreview = nullptr;
+    QLabel* lblPreview = nullptr;
     QList<QPair<TItemRequest, QAbstractButton*>> fEntries;
 };

@@ -4,11 +4,13 @@
 #include "templatecatalog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
@@ -16,11 +18,11 @@
 
 namespace {
 
-const int kHeadingRole = Qt::UserRole + 1;   // on column 0: true for a heading row
+const int kHeadingRole = Qt::UserRole + 1; // on column 0: true for a heading row
 const int kCategoryColumn = 1;
 const int kNameColumn = 2;
 
-}  // namespace
+} // namespace
 
 TfNew::TfNew(TSettings& settings, QWidget* parent)
     : QDialog(parent)
@@ -51,10 +53,19 @@ TfNew::TfNew(TSettings& settings, QWidget* parent)
     auto* splitter = new QSplitter(this);
     splitter->addWidget(gTemplates);
     splitter->addWidget(previewPanel);
-    splitter->setSizes({220, 420});
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(splitter);
+    splitter->setSizes({ 220, 420 });
+    fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    fButtons->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(fButtons);
     resize(680, 420);
+
+    connect(fButtons, &QDialogButtonBox::accepted, this, &TfNew::chooseSelected);
+    connect(fButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Moving through the grid with the keys previews as clicking does.
+    connect(gTemplates, &QTableWidget::currentCellChanged, this,
+        [this](int row, int column) { cellClicked(row, column); });
 
     connect(gTemplates, &QTableWidget::cellClicked, this, &TfNew::cellClicked);
     connect(gTemplates, &QTableWidget::cellDoubleClicked, this, &TfNew::cellDoubleClicked);
@@ -124,14 +135,23 @@ void TfNew::cellClicked(int row, int column)
         txtPreview->setPlainText(text);
 }
 
-void TfNew::cellDoubleClicked(int row, int column)
+bool TfNew::choose(int row, int column)
 {
     QString name, category;
     if (!templateAt(row, column, name, category))
-        return;
+        return false;
     FTemplate = name;
     fParent = category;
     accept();
+    return true;
+}
+
+void TfNew::cellDoubleClicked(int row, int column) { choose(row, column); }
+
+void TfNew::chooseSelected()
+{
+    // A heading row, or no row at all, chooses nothing and keeps the dialog open.
+    choose(gTemplates->currentRow(), kNameColumn);
 }
 
 bool TfNew::ShowNew(QString& templateName, QString& parent)

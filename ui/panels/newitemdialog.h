@@ -2,13 +2,14 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QPlainTextEdit;
 class QTableWidget;
 class TSettings;
 
 // "New Item": picks a code template from the template folder (setting
 // TemplatePath), grouped by category, with a preview. A template is chosen by
-// double-click; the dialog has no Ok button.
+// double-click, or by selecting it and pressing Enter or "OK".
 class TfNew : public QDialog {
     Q_OBJECT
 public:
@@ -25,20 +26,25 @@ public:
     // Clicking previews the template; double-clicking chooses it and closes.
     void cellClicked(int row, int column);
     void cellDoubleClicked(int row, int column);
+    // "OK" and Enter: chooses the selected template; with none nothing happens.
+    void chooseSelected();
 
     QString chosenTemplate() const { return FTemplate; }
     QString chosenCategory() const { return fParent; }
     QTableWidget* grid() const { return gTemplates; }
     QPlainTextEdit* previewBox() const { return txtPreview; }
+    QDialogButtonBox* buttons() const { return fButtons; }
     bool isHeadingRow(int row) const;
 
 private:
     void addHeading(const QString& category);
     void addTemplate(const QString& category, const QString& name);
+    bool choose(int row, int column);
 
     TSettings& FSettings;
     QString FTemplate;
     QString fParent;
     QTableWidget* gTemplates = nullptr;
     QPlainTextEdit* txtPreview = nullptr;
+    QDialogButtonBox* fButtons = nullptr;
 };

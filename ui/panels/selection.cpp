@@ -44,13 +44,11 @@ TfSelection::TfSelection(QWidget* parent)
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(lstItems, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* entry) { entryDoubleClicked(entry); });
+        [this](QListWidgetItem* entry) { entryDoubleClicked(entry); });
     connect(lstItems, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { openItemPopup(lstItems->itemAt(pos)); });
+        [this](const QPoint& pos) { openItemPopup(lstItems->itemAt(pos)); });
     fPopup = new TItemPopup(this);
-    fPopup->OnRequest = [this](TItemRequest request) {
-        raiseRequest(request, this, FFileName, FItemName);
-    };
+    fPopup->OnRequest = [this](TItemRequest request) { raiseRequest(request, this, FFileName, FItemName); };
 }
 
 TfSelection::~TfSelection()
@@ -66,7 +64,7 @@ void TfSelection::GetFileList()
         return;
     const QStringList names = listNames(list);
     // An empty list still gives the drop-down its one empty entry.
-    cbFile->addItems(names.isEmpty() ? QStringList{QString()} : names);
+    cbFile->addItems(names.isEmpty() ? QStringList { QString() } : names);
 }
 
 bool TfSelection::Search()
@@ -114,6 +112,6 @@ bool TfSelection::openItemPopup(QListWidgetItem* entry)
         return false;
     FItemName = entry->text();
     const QString record = fetchPreview(this, FFileName, FItemName);
-    fPopup->showItem(FItemName, record, lstItems);
+    fPopup->showItem(FFileName, FItemName, record, lstItems);
     return true;
 }

@@ -1,10 +1,12 @@
 #include "sidepanels.h"
 
+#include "accountsettings.h"
 #include "devmanager.h"
 #include "editwindow.h"
 #include "explorer.h"
 #include "fmain.h"
 #include "focusreturn.h"
+#include "itemfileactions.h"
 #include "newitemdialog.h"
 #include "paneldock.h"
 #include "promptsdialog.h"
@@ -13,7 +15,9 @@
 #include "snippetspanel.h"
 #include "uiinteraction.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -32,6 +36,8 @@ TSidePanels::~TSidePanels()
 {
     // Panels still here (a floating one has no parent to take it along) go
     // without calling back.
+    fClosing = true;
+    fMain.manager().OnItemSaved = nullptr;
     const QList<QPointer<TPinnedForm>> panels { fExplorer.data(), fRecent.data(), fFind.data(),
         fSnippets.data(), fSelection.data() };
     fExplorer = fRecent = nullptr;
@@ -40,6 +46,11 @@ TSidePanels::~TSidePanels()
     fSelection = nullptr;
     for (const QPointer<TPinnedForm>& panel : panels)
         delete panel.data();
+}
+
+QStringList TSidePanels::panelCaptions()
+{
+    return { "Explorer", "Recent List", "Search", "Snippets", "Selection" };
 }
 
 void TSidePanels::attachItemEvents(TFileItemEvents& panel)
@@ -54,72 +65,226 @@ void TSidePanels::attachItemEvents(TFileItemEvents& panel)
     };
 }
 
+void TSidePanels::attachExplorerEvents(TfExplorer& panel)
+{
+    panel.OnNewItem = [this](QObject*, const QString& f) { fMain.newItemInFile(f); };
+    panel.OnOpenDictionary = [this](QObject*, const QString& f) { fMain.openDictionaryEditor(f); };
+    panel.OnFindInFile = [this](QObject*, const QString& f) { findInFile(f); };
+    panel.OnDeleteItem = [this](QObject*, const QString& f, const QString& i) { deleteItem(f, i); };
+    panel.OnCopyItem = [this](QObject*, const QString& f, const QString& i) { copyItem(f, i); };
+}
+
+void TSidePanels::dock(TPinnedForm* panel, TPanelKind kind, QTabWidget* group)
+{
+    const TPlace place = fClosedAt.take(kind);
+    QTabWidget* target = place.group ? place.group.data() : group;
+    fMain.panelDock().dockPanel(panel, target, kPanelWidth);
+    if (!place.group)
+        return;
+    const int after = place.after ? target->indexOf(place.after) : -1;
+    target->tabBar()->moveTab(target->indexOf(panel), after + 1);
+}
+
+void TSidePanels::noteClosed(TPanelKind kind, TPinnedForm* panel)
+{
+    // The panel is going: its tab group and the page before it are where it
+    // comes back.
+    if (fClosing)
+        return;
+    auto* group = qobject_cast<QTabWidget*>(panel->PinDockOwner());
+    const int index = group ? group->indexOf(panel) : -1;
+    fClosedAt.insert(kind, { group, index > 0 ? group->widget(index - 1) : nullptr });
+}
+
 TfExplorer* TSidePanels::createExplorer(bool recentList)
 {
     auto* panel = new TfExplorer;
-    fMain.panelDock().dockPanel(panel, fMain.panelDock().tabLeft(), kPanelWidth);
+    const TPanelKind kind = recentList ? pkRecent : pkExplorer;
+    dock(panel, kind, fMain.panelDock().tabLeft());
     panel->Manager = &fMain.manager();
     attachItemEvents(*panel);
-    panel->OnClosePlugin = [this, recentList](QObject*) { (recentList ? fRecent : fExplorer) = nullptr; };
+    panel->OnClosePlugin = [this, recentList, kind, panel](QObject*) {
+        noteClosed(kind, panel);
+        (recentList ? fRecent : fExplorer) = nullptr;
+    };
+    if (recentList) {
+        panel->SetExplorerType(TExplorerType::etRecent);
+        for (const TWorkspaceItem& item : fRecentItems)
+            panel->AddToRecent(item.fileName, item.itemName);
+    } else {
+        attachExplorerEvents(*panel);
+        panel->GetFileLists();
+    }
     return panel;
 }
 
 TfSearch* TSidePanels::createSearch()
 {
     auto* panel = new TfSearch;
-    fMain.panelDock().dockPanel(panel, fMain.panelDock().tabRight(), kPanelWidth);
+    dock(panel, pkSearch, fMain.panelDock().tabRight());
     panel->OnFind = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFind, info); };
     panel->OnFindAll = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFindUse, info); };
     panel->OnReplace = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acReplace, info); };
     panel->OnReplaceAll
         = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acReplaceAll, info); };
-    panel->OnClosePlugin = [this](QObject*) { fFind = nullptr; };
+    panel->OnClosePlugin = [this, panel](QObject*) {
+        noteClosed(pkSearch, panel);
+        fFind = nullptr;
+    };
     return panel;
 }
 
 TfSnippets* TSidePanels::createSnippets()
 {
     auto* panel = new TfSnippets;
-    fMain.panelDock().dockPanel(panel, fMain.panelDock().tabRight(), kPanelWidth);
+    dock(panel, pkSnippets, fMain.panelDock().tabRight());
     panel->Manager = &fMain.manager();
     panel->OnInsertSnippet = [this](QObject*, const QString& text) { fMain.insertSnippet(text); };
-    panel->OnClosePlugin = [this](QObject*) { fSnippets = nullptr; };
+    panel->OnClosePlugin = [this, panel](QObject*) {
+        noteClosed(pkSnippets, panel);
+        fSnippets = nullptr;
+    };
+    panel->loadSnippets();
     return panel;
 }
 
 TfSelection* TSidePanels::createSelection()
 {
     auto* panel = new TfSelection;
-    fMain.panelDock().dockPanel(panel, fMain.panelDock().tabLeft(), kPanelWidth);
+    dock(panel, pkSelection, fMain.panelDock().tabLeft());
     panel->Manager = &fMain.manager();
     attachItemEvents(*panel);
-    panel->OnClosePlugin = [this](QObject*) { fSelection = nullptr; };
+    panel->OnClosePlugin = [this, panel](QObject*) {
+        noteClosed(pkSelection, panel);
+        fSelection = nullptr;
+    };
+    panel->GetFileList();
     return panel;
+}
+
+TPinnedForm* TSidePanels::createPanel(TPanelKind kind)
+{
+    switch (kind) {
+    case pkExplorer:
+        return fExplorer = createExplorer(false);
+    case pkRecent:
+        return fRecent = createExplorer(true);
+    case pkSearch:
+        return fFind = createSearch();
+    case pkSnippets:
+        return fSnippets = createSnippets();
+    case pkSelection:
+        return fSelection = createSelection();
+    }
+    return nullptr;
+}
+
+TPinnedForm* TSidePanels::panel(TPanelKind kind) const
+{
+    switch (kind) {
+    case pkExplorer:
+        return fExplorer;
+    case pkRecent:
+        return fRecent;
+    case pkSearch:
+        return fFind;
+    case pkSnippets:
+        return fSnippets;
+    case pkSelection:
+        return fSelection;
+    }
+    return nullptr;
+}
+
+TPinnedForm* TSidePanels::showPanel(TPanelKind kind)
+{
+    TPinnedForm* shown = panel(kind);
+    if (!shown)
+        shown = createPanel(kind);
+    if (auto* group = qobject_cast<QTabWidget*>(shown->parentWidget() ? shown->PinDockOwner() : nullptr))
+        group->setCurrentWidget(shown);
+    shown->PinRestore();
+    shown->raise();
+    return shown;
 }
 
 QList<TPinnedForm*> TSidePanels::createAll()
 {
-    fExplorer = createExplorer(false);
+    fStore = TWorkspaceStore(fMain.manager().AccountSettings().SectionName());
+    fRecentItems = fStore.recentItems();
+    createPanel(pkExplorer);
     fMain.panelDock().tabLeft()->setCurrentWidget(fExplorer);
-    fExplorer->GetFileLists();
-    fRecent = createExplorer(true);
-    fRecent->SetExplorerType(TExplorerType::etRecent);
-    fFind = createSearch();
+    createPanel(pkRecent);
+    createPanel(pkSearch);
     fMain.panelDock().tabRight()->setCurrentWidget(fFind);
-    fSnippets = createSnippets();
-    fSnippets->loadSnippets();
-    fSelection = createSelection();
-    fSelection->GetFileList();
+    createPanel(pkSnippets);
+    createPanel(pkSelection);
     attachMainHooks();
     return { fExplorer.data(), fRecent.data(), fFind.data(), fSnippets.data(), fSelection.data() };
 }
 
+void TSidePanels::addRecent(const QString& fileName, const QString& itemName)
+{
+    // Only items named on the server are listed (a new window has no file).
+    if (fileName.isEmpty() || itemName.isEmpty())
+        return;
+    if (fRecent)
+        fRecent->AddToRecent(fileName, itemName);
+    const TWorkspaceItem item { fileName, itemName, 0 };
+    if (fRecentItems.contains(item))
+        return;
+    fRecentItems.append(item);
+    fStore.saveRecentItems(fRecentItems);
+}
+
+void TSidePanels::itemSaved(const QString& fileName, const QString& itemName)
+{
+    if (fExplorer)
+        fExplorer->itemSaved(fileName, itemName);
+    addRecent(fileName, itemName);
+}
+
+void TSidePanels::findInFile(const QString& fileName)
+{
+    auto* selection = static_cast<TfSelection*>(showPanel(pkSelection));
+    selection->fileBox()->setEditText(fileName);
+    selection->searchBox()->selectAll();
+    selection->searchBox()->setFocus();
+}
+
+void TSidePanels::deleteItem(const QString& fileName, const QString& itemName)
+{
+    if (fMain.editors().findContaining(fileName, itemName)) {
+        fMain.ui().showMessage(
+            fileName + " " + itemName + " is open in a window. Close the window before deleting the item.");
+        return;
+    }
+    if (!TItemFileActions(fMain.manager(), fMain.ui()).deleteItem(fileName, itemName))
+        return;
+    if (fExplorer)
+        fExplorer->itemDeleted(fileName, itemName);
+    fMain.appendOutput("Deleted " + fileName + " " + itemName);
+}
+
+void TSidePanels::copyItem(const QString& fileName, const QString& itemName)
+{
+    QString toFile = fileName;
+    QString toItem = itemName;
+    if (!fMain.askItemName || !fMain.askItemName(toFile, toItem, true))
+        return;
+    if (!TItemFileActions(fMain.manager(), fMain.ui()).copyItem(fileName, itemName, toFile, toItem))
+        return;
+    if (fExplorer)
+        fExplorer->itemSaved(toFile, toItem);
+    fMain.appendOutput("Copied " + fileName + " " + itemName + " to " + toFile + " " + toItem);
+}
+
 void TSidePanels::attachMainHooks()
 {
-    fMain.onItemOpened = [this](const QString& fileName, const QString& itemName) {
-        if (fRecent)
-            fRecent->AddToRecent(fileName, itemName);
-    };
+    fMain.onItemOpened
+        = [this](const QString& fileName, const QString& itemName) { addRecent(fileName, itemName); };
+    fMain.manager().OnItemSaved
+        = [this](const QString& fileName, const QString& itemName) { itemSaved(fileName, itemName); };
     fMain.onAccountSettingsChanged = [this] {
         if (fExplorer) {
             fExplorer->DoLoadSources();
@@ -149,10 +314,7 @@ void TSidePanels::attachMainHooks()
 
 void TSidePanels::openSearchPanel()
 {
-    if (!fFind)
-        fFind = createSearch();
-    fMain.panelDock().tabRight()->setCurrentWidget(fFind);
-    fFind->PinRestore();
+    showPanel(pkSearch);
     fFind->searchBox()->selectAll();
     fFind->searchBox()->setFocus();
 }

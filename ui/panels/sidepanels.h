@@ -5,10 +5,14 @@
 #include "selection.h"
 #include "snippetspanel.h"
 
+#include "workspacestore.h"
+
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+class QTabWidget;
 class TFMain;
 
 // Creates the side panels of the main window once it is connected, docks
@@ -19,6 +23,10 @@ class TFMain;
 class TSidePanels : public QObject {
     Q_OBJECT
 public:
+    // The panels, in the order of the "Panels" drop-down.
+    enum TPanelKind { pkExplorer, pkRecent, pkSearch, pkSnippets, pkSelection };
+    static QStringList panelCaptions();
+
     explicit TSidePanels(TFMain& main);
     ~TSidePanels() override;
 
@@ -29,6 +37,16 @@ public:
     // Find Next without a find text: the search panel (created again when
     // it was closed) comes forward, restored, with its search box selected.
     void openSearchPanel();
+    // Brings the panel forward; a closed one is made again and docked in
+    // the group and place it was closed from.
+    TPinnedForm* showPanel(TPanelKind kind);
+    TPinnedForm* panel(TPanelKind kind) const;
+
+    // "Find in File...": the selection panel comes forward with the file
+    // named and its search box focused.
+    void findInFile(const QString& fileName);
+    // The recent list as it is kept between runs.
+    const QList<TWorkspaceItem>& recentItems() const { return fRecentItems; }
 
     TfExplorer* explorer() const { return fExplorer; }
     TfExplorer* recent() const { return fRecent; }
@@ -37,12 +55,27 @@ public:
     TfSelection* selection() const { return fSelection; }
 
 private:
+    // Where a closed panel stood: its group, and the page before it (none
+    // when it was the first).
+    struct TPlace {
+        QPointer<QTabWidget> group;
+        QPointer<QWidget> after;
+    };
+
+    TPinnedForm* createPanel(TPanelKind kind);
+    void dock(TPinnedForm* panel, TPanelKind kind, QTabWidget* group);
+    void noteClosed(TPanelKind kind, TPinnedForm* panel);
     TfExplorer* createExplorer(bool recentList);
     TfSearch* createSearch();
     TfSnippets* createSnippets();
     TfSelection* createSelection();
     void attachItemEvents(TFileItemEvents& panel);
     void attachMainHooks();
+    void attachExplorerEvents(TfExplorer& panel);
+    void itemSaved(const QString& fileName, const QString& itemName);
+    void addRecent(const QString& fileName, const QString& itemName);
+    void deleteItem(const QString& fileName, const QString& itemName);
+    void copyItem(const QString& fileName, const QString& itemName);
 
     TFMain& fMain;
     QPointer<TfExplorer> fExplorer;
@@ -50,4 +83,8 @@ private:
     QPointer<TfSearch> fFind;
     QPointer<TfSnippets> fSnippets;
     QPointer<TfSelection> fSelection;
+    QHash<int, TPlace> fClosedAt;
+    QList<TWorkspaceItem> fRecentItems;
+    TWorkspaceStore fStore;
+    bool fClosing = false;
 };

@@ -95,14 +95,46 @@ TEST_F(EditorCommandLineTest, FileSavesAndStaysOpen)
     EXPECT_TRUE(form->isVisible() || !form.isNull());
 }
 
-TEST_F(EditorCommandLineTest, ExitClosesWithoutAsking)
+TEST_F(EditorCommandLineTest, ExitAndQuitAskTheUsualSaveQuestion)
 {
-    form->setText("unsaved");
+    using Answer = IInteraction::Answer;
+    struct Case {
+        const char* command;
+        Answer answer;
+        bool saved;
+        bool closed;
+    };
+    const Case cases[] = {
+        { "EX", Answer::Yes, true, true },
+        { "EX", Answer::No, false, true },
+        { "EX", Answer::Cancel, false, false },
+        { "QUIT", Answer::Yes, true, true },
+        { "QUIT", Answer::Cancel, false, false },
+        { "Q", Answer::No, false, true },
+    };
+    for (const Case& c : cases) {
+        const QString name = QString("%1 answered %2").arg(c.command).arg(int(c.answer));
+        if (!form)
+            SetUp();
+        server.calls.clear();
+        ui.questions.clear();
+        ui.answers = { c.answer };
+        form->setText("unsaved");
+        run(c.command);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.questions.size(), 1) << name.toStdString();
+        EXPECT_TRUE(ui.questions[0].startsWith("BP MAIN has been modified")) << name.toStdString();
+        EXPECT_EQ(server.calls.contains("save BP MAIN"), c.saved) << name.toStdString();
+        EXPECT_EQ(form.isNull(), c.closed) << name.toStdString();
+    }
+}
+
+TEST_F(EditorCommandLineTest, ExitFromAnUnchangedWindowClosesWithoutAsking)
+{
     run("EX");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
     EXPECT_TRUE(ui.questions.isEmpty());
-    EXPECT_FALSE(server.calls.contains("save BP MAIN"));
 }
 
 TEST_F(EditorCommandLineTest, OopsUndoes)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -70,7 +72,6 @@ TEST_F(EditorFormTest, SaveLoadsTheRecordTheServerChanged)
     EXPECT_EQ(form->memo()->lineText(1), "TEXT");
     EXPECT_FALSE(form->Modified());
 }
-
 
 TEST_F(EditorFormTest, SaveWithoutItemNameAsksAndCancelLeavesItUnsaved)
 {
@@ -143,6 +144,41 @@ TEST_F(EditorFormTest, ReadOnlyWindow)
     form->setText("changed by the program");
     EXPECT_TRUE(form->canClose());
     EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+QToolButton* buttonNamed(QWidget* parent, const QString& text)
+{
+    for (QToolButton* button : parent->findChildren<QToolButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+TEST_F(EditorFormTest, PinnedWindowFloatsAndItsDockButtonPutsItBack)
+{
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, "Other");
+    tabs.setTabToolTip(tabs.addTab(form, "MAIN"), "BP MAIN");
+    tabs.setCurrentIndex(0);
+    QToolButton* pin = buttonNamed(form, "Pin");
+    QToolButton* dock = buttonNamed(form, "Dock");
+    ASSERT_TRUE(pin && dock);
+    EXPECT_FALSE(dock->isVisibleTo(form));
+
+    pin->click();
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_EQ(tabs.indexOf(form), -1);
+    EXPECT_TRUE(dock->isVisibleTo(form));
+    EXPECT_FALSE(pin->isVisibleTo(form));
+
+    dock->click();
+    EXPECT_FALSE(form->isWindow());
+    ASSERT_EQ(tabs.indexOf(form), 1);
+    EXPECT_EQ(tabs.tabText(1), "MAIN");
+    EXPECT_EQ(tabs.tabToolTip(1), "BP MAIN");
+    EXPECT_EQ(tabs.currentWidget(), form);
+    EXPECT_TRUE(pin->isVisibleTo(form));
+    EXPECT_FALSE(dock->isVisibleTo(form));
 }
 
 TEST_F(EditorFormTest, InsertTextTurnsFieldMarksIntoLines)

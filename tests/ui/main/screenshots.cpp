@@ -2,7 +2,8 @@
 //   xvfb-run -s "-screen 0 1280x800x24" ui_main_screenshots docs/screenshots
 // It starts the development server on a copy of the demo account, shows the
 // connection dialog, connects, opens a program, takes the ribbon alone at
-// window widths of 1,280 and 1,024 pixels, drops down the build panel,
+// window widths of 1,280 and 1,024 pixels, opens the explorer's context menu
+// on a source file, drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
 // captured command, the version history of a program saved twice,
 // the keyword help for OCONV, the broken demo program built with its errors
@@ -19,9 +20,11 @@
 #include "dictform.h"
 #include "editorform.h"
 #include "editwindow.h"
+#include "explorer.h"
 #include "fmain.h"
 #include "interaction.h"
 #include "ribbon.h"
+#include "sidepanels.h"
 #include "uiinteraction.h"
 #include "valuegridform.h"
 #include "versionhist.h"
@@ -39,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +57,35 @@ void settle(int ms = 600)
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+bool shoot(const QString& folder, const QString& name);
+
+// The explorer's context menu on the source file BP, its items listed. The
+// menu runs its own loop: the shot is taken from inside it.
+bool shootExplorerMenu(TFMain& main, const QString& folder)
+{
+    auto* panels = main.findChild<TSidePanels*>();
+    TfExplorer* explorer = panels ? panels->explorer() : nullptr;
+    if (!explorer)
+        return false;
+    QTreeWidget* tree = explorer->tree();
+    const QList<QTreeWidgetItem*> found = tree->findItems("BP", Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    QTreeWidgetItem* bp = found.first();
+    bp->setExpanded(true);
+    tree->setCurrentItem(bp);
+    tree->scrollToItem(bp);
+    settle();
+    bool shot = false;
+    QTimer::singleShot(300, &main, [&] {
+        shot = shoot(folder, "explorer-context-menu.png");
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    explorer->contextMenuAt(tree->visualItemRect(bp).center());
+    return shot;
 }
 
 bool shoot(const QString& folder, const QString& name)
@@ -211,6 +244,7 @@ int main(int argc, char** argv)
     ok = shoot(out, "main-window.png") && ok;
     ok = shootRibbon(main, 1280, out, "ribbon-1280.png") && ok;
     ok = shootRibbon(main, 1024, out, "ribbon-1024.png") && ok;
+    ok = shootExplorerMenu(main, out) && ok;
     main.commands().run("buildDrop");
     ok = shoot(out, "build-dropdown.png") && ok;
     if (QWidget* popup = QApplication::activePopupWidget())

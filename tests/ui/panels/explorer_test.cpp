@@ -18,7 +18,8 @@ QStringList childrenOf(const QTreeWidgetItem* node)
 {
     QStringList children;
     for (int i = 0; node && i < node->childCount(); ++i)
-        children << QStringLiteral("%1(%2)").arg(node->child(i)->text(0)).arg(TfExplorer::imageOf(node->child(i)));
+        children
+            << QStringLiteral("%1(%2)").arg(node->child(i)->text(0)).arg(TfExplorer::imageOf(node->child(i)));
     return children;
 }
 
@@ -37,10 +38,9 @@ protected:
     explicit ExplorerTest(const QString& accountKeys = QStringLiteral("Favourites=CUST BP CUST\n"))
         : account(accountKeys)
     {
-        account.session().fileLists = {{flSource, marks("BP^SRC")},
-                                       {flRegular, marks("CUST^ORDERS")},
-                                       {flSystem, marks("VOC^&SAVEDLISTS&")}};
-        account.session().failingLists = {flPointers};
+        account.session().fileLists = { { flSource, marks("BP^SRC") }, { flRegular, marks("CUST^ORDERS") },
+            { flSystem, marks("VOC^&SAVEDLISTS&") } };
+        account.session().failingLists = { flPointers };
         account.session().selectResults[QStringLiteral("SSELECT BP SAMPLE 16384")] = marks("MAIN^SUB");
         account.session().records[QStringLiteral("BP/MAIN")] = marks("PRINT 1^END");
         explorer.Manager = &account.manager();
@@ -54,7 +54,8 @@ protected:
 
     TFileItemEvent record(const QString& what)
     {
-        return [this, what](QObject*, const QString& f, const QString& i) { events << what + " " + f + " " + i; };
+        return [this, what](
+                   QObject*, const QString& f, const QString& i) { events << what + " " + f + " " + i; };
     }
 
     QTreeWidgetItem* root() const { return explorer.tree()->topLevelItem(0); }
@@ -73,14 +74,14 @@ TEST_F(ExplorerTest, FileTreeHasCategoriesOfTheListsThatAnswered)
     EXPECT_EQ(TfExplorer::imageOf(root()), TfExplorer::niRoot);
     // The pointer list failed: no "Pointers" category at all.
     EXPECT_EQ(childrenOf(root()),
-              QStringList({"Favourites(1)", "Source Files(1)", "Regular Files(1)", "System Files(1)"}));
-    EXPECT_EQ(childrenOf(category("Regular Files")), QStringList({"CUST(4)", "ORDERS(4)"}));
-    EXPECT_EQ(childrenOf(category("System Files")), QStringList({"VOC(3)", "&SAVEDLISTS&(3)"}));
+        QStringList({ "Favourites(1)", "Source Files(1)", "Regular Files(1)", "System Files(1)" }));
+    EXPECT_EQ(childrenOf(category("Regular Files")), QStringList({ "CUST(4)", "ORDERS(4)" }));
+    EXPECT_EQ(childrenOf(category("System Files")), QStringList({ "VOC(3)", "&SAVEDLISTS&(3)" }));
 }
 
 TEST_F(ExplorerTest, FailedSourceListLeavesItsCategoryEmpty)
 {
-    account.session().failingLists = {flSource, flRegular};
+    account.session().failingLists = { flSource, flRegular };
     explorer.GetFileLists();
     ASSERT_NE(category("Source Files"), nullptr);
     ASSERT_NE(category("Regular Files"), nullptr);
@@ -91,7 +92,7 @@ TEST_F(ExplorerTest, FailedSourceListLeavesItsCategoryEmpty)
 TEST_F(ExplorerTest, FavouritesAreUniqueAndSortedAndMayAlsoBeSourceFiles)
 {
     explorer.GetFileLists();
-    EXPECT_EQ(childrenOf(category("Favourites")), QStringList({"BP(6)", "CUST(6)"}));
+    EXPECT_EQ(childrenOf(category("Favourites")), QStringList({ "BP(6)", "CUST(6)" }));
     EXPECT_NE(childNamed(category("Source Files"), "BP"), nullptr);
 }
 
@@ -99,7 +100,8 @@ TEST_F(ExplorerTest, AccountSourceFilesJoinTheSourceCategorySorted)
 {
     account.manager().AccountSettings().Source = "LOCAL.BP  AA.BP BP";
     explorer.GetFileLists();
-    EXPECT_EQ(childrenOf(category("Source Files")), QStringList({"AA.BP(6)", "BP(6)", "LOCAL.BP(6)", "SRC(6)"}));
+    EXPECT_EQ(
+        childrenOf(category("Source Files")), QStringList({ "AA.BP(6)", "BP(6)", "LOCAL.BP(6)", "SRC(6)" }));
 }
 
 TEST_F(ExplorerTest, DoubleClickOnFileReloadsItsItems)
@@ -108,7 +110,7 @@ TEST_F(ExplorerTest, DoubleClickOnFileReloadsItsItems)
     QTreeWidgetItem* bp = childNamed(category("Source Files"), "BP");
     explorer.nodeDoubleClicked(bp);
     explorer.nodeDoubleClicked(bp);
-    EXPECT_EQ(childrenOf(bp), QStringList({"MAIN(7)", "SUB(7)"}));
+    EXPECT_EQ(childrenOf(bp), QStringList({ "MAIN(7)", "SUB(7)" }));
     EXPECT_TRUE(bp->isExpanded());
     EXPECT_TRUE(account.session().log.contains("ExecuteSelect SSELECT BP SAMPLE 16384"));
 }
@@ -121,7 +123,7 @@ TEST_F(ExplorerTest, DoubleClickOnItemRaisesOpenAndOtherNodesDoNothing)
     explorer.nodeDoubleClicked(childNamed(bp, "SUB"));
     explorer.nodeDoubleClicked(root());
     explorer.nodeDoubleClicked(category("Favourites"));
-    EXPECT_EQ(events, QStringList({"open BP SUB"}));
+    EXPECT_EQ(events, QStringList({ "open BP SUB" }));
 }
 
 TEST_F(ExplorerTest, ItemPopupOpensOnlyForItemNodes)
@@ -137,13 +139,13 @@ TEST_F(ExplorerTest, ItemPopupOpensOnlyForItemNodes)
     explorer.tree()->setCurrentItem(childNamed(bp, "MAIN"));
     ASSERT_TRUE(explorer.openItemPopup());
     EXPECT_TRUE(explorer.itemPopup()->isVisible());
-    EXPECT_EQ(explorer.itemPopup()->headerText(), "MAIN");
-    EXPECT_EQ(explorer.itemPopup()->sectionText(), "MAIN");
+    EXPECT_EQ(explorer.itemPopup()->headerText(), "BP MAIN");
+    EXPECT_EQ(explorer.itemPopup()->sectionText(), "Actions");
     EXPECT_EQ(explorer.itemPopup()->previewBox()->toPlainText(), "PRINT 1\nEND");
 
     explorer.itemPopup()->entryButton(TItemRequest::View)->click();
     EXPECT_FALSE(explorer.itemPopup()->isVisible());
-    EXPECT_EQ(events, QStringList({"preview BP MAIN", "view BP MAIN"}));
+    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "view BP MAIN" }));
 }
 
 TEST_F(ExplorerTest, RecentListKeepsEachItemOnceUnderItsFile)
@@ -159,9 +161,9 @@ TEST_F(ExplorerTest, RecentListKeepsEachItemOnceUnderItsFile)
     const QTreeWidgetItem* top = recent.tree()->topLevelItem(0);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->text(0), "Recent");
-    EXPECT_EQ(childrenOf(top), QStringList({"BP(2)", "CUST(2)"}));
-    EXPECT_EQ(childrenOf(childNamed(top, "BP")), QStringList({"MAIN(7)", "SUB(7)"}));
-    EXPECT_EQ(childrenOf(childNamed(top, "CUST")), QStringList({"1001(7)"}));
+    EXPECT_EQ(childrenOf(top), QStringList({ "BP(2)", "CUST(2)" }));
+    EXPECT_EQ(childrenOf(childNamed(top, "BP")), QStringList({ "MAIN(7)", "SUB(7)" }));
+    EXPECT_EQ(childrenOf(childNamed(top, "CUST")), QStringList({ "1001(7)" }));
 }
 
 TEST_F(ExplorerTest, ClosingRaisesClosePluginAndFreesThePanel)
@@ -177,4 +179,4 @@ TEST_F(ExplorerTest, ClosingRaisesClosePluginAndFreesThePanel)
     EXPECT_TRUE(watch.isNull());
 }
 
-}  // namespace
+} // namespace

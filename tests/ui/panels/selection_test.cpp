@@ -25,7 +25,7 @@ struct ListCase {
 
 // How server lists turn into names (file and item lists) and into the ids
 // of a search answer.
-class ListNamesTest : public ::testing::TestWithParam<ListCase> {};
+class ListNamesTest : public ::testing::TestWithParam<ListCase> { };
 
 TEST_P(ListNamesTest, SplitsFieldByField)
 {
@@ -35,14 +35,12 @@ TEST_P(ListNamesTest, SplitsFieldByField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListNamesTest,
-    ::testing::Values(
-        ListCase{"Empty", "", {}, {}},
-        ListCase{"One", "MAIN", {"MAIN"}, {"MAIN"}},
-        ListCase{"Several", "A^B^C", {"A", "B", "C"}, {"A", "B", "C"}},
-        ListCase{"TrailingMark", "A^B^", {"A", "B"}, {"A", "B"}},
-        ListCase{"EmptyFieldInside", "A^^B", {"A", "", "B"}, {"A", "B"}},
-        ListCase{"LeadingMark", "^A", {"", "A"}, {"A"}},
-        ListCase{"ValueMarksStayInTheName", "A]1^B", {marks("A]1"), "B"}, {marks("A]1"), "B"}}),
+    ::testing::Values(ListCase { "Empty", "", {}, {} }, ListCase { "One", "MAIN", { "MAIN" }, { "MAIN" } },
+        ListCase { "Several", "A^B^C", { "A", "B", "C" }, { "A", "B", "C" } },
+        ListCase { "TrailingMark", "A^B^", { "A", "B" }, { "A", "B" } },
+        ListCase { "EmptyFieldInside", "A^^B", { "A", "", "B" }, { "A", "B" } },
+        ListCase { "LeadingMark", "^A", { "", "A" }, { "A" } },
+        ListCase { "ValueMarksStayInTheName", "A]1^B", { marks("A]1"), "B" }, { marks("A]1"), "B" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A selection panel over a UniVerse account whose regular files are CUST and
@@ -51,7 +49,7 @@ class SelectionTest : public ::testing::Test {
 protected:
     SelectionTest()
     {
-        account.session().fileLists = {{flRegular, marks("CUST^ORDERS")}};
+        account.session().fileLists = { { flRegular, marks("CUST^ORDERS") } };
         account.session().selectResults[kSearchBp] = marks("MAIN^SUB^");
         panel.Manager = &account.manager();
         panel.OnOpenFile = record("open");
@@ -66,7 +64,8 @@ protected:
 
     TFileItemEvent record(const QString& what)
     {
-        return [this, what](QObject*, const QString& f, const QString& i) { events << what + " " + f + " " + i; };
+        return [this, what](
+                   QObject*, const QString& f, const QString& i) { events << what + " " + f + " " + i; };
     }
 
     QStringList fileChoices() const
@@ -93,8 +92,8 @@ protected:
         panel.searchButton()->click();
     }
 
-    static inline const QString kSearchBp =
-        QStringLiteral("SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...PRINT...\"");
+    static inline const QString kSearchBp
+        = QStringLiteral("SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...PRINT...\"");
     ConnectedManager account;
     TfSelection panel;
     QStringList events;
@@ -102,7 +101,7 @@ protected:
 
 TEST_F(SelectionTest, FileListFillsTheDropDown)
 {
-    EXPECT_EQ(fileChoices(), QStringList({"CUST", "ORDERS"}));
+    EXPECT_EQ(fileChoices(), QStringList({ "CUST", "ORDERS" }));
 }
 
 TEST_F(SelectionTest, EmptyFileListGivesOneEmptyEntry)
@@ -119,11 +118,11 @@ TEST_F(SelectionTest, SearchListsTheIdsAndAddsANewFileAtTheEnd)
 {
     searchBp();
     EXPECT_TRUE(account.session().log.contains("ExecuteSelect " + kSearchBp));
-    EXPECT_EQ(results(), QStringList({"MAIN", "SUB"}));
+    EXPECT_EQ(results(), QStringList({ "MAIN", "SUB" }));
     EXPECT_EQ(panel.searchedFile(), "BP");
-    EXPECT_EQ(fileChoices(), QStringList({"CUST", "ORDERS", "BP"}));
+    EXPECT_EQ(fileChoices(), QStringList({ "CUST", "ORDERS", "BP" }));
     searchBp();
-    EXPECT_EQ(fileChoices(), QStringList({"CUST", "ORDERS", "BP"}));
+    EXPECT_EQ(fileChoices(), QStringList({ "CUST", "ORDERS", "BP" }));
 }
 
 TEST_F(SelectionTest, ExactSearchSendsTheWordAsTyped)
@@ -140,17 +139,17 @@ TEST_F(SelectionTest, DoubleClickBeforeAnySearchShowsTheMessageAndOpensNothing)
 {
     panel.resultList()->addItem("STRAY");
     panel.entryDoubleClicked(panel.resultList()->item(0));
-    EXPECT_EQ(account.ui.messages, QStringList({"Please select a file or enter a search"}));
+    EXPECT_EQ(account.ui.messages, QStringList({ "Please select a file or enter a search" }));
     EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(SelectionTest, DoubleClickAfterASearchOpensTheEntryInTheSearchedFile)
 {
     searchBp();
-    panel.fileBox()->setEditText("CUST");   // typing elsewhere does not change the searched file
+    panel.fileBox()->setEditText("CUST"); // typing elsewhere does not change the searched file
     panel.entryDoubleClicked(panel.resultList()->item(1));
     panel.entryDoubleClicked(nullptr);
-    EXPECT_EQ(events, QStringList({"open BP SUB"}));
+    EXPECT_EQ(events, QStringList({ "open BP SUB" }));
     EXPECT_TRUE(account.ui.messages.isEmpty());
 }
 
@@ -160,12 +159,12 @@ TEST_F(SelectionTest, PopupShowsThePreviewAndItsEntriesRaiseTheirEvents)
     EXPECT_FALSE(panel.openItemPopup(nullptr));
     ASSERT_TRUE(panel.openItemPopup(panel.resultList()->item(0)));
     EXPECT_EQ(panel.popupItem(), "MAIN");
-    EXPECT_EQ(panel.itemPopup()->headerText(), "MAIN");
+    EXPECT_EQ(panel.itemPopup()->headerText(), "BP MAIN");
     EXPECT_EQ(panel.itemPopup()->previewBox()->toPlainText(), "X\nY");
     panel.itemPopup()->entryButton(TItemRequest::Grid)->click();
     panel.openItemPopup(panel.resultList()->item(1));
     panel.itemPopup()->entryButton(TItemRequest::History)->click();
-    EXPECT_EQ(events, QStringList({"preview BP MAIN", "grid BP MAIN", "preview BP SUB", "history BP SUB"}));
+    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "grid BP MAIN", "preview BP SUB", "history BP SUB" }));
 }
 
-}  // namespace
+} // namespace

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -47,7 +49,7 @@ TEST_F(TemplatesTest, GridGroupsTheTemplatesOfEachSubFolder)
 {
     TfNew dialog(account.manager().Settings());
     dialog.fillTemplates();
-    EXPECT_EQ(rows(dialog), QStringList({"# BASIC", "Main Program", "Subroutine", "# PROC", "Menu"}));
+    EXPECT_EQ(rows(dialog), QStringList({ "# BASIC", "Main Program", "Subroutine", "# PROC", "Menu" }));
 }
 
 TEST_F(TemplatesTest, MissingFolderGivesAnEmptyGrid)
@@ -65,14 +67,15 @@ TEST_F(TemplatesTest, ClickPreviewsATemplateAndNotAHeading)
     dialog.cellClicked(0, 0);
     EXPECT_EQ(dialog.previewBox()->toPlainText(), "");
     dialog.cellClicked(1, 2);
-    EXPECT_EQ(dialog.previewBox()->toPlainText(), QString::fromLatin1("PROGRAM\r\nEND\xE9").replace("\r\n", "\n"));
+    EXPECT_EQ(
+        dialog.previewBox()->toPlainText(), QString::fromLatin1("PROGRAM\r\nEND\xE9").replace("\r\n", "\n"));
 }
 
 TEST_F(TemplatesTest, DoubleClickChoosesTemplateAndCategory)
 {
     TfNew dialog(account.manager().Settings());
     QTimer::singleShot(0, &dialog, [&] {
-        dialog.cellDoubleClicked(3, 2);   // the PROC heading: nothing
+        dialog.cellDoubleClicked(3, 2); // the PROC heading: nothing
         dialog.cellDoubleClicked(4, 2);
     });
     QString name, category;
@@ -80,7 +83,8 @@ TEST_F(TemplatesTest, DoubleClickChoosesTemplateAndCategory)
     EXPECT_EQ(name, "Menu");
     EXPECT_EQ(category, "PROC");
     QString text;
-    ASSERT_TRUE(readTemplateText(templateFilePath(account.manager().Settings().TemplatePath, category, name), text));
+    ASSERT_TRUE(
+        readTemplateText(templateFilePath(account.manager().Settings().TemplatePath, category, name), text));
     EXPECT_EQ(text, "PQ");
 }
 
@@ -91,6 +95,49 @@ TEST_F(TemplatesTest, ClosingWithoutAChoiceAnswersFalse)
     QString name = "kept", category = "kept";
     EXPECT_FALSE(dialog.ShowNew(name, category));
     EXPECT_EQ(name, "kept");
+}
+
+TEST_F(TemplatesTest, EnterAndOkChooseTheSelectedTemplateAndCancelChoosesNothing)
+{
+    struct Case {
+        const char* name;
+        int row; // the selected row; -1 for none
+        std::function<void(TfNew&)> press;
+        bool chosen;
+        QString expected;
+    };
+    const auto enter = [](TfNew& d) { QTest::keyClick(d.grid(), Qt::Key_Return); };
+    const auto ok = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Ok)->click(); };
+    const auto cancel = [](TfNew& d) { d.buttons()->button(QDialogButtonBox::Cancel)->click(); };
+    const Case cases[] = {
+        { "enter", 2, enter, true, "Subroutine" },
+        { "ok", 4, ok, true, "Menu" },
+        { "cancel", 4, cancel, false, "kept" },
+    };
+    for (const Case& c : cases) {
+        TfNew dialog(account.manager().Settings());
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.grid()->setFocus();
+            dialog.grid()->setCurrentCell(c.row, 2);
+            c.press(dialog);
+            // A heading or no selection leaves the dialog open: close it.
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QString name = "kept", category;
+        EXPECT_EQ(dialog.ShowNew(name, category), c.chosen) << c.name;
+        EXPECT_EQ(name, c.expected) << c.name;
+    }
+    // Enter on a heading row chooses nothing and leaves the dialog open.
+    TfNew dialog(account.manager().Settings());
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.grid()->setCurrentCell(0, 0);
+        QTest::keyClick(dialog.grid(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    QString name, category;
+    EXPECT_FALSE(dialog.ShowNew(name, category));
 }
 
 TEST(PromptsDialogTest, OneRowAndOneAnswerPerPrompt)
@@ -104,8 +151,8 @@ TEST(PromptsDialogTest, OneRowAndOneAnswerPerPrompt)
         dialog.editBoxes()[2]->setText("X");
         dialog.okButton()->click();
     });
-    ASSERT_TRUE(dialog.GetPrompts("Enter Prompts", {"file", "item", "var"}, answers));
-    EXPECT_EQ(answers, QStringList({"BP", "", "X"}));
+    ASSERT_TRUE(dialog.GetPrompts("Enter Prompts", { "file", "item", "var" }, answers));
+    EXPECT_EQ(answers, QStringList({ "BP", "", "X" }));
     // Rows stand 10 pixels from the top and below one another; the dialog
     // grows with them.
     const QList<QLineEdit*> edits = dialog.editBoxes();
@@ -122,7 +169,7 @@ TEST(PromptsDialogTest, CancelAnswersFalse)
     TfPrompts dialog;
     QStringList answers;
     QTimer::singleShot(0, &dialog, [&] { dialog.cancelButton()->click(); });
-    EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", {"x"}, answers));
+    EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", { "x" }, answers));
 }
 
-}  // namespace
+} // namespace

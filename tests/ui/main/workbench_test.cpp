@@ -1,0 +1,406 @@
+// The explorer's actions, the side panels and the remembered workspace of
+// the real main window, against the development server running in this
+// process on a copy of the demo account.
+#include "account.h"
+#include "accountsettings.h"
+#include "basicmemo.h"
+#include "commandtable.h"
+#include "customsession.h"
+#include "demoserver.h"
+#include "devmanager.h"
+#include "directoryfile.h"
+#include "editorform.h"
+#include "explorer.h"
+#include "fmain.h"
+#include "itempopup.h"
+#include "outputpane.h"
+#include "paneldock.h"
+#include "qmsession.h"
+#include "recordinginteraction.h"
+#include "selection.h"
+#include "sidepanels.h"
+#include "tabgroups.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& caption)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList childNames(const QTreeWidgetItem* node)
+{
+    QStringList names;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        names << node->child(i)->text(0);
+    return names;
+}
+
+QStringList tabTexts(const QTabWidget* group)
+{
+    QStringList texts;
+    for (int i = 0; i < group->count(); ++i)
+        texts << group->tabText(i);
+    return texts;
+}
+
+class Workbench : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(server.start(error)) << error.toStdString();
+        QDir().mkpath(dir.file("work"));
+        oldDir = QDir::currentPath();
+        QDir::setCurrent(dir.file("work"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
+        QFile ini("torvane.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
+            + "/syntax\nDefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
+                      .toUtf8());
+        ini.close();
+        startMain();
+    }
+
+    void TearDown() override
+    {
+        stopMain();
+        if (other)
+            other->CloseConnection();
+        other.reset();
+        server.stop();
+        QDir::setCurrent(oldDir);
+    }
+
+    std::unique_ptr<TQMSession> connectSession()
+    {
+        auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
+        EXPECT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
+        EXPECT_TRUE(session->OpenConnection("127.0.0.1:" + QString::number(server.port()), "DEMO",
+            DemoServer::kUser, DemoServer::kPassword, QString()))
+            << session->GetLastError().toStdString();
+        return session;
+    }
+
+    void startMain()
+    {
+        main = std::make_unique<TFMain>(&ui);
+        ASSERT_TRUE(main->connectWith(connectSession())) << ui.messages.join("|").toStdString();
+        panels = main->findChild<TSidePanels*>();
+        ASSERT_NE(panels, nullptr);
+    }
+
+    // The client library has a few connections per process: each test
+    // gives its own back.
+    void stopMain()
+    {
+        if (main && main->manager().Session())
+            main->manager().Session()->CloseConnection();
+        main.reset();
+    }
+
+    // Closes the main window as the user does and starts it again.
+    void restartMain()
+    {
+        ASSERT_TRUE(main->close());
+        stopMain();
+        startMain();
+    }
+
+    QString stored(const QString& file, const QString& item)
+    {
+        QString record;
+        devserver::Account::open(server.root(), "DEMO")->openFile(file)->read(item, record);
+        return record;
+    }
+
+    // Another user holding the item's lock.
+    void lockAsOtherUser(const QString& file, const QString& item)
+    {
+        other = connectSession();
+        ASSERT_TRUE(other->OpenFile(file, otherFileNo));
+        TSessionLock lock;
+        lock.Lock = true;
+        QString record;
+        other->Read(otherFileNo, item, record, lock);
+        ASSERT_FALSE(lock.Locked);
+    }
+
+    TfExplorer* explorer() const { return panels->explorer(); }
+    QTreeWidgetItem* fileNode(const QString& file) const { return findNode(explorer()->tree(), file); }
+
+    // Loads the file's items and selects one of them.
+    QTreeWidgetItem* selectItem(const QString& file, const QString& item)
+    {
+        explorer()->nodeDoubleClicked(fileNode(file));
+        QTreeWidgetItem* node = nullptr;
+        for (int i = 0; i < fileNode(file)->childCount(); ++i)
+            if (fileNode(file)->child(i)->text(0) == item)
+                node = fileNode(file)->child(i);
+        explorer()->tree()->setCurrentItem(node);
+        return node;
+    }
+
+    // Right-click on an item and an entry of its popup.
+    void requestOnItem(const QString& file, const QString& item, TItemRequest request)
+    {
+        ASSERT_NE(selectItem(file, item), nullptr);
+        ASSERT_TRUE(explorer()->openItemPopup());
+        explorer()->itemPopup()->entryButton(request)->click();
+    }
+
+    // The entry of a node's context menu with that text, triggered.
+    bool triggerMenu(QTreeWidgetItem* node, const QString& text)
+    {
+        QMenu menu;
+        explorer()->fillContextMenu(menu, node);
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static QStringList menuTexts(TfExplorer* panel, QTreeWidgetItem* node)
+    {
+        QMenu menu;
+        panel->fillContextMenu(menu, node);
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        return texts;
+    }
+
+    TempDir dir;
+    QString oldDir;
+    RecordingInteraction ui;
+    DemoServer server;
+    std::unique_ptr<TFMain> main;
+    std::unique_ptr<TQMSession> other;
+    int otherFileNo = 0;
+    TSidePanels* panels = nullptr;
+};
+
+TEST_F(Workbench, FileMenuTogglesFavouritesInTheAccountSettings)
+{
+    QTreeWidgetItem* bp = fileNode("BP");
+    ASSERT_NE(bp, nullptr);
+    EXPECT_EQ(menuTexts(explorer(), bp),
+        QStringList({ "Refresh", "New Item...", "Open Dictionary", "Add to Favourites", "Find in File..." }));
+    EXPECT_EQ(menuTexts(explorer(), explorer()->tree()->topLevelItem(0)), QStringList({ "Refresh" }));
+
+    ASSERT_TRUE(triggerMenu(bp, "Add to Favourites"));
+    const QTreeWidgetItem* favourites = findNode(explorer()->tree(), "Favourites");
+    EXPECT_EQ(childNames(favourites), QStringList({ "BP" }));
+    TAccountSettings written;
+    written.Host = main->manager().AccountSettings().Host;
+    written.Account = main->manager().AccountSettings().Account;
+    written.Load();
+    EXPECT_EQ(written.Favourites, "BP");
+
+    ASSERT_TRUE(triggerMenu(favourites->child(0), "Remove from Favourites"));
+    EXPECT_EQ(childNames(favourites), QStringList());
+    written.Load();
+    EXPECT_EQ(written.Favourites, "");
+}
+
+TEST_F(Workbench, FileNodesShowAnArrowUntilKnownEmpty)
+{
+    QTreeWidgetItem* empty = fileNode("BP.OUT");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    empty->setExpanded(true); // the arrow loads the list
+    EXPECT_EQ(empty->childCount(), 0);
+    EXPECT_EQ(empty->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+    QTreeWidgetItem* bp = fileNode("BP");
+    bp->setExpanded(true);
+    EXPECT_TRUE(childNames(bp).contains("HELLO"));
+}
+
+TEST_F(Workbench, NewItemFromTheFileMenuIsSavedIntoTheListAndTheRecentList)
+{
+    QTreeWidgetItem* bp = fileNode("BP");
+    explorer()->nodeDoubleClicked(bp);
+    ASSERT_TRUE(triggerMenu(bp, "New Item..."));
+    auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FileName(), "BP");
+    EXPECT_EQ(editor->windowTitle(), "Untitled");
+    // A window never saved is not in the recent list.
+    EXPECT_TRUE(panels->recentItems().isEmpty());
+
+    editor->setText("CRT 'NEW'");
+    ui.promptAnswers = { QStringList { "a new item" } }; // the server asks what changed
+    ASSERT_TRUE(editor->SaveAs("BP", "AAA.NEW")) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(stored("BP", "AAA.NEW"), "CRT 'NEW'");
+    EXPECT_EQ(childNames(bp).value(0), "AAA.NEW"); // in the list's order
+    EXPECT_EQ(panels->recentItems(), QList<TWorkspaceItem>({ { "BP", "AAA.NEW", 0 } }));
+    EXPECT_EQ(childNames(findNode(panels->recent()->tree(), "BP")), QStringList({ "AAA.NEW" }));
+}
+
+TEST_F(Workbench, DeleteItemAsksWithItsNameAndHonoursLocks)
+{
+    using Answer = IInteraction::Answer;
+    const QString before = stored("BP", "HELLO");
+
+    ui.answers = { Answer::No };
+    requestOnItem("BP", "HELLO", TItemRequest::Delete);
+    EXPECT_EQ(ui.questions, QStringList({ "Delete item HELLO from file BP? This cannot be undone." }));
+    EXPECT_EQ(stored("BP", "HELLO"), before);
+
+    lockAsOtherUser("BP", "HELLO");
+    ui.answers = { Answer::Yes };
+    requestOnItem("BP", "HELLO", TItemRequest::Delete);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("BP HELLO was not deleted: it is locked by user"))
+        << ui.messages[0].toStdString();
+    EXPECT_EQ(stored("BP", "HELLO"), before);
+    other->Release(otherFileNo, "HELLO");
+
+    // Open in a window of this program: refused before asking.
+    main->openForEdit("BP", "HELLO");
+    ui.messages.clear();
+    ui.questions.clear();
+    requestOnItem("BP", "HELLO", TItemRequest::Delete);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains("is open in a window"));
+    main->commands().run("close");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ui.answers = { Answer::Yes };
+    requestOnItem("BP", "HELLO", TItemRequest::Delete);
+    EXPECT_EQ(stored("BP", "HELLO"), "") << ui.messages.join("|").toStdString();
+    EXPECT_FALSE(childNames(fileNode("BP")).contains("HELLO"));
+    EXPECT_TRUE(main->outputPane().toPlainText().contains("Deleted BP HELLO"));
+}
+
+TEST_F(Workbench, CopyItemWritesTheRecordUnderTheNewNameAndAsksBeforeOverwriting)
+{
+    const QString hello = stored("BP", "HELLO");
+    QString target = "HELLO.COPY";
+    main->askItemName = [&](QString& file, QString& item, bool saving) {
+        EXPECT_TRUE(saving);
+        EXPECT_EQ(file + " " + item, "BP HELLO"); // starts with the item copied
+        item = target;
+        return true;
+    };
+    requestOnItem("BP", "HELLO", TItemRequest::Copy);
+    EXPECT_EQ(stored("BP", "HELLO.COPY"), hello);
+    EXPECT_TRUE(childNames(fileNode("BP")).contains("HELLO.COPY"));
+
+    // Onto an existing item: only with the user's agreement.
+    target = "CHECK.DEMO";
+    const QString existing = stored("BP", "CHECK.DEMO");
+    ui.answers = { IInteraction::Answer::No };
+    requestOnItem("BP", "HELLO", TItemRequest::Copy);
+    EXPECT_EQ(ui.questions, QStringList({ "BP CHECK.DEMO exists already. Do you wish to overwrite it?" }));
+    EXPECT_EQ(stored("BP", "CHECK.DEMO"), existing);
+}
+
+TEST_F(Workbench, FindInFileBringsTheSelectionPanelWithTheFileNamed)
+{
+    ASSERT_TRUE(triggerMenu(fileNode("CUSTOMERS"), "Find in File..."));
+    TfSelection* selection = panels->selection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(main->panelDock().tabLeft()->currentWidget(), selection);
+    EXPECT_EQ(selection->fileBox()->currentText(), "CUSTOMERS");
+}
+
+TEST_F(Workbench, PanelsDropDownReopensAClosedPanelWhereItWas)
+{
+    QTabWidget* left = main->panelDock().tabLeft();
+    QTabWidget* right = main->panelDock().tabRight();
+    // The search panel moved to the left group, then closed there.
+    right->removeTab(right->indexOf(panels->search()));
+    left->addTab(panels->search(), "Search");
+    panels->search()->setPinDockOwner(left);
+    panels->explorer()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    panels->search()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(panels->explorer(), nullptr);
+    EXPECT_EQ(tabTexts(left), QStringList({ "Recent List", "Selection" }));
+
+    main->commands().run("panelExplorer");
+    main->commands().run("panelSearch");
+    ASSERT_NE(panels->explorer(), nullptr);
+    EXPECT_EQ(tabTexts(left), QStringList({ "Explorer", "Recent List", "Selection", "Search" }));
+    EXPECT_EQ(tabTexts(right), QStringList({ "Snippets" }));
+    EXPECT_NE(fileNode("BP"), nullptr); // loaded again
+    EXPECT_EQ(left->currentWidget(), panels->search());
+}
+
+TEST_F(Workbench, WorkspaceComesBackAfterARestart)
+{
+    main->resize(700, 500);
+    main->toggleSecondTabGroup();
+    main->openForEdit("BP", "HELLO");
+    main->openReadOnly("BP", "CHECK.DEMO"); // viewing only: not offered again
+    main->newSourceEditor("never saved"); // no name: not offered, not listed
+    auto* hello = dynamic_cast<TfEditorForm*>(main->editors().findContaining("BP", "HELLO"));
+    ASSERT_NE(hello, nullptr);
+    hello->GoToLine(3);
+
+    ui.questions.clear();
+    restartMain();
+    EXPECT_EQ(main->size(), QSize(700, 500));
+    EXPECT_TRUE(main->tabGroups().tabSecond()->isVisibleTo(main.get()));
+    EXPECT_EQ(ui.questions,
+        QStringList({ "This item was open when you last worked on this account: BP HELLO. Open it again?" }));
+    auto* reopened = dynamic_cast<TfEditorForm*>(main->editors().findContaining("BP", "HELLO"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->memo()->CurY(), 2);
+    EXPECT_FALSE(reopened->IsReadOnly());
+    EXPECT_EQ(main->editors().count(), 1);
+    // Opened with its lock: another user cannot take it.
+    other = connectSession();
+    int fileNo = 0;
+    ASSERT_TRUE(other->OpenFile("BP", fileNo));
+    TSessionLock lock;
+    lock.Lock = true;
+    QString record;
+    other->Read(fileNo, "HELLO", record, lock);
+    EXPECT_TRUE(lock.Locked);
+
+    EXPECT_EQ(
+        panels->recentItems(), QList<TWorkspaceItem>({ { "BP", "HELLO", 0 }, { "BP", "CHECK.DEMO", 0 } }));
+    EXPECT_EQ(childNames(findNode(panels->recent()->tree(), "BP")), QStringList({ "HELLO", "CHECK.DEMO" }));
+}
+
+TEST_F(Workbench, ShippedProgramTemplateBuildsOnTheDemoAccount)
+{
+    QFile file(qEnvironmentVariable("TORVANE_SOURCE_DIR") + "/templates/BASIC/Program.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll()).replace("NAME", "NEW.PROGRAM");
+    main->newSourceEditor(text);
+    auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    ui.promptAnswers = { QStringList { "from the template" } };
+    ASSERT_TRUE(editor->SaveAs("BP", "NEW.PROGRAM")) << ui.messages.join("|").toStdString();
+    QString output;
+    ASSERT_TRUE(main->manager().Execute("BASIC BP NEW.PROGRAM", output));
+    EXPECT_TRUE(output.contains("Compiled 1 program(s) with no errors")) << output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QMainWindow;
+class TTabGroups;
+
+// One item of the workspace: a file, an item and, for an item open in an
+// editor, the caret line (from 1; 0 when unknown).
+struct TWorkspaceItem {
+    QString fileName;
+    QString itemName;
+    int line = 0;
+
+    bool operator==(const TWorkspaceItem&) const = default;
+};
+
+// What the workbench keeps between runs in the user's settings store
+// (QSettings of the organisation and product): the window's geometry and
+// dock layout with the panel widths, the second tab group, and per account
+// the recent list and the items that were open.
+class TWorkspaceStore {
+public:
+    // `account` names the account's group ("host account"); the window part
+    // needs none.
+    explicit TWorkspaceStore(const QString& account = QString());
+
+    void saveWindow(const QMainWindow& window, const TTabGroups& tabs) const;
+    // Puts back what saveWindow kept; false when nothing was kept (the
+    // window keeps its own start-up layout then).
+    bool restoreWindow(QMainWindow& window, TTabGroups& tabs) const;
+
+    // Items named by a file and an item only; an item without a file (a new
+    // window never saved) is not kept.
+    QList<TWorkspaceItem> recentItems() const;
+    void saveRecentItems(const QList<TWorkspaceItem>& items) const;
+    QList<TWorkspaceItem> openItems() const;
+    void saveOpenItems(const QList<TWorkspaceItem>& items) const;
+
+private:
+    QList<TWorkspaceItem> readItems(const QString& key) const;
+    void writeItems(const QString& key, const QList<TWorkspaceItem>& items) const;
+    QString accountKey(const QString& name) const;
+
+    QString fAccount;
+};
