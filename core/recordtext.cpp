@@ -8,8 +8,19 @@ const QString LineBreak = QStringLiteral("\r\n");
 
 QString RecordToEditorText(const QString& record)
 {
-    QString text = record;
-    return text.replace(FieldMark, LineBreak);
+    // One pass into a text of the final size: replacing in place would move
+    // the rest of a long record again and again.
+    QString text;
+    text.reserve(record.size() + record.count(FieldMark));
+    const QStringView source(record);
+    qsizetype from = 0;
+    for (qsizetype mark = source.indexOf(FieldMark); mark >= 0; mark = source.indexOf(FieldMark, from)) {
+        text.append(source.mid(from, mark - from));
+        text.append(LineBreak);
+        from = mark + 1;
+    }
+    text.append(source.mid(from));
+    return text;
 }
 
 QString EditorTextToRecord(const QString& text)

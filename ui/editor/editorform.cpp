@@ -194,8 +194,8 @@ QString TfEditorForm::Rec() const { return EditorTextToRecord(Text()); }
 
 void TfEditorForm::setRec(const QString& record)
 {
-    setText(RecordToEditorText(record));
-    fMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    fMemo->loadText(RecordToEditorText(record));
+    setModified(true);
 }
 
 QString TfEditorForm::Text() const { return fMemo->allText(); }

@@ -47,6 +47,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setReadOnly(false);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    fModificationEvents = SendScintilla(SCI_GETMODEVENTMASK);
     fLineMessages = std::make_unique<TLineMessages>(*this);
     setUpMargins();
     setMemoFont(defaultMemoFont());
@@ -113,8 +114,7 @@ void TBasicMemo::useActiveLineMarker(int marker)
 void TBasicMemo::RefreshMemo()
 {
     setCaret(CurY(), CurX());
-    recolor();
-    viewport()->update();
+    fLexer->restyleAll();
 }
 
 // --- Positions
@@ -202,12 +202,21 @@ void TBasicMemo::setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent next
 {
     OnInitLine = std::move(initLine);
     OnNextToken = std::move(nextToken);
-    recolor();
+    fLexer->restyleAll();
 }
 
 QString TBasicMemo::allText() const { return QsciScintilla::text(); }
 
 void TBasicMemo::setAllText(const QString& text) { QsciScintilla::setText(text); }
+
+void TBasicMemo::loadText(const QString& text)
+{
+    fLineMessages->clear();
+    fLoading = true;
+    QsciScintilla::setText(text);
+    fLoading = false;
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
 
 // --- Caret
 
@@ -369,7 +378,7 @@ bool TBasicMemo::isLineMarkedModified(int line) const
 
 void TBasicMemo::noteEditedLines(int position, int modificationType, int linesAdded)
 {
-    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+    if (fSharesDocument || fLoading || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     const int first = lineOfBytePosition(position);
     const int last = std::min(first + std::max(0, linesAdded), lineCount() - 1);
@@ -477,11 +486,23 @@ void TBasicMemo::shareDocumentWith(TBasicMemo* other)
         markerDeleteHandle(fActiveLineHandle);
     fActiveLineHandle = -1;
     setDocument(other->document());
+    fSharesDocument = true;
+    setVisible(!isHidden()); // chooses the notifications
     useActiveLineMarker(
         other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
     moveActiveLineIndicator();
     fLexer->setStyleTable(other->styleTable());
-    recolor();
+    fLexer->restyleAll();
+}
+
+void TBasicMemo::setVisible(bool visible)
+{
+    QsciScintilla::setVisible(visible);
+    // A hidden second view has no use for edit notifications, and the
+    // control works out character offsets from the start of the text for
+    // each one it sends.
+    const bool told = !fSharesDocument || !isHidden();
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(told ? fModificationEvents : 0));
 }
 
 TMemoStyleTable* TBasicMemo::styleTable() const { return fLexer->styleTable(); }
