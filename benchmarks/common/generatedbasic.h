@@ -11,7 +11,7 @@
 
 class SilentInteraction : public IInteraction {
 public:
-    void showMessage(const QString&) override {}
+    void showMessage(const QString&) override { }
     Answer askQuestion(const QString&, Buttons) override { return Answer::Ok; }
     bool inputQuery(const QString&, const QString&, QString&) override { return false; }
     bool showPrompts(const QList<TPromptEntry*>&, QStringList&) override { return false; }

@@ -2,11 +2,11 @@
 // - opening a 100,000-line BASIC item in the source editor window, coloured,
 //   shown and painted, against a plain QScintilla control without a lexer
 //   loading, showing and painting the same text;
-// - one keystroke at line 50,000, with its styling and painting: a letter
+// - one keystroke in that item, with its styling and painting: a letter
 //   typed inside a name (the line's tokens stay what they were around it)
 //   and a quote that opens a string (the rest of the line changes colour),
-//   each at several window heights and two item lengths, so that the figures
-//   show what the time grows with;
+//   at line 50,000 in windows of several heights and nearer the start, so
+//   that the figures show what the time grows with;
 // - the memory the open item takes (growth of the resident set), against
 //   the size of its text in UTF-16.
 #include "basicmemo.h"
@@ -24,16 +24,18 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr int ItemLines = 100000;
-constexpr int TypingLine = 49999; // the 50,000th line
+constexpr int TypingLine = 50000;
 const QString Language = QStringLiteral("UniVerse Basic");
 
 struct Fixture {
@@ -76,7 +78,10 @@ std::unique_ptr<TfEditorForm> openEditor(const QString& record)
     return form;
 }
 
-bool painted(QsciScintilla& control) { return control.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > 0; }
+bool painted(QsciScintilla& control)
+{
+    return control.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > 0;
+}
 
 void BM_OpenPlainScintilla(benchmark::State& state)
 {
@@ -122,24 +127,21 @@ void sendKey(QWidget& target, int key, const QString& text)
     QApplication::sendEvent(&target, &release);
 }
 
-// One keystroke at the 50,000th line (or the middle of a shorter item) and
-// the paint that shows it. Iterations alternate between typing the character
-// and taking it back with Backspace, so every one is a keystroke at the same
-// place. Arguments: window height in pixels, item length in lines.
-void typeAtMiddle(benchmark::State& state, int key, const QString& character, const QString& before)
+// One keystroke on a line of the 100,000-line item and the paint that shows
+// it. Iterations alternate between typing the character and taking it back
+// with Backspace, so every one is a keystroke at the same place. Arguments:
+// window height in pixels, line (from 1).
+void typeOnLine(benchmark::State& state, int key, const QString& character, const QString& before)
 {
     const int height = int(state.range(0));
-    const int lines = int(state.range(1));
-    const QStringList program = generateProgram(lines);
-    std::unique_ptr<TfEditorForm> form = openEditor(program.join(FieldMark));
+    const int line = int(state.range(1)) - 1;
+    std::unique_ptr<TfEditorForm> form = openEditor(fixture().record);
     TBasicMemo& memo = *form->memo();
     form->resize(900, height);
-    const int line = std::min(TypingLine, lines / 2 - 1);
     const int column = int(memo.lineText(line).indexOf(before));
     memo.setFocus();
     memo.setCaret(line, column);
     memo.viewport()->repaint(); // the view comes to the line before timing starts
-    if (getenv("NOMOD")) memo.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0x400 | 0x800);
 
     bool typed = false;
     for (auto _ : state) {
@@ -150,28 +152,36 @@ void typeAtMiddle(benchmark::State& state, int key, const QString& character, co
         typed = !typed;
         memo.viewport()->repaint();
     }
-    if (memo.lineText(line).indexOf(before) != column + (typed ? 1 : 0))
+    if (column < 0 || memo.lineText(line).indexOf(before) != column + (typed ? 1 : 0))
         state.SkipWithError("the keystrokes did not reach the line");
-    state.counters["lines_on_screen"] = double(memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    state.SetLabel(
+        std::to_string(memo.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) + " lines on screen");
 }
 
+// At line 50,000 in windows of three heights; at 700 pixels also near the
+// start, which shows what else the time grows with.
+void typingPlaces(benchmark::internal::Benchmark* benchmark)
+{
+    for (int height : { 350, 700, 1400 })
+        benchmark->Args({ height, TypingLine });
+    for (int line : { 500, 5000 })
+        benchmark->Args({ 700, line });
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// A letter inside a name: the line's tokens stay what they were around it.
 void BM_KeystrokeInName(benchmark::State& state)
 {
-    typeAtMiddle(state, Qt::Key_Q, QStringLiteral("Q"), QStringLiteral("VALUE"));
+    typeOnLine(state, Qt::Key_Q, QStringLiteral("Q"), QStringLiteral("VALUE"));
 }
-BENCHMARK(BM_KeystrokeInName)
-    ->ArgsProduct({ { 350, 700, 1400 }, { 10000, ItemLines } })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_KeystrokeInName)->Apply(typingPlaces);
 
+// A quote that opens a string: the rest of the line changes colour.
 void BM_KeystrokeOpeningString(benchmark::State& state)
 {
-    typeAtMiddle(state, Qt::Key_QuoteDbl, QStringLiteral("\""), QStringLiteral("TRIM"));
+    typeOnLine(state, Qt::Key_QuoteDbl, QStringLiteral("\""), QStringLiteral("TRIM"));
 }
-BENCHMARK(BM_KeystrokeOpeningString)
-    ->ArgsProduct({ { 350, 700, 1400 }, { 10000, ItemLines } })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_KeystrokeOpeningString)->Apply(typingPlaces);
 
 long residentBytes()
 {
@@ -209,9 +219,17 @@ BENCHMARK(BM_OpenItemMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
+// The offscreen platform's remarks on window sizes would bury the figures.
+void quietWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
+        fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(quietWarnings);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
