@@ -23,6 +23,18 @@ QString RecordToEditorText(const QString& record)
     return text;
 }
 
+QByteArray RecordToEditorUtf8(const QString& record)
+{
+    QByteArray bytes = record.toUtf8();
+    const QByteArray mark = QString(FieldMark).toUtf8();
+    char* data = bytes.data();
+    for (qsizetype at = bytes.indexOf(mark); at >= 0; at = bytes.indexOf(mark, at + 2)) {
+        data[at] = '\r';
+        data[at + 1] = '\n';
+    }
+    return bytes;
+}
+
 QString EditorTextToRecord(const QString& text)
 {
     QString record = text;

@@ -194,7 +194,7 @@ QString TfEditorForm::Rec() const { return EditorTextToRecord(Text()); }
 
 void TfEditorForm::setRec(const QString& record)
 {
-    fMemo->loadText(RecordToEditorText(record));
+    fMemo->loadUtf8(RecordToEditorUtf8(record));
     setModified(true);
 }
 

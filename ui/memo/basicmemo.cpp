@@ -209,13 +209,16 @@ QString TBasicMemo::allText() const { return QsciScintilla::text(); }
 
 void TBasicMemo::setAllText(const QString& text) { QsciScintilla::setText(text); }
 
-void TBasicMemo::loadText(const QString& text)
+void TBasicMemo::loadUtf8(const QByteArray& text)
 {
     fLineMessages->clear();
+    const bool readOnly = isReadOnly();
+    SendScintilla(SCI_SETREADONLY, 0UL);
     fLoading = true;
-    QsciScintilla::setText(text);
+    SendScintilla(SCI_SETTEXT, text.constData());
     fLoading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
 }
 
 // --- Caret

@@ -92,8 +92,10 @@ public:
     // An edit of the whole text: every line counts as changed.
     void setAllText(const QString& text);
     // A text as it was read (an item freshly loaded): no line counts as
-    // changed, the compiler messages go and undo starts from here.
-    void loadText(const QString& text);
+    // changed, the compiler messages go and undo starts from here. Also
+    // from UTF-8 bytes, the control's own form, which saves a conversion.
+    void loadText(const QString& text) { loadUtf8(text.toUtf8()); }
+    void loadUtf8(const QByteArray& text);
 
     // --- Caret
     int CurX() const;
