@@ -2,6 +2,8 @@
 
 #include "dynarray.h"
 
+#include <cstring>
+
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");
 }
@@ -25,12 +27,17 @@ QString RecordToEditorText(const QString& record)
 
 QByteArray RecordToEditorUtf8(const QString& record)
 {
+    // A field mark (U+00FE) is C3 BE in UTF-8, and C3 only ever starts a
+    // two-byte character.
     QByteArray bytes = record.toUtf8();
-    const QByteArray mark = QString(FieldMark).toUtf8();
-    char* data = bytes.data();
-    for (qsizetype at = bytes.indexOf(mark); at >= 0; at = bytes.indexOf(mark, at + 2)) {
-        data[at] = '\r';
-        data[at + 1] = '\n';
+    char* at = bytes.data();
+    char* const end = at + bytes.size();
+    while ((at = static_cast<char*>(std::memchr(at, 0xC3, size_t(end - at)))) && end - at >= 2) {
+        if (static_cast<unsigned char>(at[1]) == 0xBE) {
+            at[0] = '\r';
+            at[1] = '\n';
+        }
+        at += 2;
     }
     return bytes;
 }
