@@ -59,7 +59,7 @@ echo "$editor" | awk '{ t[$1] = $2 }
     printf "editor open / plain: %.2fx (goal: at most 1.3x)\n", t["BM_OpenSourceEditor"] / t["BM_OpenPlainScintilla"]
     printf "keystroke, line 50,000, 700 px: %.1f ms in a name, %.1f ms opening a string (goal: at most 16 ms)\n",
       t["BM_KeystrokeInName/700/50000"], t["BM_KeystrokeOpeningString/700/50000"]
-    printf "opening a string at 350 / 700 / 1400 px: %.1f / %.1f / %.1f ms (grows with the lines on screen)\n",
+    printf "opening a string at 350 / 700 / 1400 px (20 / 42 / 85 lines on screen): %.1f / %.1f / %.1f ms\n",
       t["BM_KeystrokeOpeningString/350/50000"], t["BM_KeystrokeOpeningString/700/50000"],
       t["BM_KeystrokeOpeningString/1400/50000"]
     printf "a letter at lines 500 / 5,000 / 50,000: %.1f / %.1f / %.1f ms\n",
@@ -68,6 +68,6 @@ echo "$editor" | awk '{ t[$1] = $2 }
 
 # The memory counters stand after the standard columns of the CSV.
 "$editor_bench" --benchmark_filter=Memory --benchmark_format=csv 2>/dev/null |
-  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) column[$i] = i }
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { name = $i; gsub(/"/, "", name); column[name] = i } }
            NR == 2 { printf "open item memory / UTF-16 text: %.2fx (%.1f MB for %.1f MB; goal: under 4x)\n",
                        $column["growth_per_utf16"], $column["growth_MB"], $column["text_utf16_MB"] }'
