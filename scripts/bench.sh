@@ -4,7 +4,9 @@
 # formatter against the lexer, READ / WRITE round trips of the development
 # server against a bare loopback echo, and the server's queries over a file
 # of 100,000 items against a bare listing and a bare read of its folder,
-# with the memory its item cache takes for that file.
+# with the memory its item cache takes for that file; then, from a second
+# build with the windows, the source editor on a 100,000-line item: opening
+# it against plain QScintilla, one keystroke at line 50,000, and its memory.
 #
 # Each benchmark runs several times and the fastest run counts, so that a
 # busy machine disturbs the ratios less. Set TMPDIR to choose the filesystem
@@ -63,3 +65,30 @@ echo "$query" | awk '{ t[$1] = $2 }
   awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
            NR == 2 { printf "cache memory / records:   %.2fx heap, %.2fx resident (goal: under 3x; %.1f MB of records)\n",
                             $col["heap_ratio"], $col["rss_ratio"], $col["record_bytes"] / 1e6 }'
+
+# The editor needs the windows, which the build above leaves out.
+ui_build=build/bench-ui
+cmake -S . -B "$ui_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_UI=ON >/dev/null
+cmake --build "$ui_build" --target bench_editor >/dev/null
+editor_bench="$ui_build/benchmarks/ui/bench_editor"
+export QT_QPA_PLATFORM=offscreen
+
+editor=$(fastest "$editor_bench" --benchmark_filter='Open|Keystroke' --benchmark_min_time=0.2)
+echo "$editor" | sort
+echo "$editor" | awk '{ t[$1] = $2 }
+  END {
+    printf "editor open / plain: %.2fx (goal: at most 1.3x)\n", t["BM_OpenSourceEditor"] / t["BM_OpenPlainScintilla"]
+    printf "keystroke, line 50,000, 700 px: %.1f ms in a name, %.1f ms opening a string (goal: at most 16 ms)\n",
+      t["BM_KeystrokeInName/700/50000"], t["BM_KeystrokeOpeningString/700/50000"]
+    printf "opening a string at 350 / 700 / 1400 px (20 / 42 / 85 lines on screen): %.1f / %.1f / %.1f ms\n",
+      t["BM_KeystrokeOpeningString/350/50000"], t["BM_KeystrokeOpeningString/700/50000"],
+      t["BM_KeystrokeOpeningString/1400/50000"]
+    printf "a letter at lines 500 / 5,000 / 50,000: %.1f / %.1f / %.1f ms\n",
+      t["BM_KeystrokeInName/700/500"], t["BM_KeystrokeInName/700/5000"], t["BM_KeystrokeInName/700/50000"]
+  }'
+
+# The memory counters stand after the standard columns of the CSV.
+"$editor_bench" --benchmark_filter=Memory --benchmark_format=csv 2>/dev/null |
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { name = $i; gsub(/"/, "", name); column[name] = i } }
+           NR == 2 { printf "open item memory / UTF-16 text: %.2fx (%.1f MB for %.1f MB; goal: under 4x)\n",
+                       $column["growth_per_utf16"], $column["growth_MB"], $column["text_utf16_MB"] }'

@@ -5,7 +5,7 @@
 #include "blockstructure.h"
 #include "outline.h"
 #include "customlanguage.h"
-#include "interaction.h"
+#include "generatedbasic.h"
 #include "languagefactory.h"
 #include "parser.h"
 
@@ -14,35 +14,6 @@
 #include <QStringList>
 
 namespace {
-
-class SilentInteraction : public IInteraction {
-public:
-    void showMessage(const QString&) override {}
-    Answer askQuestion(const QString&, Buttons) override { return Answer::Ok; }
-    bool inputQuery(const QString&, const QString&, QString&) override { return false; }
-    bool showPrompts(const QList<TPromptEntry*>&, QStringList&) override { return false; }
-};
-
-QStringList generateProgram(int lines)
-{
-    static const QStringList shapes = {
-        QStringLiteral("      OPEN 'CUSTOMERS' TO F.CUST ELSE STOP 201, \"CUSTOMERS\""),
-        QStringLiteral("* Comment line %1 about the balances"),
-        QStringLiteral("L%1:"),
-        QStringLiteral("      READU REC FROM F.CUST, ID%1 LOCKED CRT 'locked' ; * note"),
-        QStringLiteral("         TOTAL = TOTAL + REC<3,%1> * 1.05 - DCOUNT(REC<4>, @VM)"),
-        QStringLiteral("         IF REC<4,I> # '' AND TOTAL >= %1 THEN GOSUB L%1"),
-        QStringLiteral("      FOR I = 1 TO %1 STEP 2"),
-        QStringLiteral("         CRT OCONV(DATE(), 'D4/') : \\ text \\ : I"),
-        QStringLiteral("      NEXT I"),
-        QStringLiteral("%1    X.VALUE = TRIM(FIELD(LINE, ',', 2)) ; RETURN"),
-    };
-    QStringList program;
-    program.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        program << QString(shapes[i % shapes.size()]).replace(QStringLiteral("%1"), QString::number(i));
-    return program;
-}
 
 struct Fixture {
     SilentInteraction interaction;

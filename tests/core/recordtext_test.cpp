@@ -20,7 +20,8 @@ TEST(RecordText, FieldMarksBecomeLineBreaksAndBack)
 
 // Records built from every mark, ordinary and non-Latin text, and lone CR and
 // LF characters, but never a CR LF pair of their own, survive the way
-// through the editor unchanged.
+// through the editor unchanged; made straight into UTF-8 they give the
+// bytes of the editor's text.
 TEST(RecordText, RandomRecordsSurviveTheRoundTrip)
 {
     const QList<QChar> alphabet { FieldMark, ValueMark, SubValueMark, TextMark, QLatin1Char('a'), QLatin1Char('Z'),
@@ -35,6 +36,7 @@ TEST(RecordText, RandomRecordsSurviveTheRoundTrip)
             continue;
         const QString back = EditorTextToRecord(RecordToEditorText(record));
         ASSERT_EQ(back, record) << "round " << round;
+        ASSERT_EQ(RecordToEditorUtf8(record), RecordToEditorText(record).toUtf8()) << "round " << round;
     }
 }
 

@@ -219,8 +219,8 @@ QString TfEditorForm::Rec() const { return EditorTextToRecord(Text()); }
 
 void TfEditorForm::setRec(const QString& record)
 {
-    setText(RecordToEditorText(record));
-    fMemo->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    fMemo->loadUtf8(RecordToEditorUtf8(record));
+    setModified(true);
 }
 
 QString TfEditorForm::Text() const { return fMemo->allText(); }

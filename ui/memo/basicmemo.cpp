@@ -48,6 +48,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setReadOnly(false);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    fModificationEvents = SendScintilla(SCI_GETMODEVENTMASK);
     fLineMessages = std::make_unique<TLineMessages>(*this);
     showMarksAsBlobs(*this);
     setUpMargins();
@@ -115,8 +116,7 @@ void TBasicMemo::useActiveLineMarker(int marker)
 void TBasicMemo::RefreshMemo()
 {
     setCaret(CurY(), CurX());
-    recolor();
-    viewport()->update();
+    fLexer->restyleAll();
 }
 
 // --- Positions
@@ -204,12 +204,24 @@ void TBasicMemo::setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent next
 {
     OnInitLine = std::move(initLine);
     OnNextToken = std::move(nextToken);
-    recolor();
+    fLexer->restyleAll();
 }
 
 QString TBasicMemo::allText() const { return QsciScintilla::text(); }
 
 void TBasicMemo::setAllText(const QString& text) { QsciScintilla::setText(text); }
+
+void TBasicMemo::loadUtf8(const QByteArray& text)
+{
+    fLineMessages->clear();
+    const bool readOnly = isReadOnly();
+    SendScintilla(SCI_SETREADONLY, 0UL);
+    fLoading = true;
+    SendScintilla(SCI_SETTEXT, text.constData());
+    fLoading = false;
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
+}
 
 // --- Caret
 
@@ -371,7 +383,7 @@ bool TBasicMemo::isLineMarkedModified(int line) const
 
 void TBasicMemo::noteEditedLines(int position, int modificationType, int linesAdded)
 {
-    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+    if (fSharesDocument || fLoading || !(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     const int first = lineOfBytePosition(position);
     const int last = std::min(first + std::max(0, linesAdded), lineCount() - 1);
@@ -480,11 +492,23 @@ void TBasicMemo::shareDocumentWith(TBasicMemo* other)
     fActiveLineHandle = -1;
     setDocument(other->document());
     showMarksAsBlobs(*this); // taking up a document drops the drawing of characters
+    fSharesDocument = true;
+    setVisible(!isHidden()); // chooses the notifications
     useActiveLineMarker(
         other->fActiveLineMarker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
     moveActiveLineIndicator();
     fLexer->setStyleTable(other->styleTable());
-    recolor();
+    fLexer->restyleAll();
+}
+
+void TBasicMemo::setVisible(bool visible)
+{
+    QsciScintilla::setVisible(visible);
+    // A hidden second view has no use for edit notifications, and the
+    // control works out character offsets from the start of the text for
+    // each one it sends.
+    const bool told = !fSharesDocument || !isHidden();
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(told ? fModificationEvents : 0));
 }
 
 TMemoStyleTable* TBasicMemo::styleTable() const { return fLexer->styleTable(); }

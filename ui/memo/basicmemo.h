@@ -89,7 +89,13 @@ public:
             replaceLines(line, line, {});
     }
     QString allText() const;
+    // An edit of the whole text: every line counts as changed.
     void setAllText(const QString& text);
+    // A text as it was read (an item freshly loaded): no line counts as
+    // changed, the compiler messages go and undo starts from here. Also
+    // from UTF-8 bytes, the control's own form, which saves a conversion.
+    void loadText(const QString& text) { loadUtf8(text.toUtf8()); }
+    void loadUtf8(const QByteArray& text);
 
     // --- Caret
     int CurX() const;
@@ -154,8 +160,12 @@ public:
     void setFontSize(int points);
 
     // --- A second view: this control shows the other's document and uses
-    // its style numbering.
+    // its style numbering. The other keeps the marks of edited lines and
+    // the compiler messages, which belong to the shared text. While the
+    // second view is hidden it is told nothing of edits (the control's own
+    // bookkeeping of each edit costs time that grows with the text).
     void shareDocumentWith(TBasicMemo* other);
+    void setVisible(bool visible) override;
     TMemoStyleTable* styleTable() const;
 
     // --- Printing
@@ -192,4 +202,7 @@ private:
     int fActiveLineHandle = -1;
     int fActiveLineMarker = 0;
     std::unique_ptr<TLineMessages> fLineMessages;
+    bool fLoading = false; // loadText is replacing the text
+    bool fSharesDocument = false; // shows another control's text
+    long fModificationEvents = 0; // the control's own choice of edit notifications
 };

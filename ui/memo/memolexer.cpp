@@ -84,6 +84,16 @@ void TMemoLexer::applyAllStyles()
         applyStyle(style);
 }
 
+void TMemoLexer::restyleAll()
+{
+    if (!editor())
+        return;
+    // The control keeps one mark of how far its text is coloured; moving it
+    // to the start makes the next paint ask again.
+    editor()->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL);
+    editor()->viewport()->update();
+}
+
 void TMemoLexer::styleText(int start, int end)
 {
     if (!editor())

@@ -25,6 +25,11 @@ public:
 
     void styleText(int start, int end) override;
 
+    // Forgets the colouring of the whole text. Nothing is coloured now: the
+    // control asks for the lines it shows when it paints them, and for the
+    // rest when something needs them (printing, reading styles).
+    void restyleAll();
+
     // Switches to another style table (the one of the view whose document
     // this control now shows).
     void setStyleTable(TMemoStyleTable* table);
