@@ -59,6 +59,12 @@ const QHash<QString, QString>& iconNames()
         { "dictionary", "accessories-dictionary" },
         { "valueGrid", "x-office-spreadsheet" },
         { "capture", "utilities-terminal" },
+        { "panels", "sidebar-show" },
+        { "panelExplorer", "sidebar-show" },
+        { "panelRecentList", "document-open-recent" },
+        { "panelSearch", "edit-find" },
+        { "panelSnippets", "text-x-generic-template" },
+        { "panelSelection", "edit-find" },
         // Quick Search
         { "quickFind", "edit-find" },
         { "findNext", "edit-find" },

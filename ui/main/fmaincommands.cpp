@@ -24,6 +24,7 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QToolButton>
 
 #include <map>
 
