@@ -1,5 +1,7 @@
 #include "commandline.h"
 #include "fmain.h"
+#include "programplaces.h"
+#include "setupcheck.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,7 +16,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Torvane");
     QApplication::setApplicationVersion(TORVANE_VERSION);
-    TFMain window;
+    QApplication::setDesktopFileName(TORVANE_APP_ID);
+    const TProgramPlaces places = TProgramPlaces::ofThisProgram();
+    if (TCommandLine::wantsSetupCheck(QApplication::arguments()))
+        return TSetupCheck::run(places);
+    TFMain window(nullptr, nullptr, places);
     window.show();
     if (!window.startUp())
         return 0;
