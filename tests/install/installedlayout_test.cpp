@@ -168,8 +168,9 @@ TEST_F(InstalledLayout, FindsItsShippedDataFromAnEmptyHome)
     const QMap<QString, QString> after = snapshot(root->path());
     const QString ownFolder = home + "/.config/torvane/";
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (before.value(it.key()) != it.value())
+        if (before.value(it.key()) != it.value()) {
             EXPECT_TRUE(it.key().startsWith(ownFolder)) << "written: " << qPrintable(it.key());
+        }
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_TRUE(after.contains(it.key())) << "removed: " << qPrintable(it.key());
