@@ -7,10 +7,21 @@
 
 namespace {
 
+QCommandLineOption checkSetupOption()
+{
+    return QCommandLineOption("check-setup",
+        "Print where the settings file and the shipped syntax definitions, templates and snippets "
+        "are found, and exit: 1 when the definitions do not load or there are no templates. Needs "
+        "a display (QT_QPA_PLATFORM=offscreen serves).");
+}
+
 void describe(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription("A development environment for MultiValue database servers.\n"
-                                     "Settings are read from torvane.ini in the current folder.");
+    parser.setApplicationDescription(
+        "A development environment for MultiValue database servers.\n"
+        "Settings are read from torvane.ini in the current folder when it is there, else from\n"
+        "$XDG_CONFIG_HOME/torvane/torvane.ini (~/.config/torvane/torvane.ini).");
+    parser.addOption(checkSetupOption());
 }
 
 } // namespace
@@ -39,6 +50,14 @@ std::optional<int> answerBeforeStart(int argc, char* argv[])
         return 0;
     }
     return std::nullopt;
+}
+
+bool wantsSetupCheck(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    parser.parse(arguments);
+    return parser.isSet(checkSetupOption());
 }
 
 std::optional<int> refuseLeftovers(const QStringList& arguments)

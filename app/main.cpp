@@ -1,6 +1,8 @@
 #include "commandicons.h"
 #include "commandline.h"
 #include "fmain.h"
+#include "programplaces.h"
+#include "setupcheck.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +18,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Torvane");
     QApplication::setApplicationVersion(TORVANE_VERSION);
     QApplication::setWindowIcon(applicationIcon());
-    TFMain window;
+    QApplication::setDesktopFileName(TORVANE_APP_ID);
+    const TProgramPlaces places = TProgramPlaces::ofThisProgram();
+    if (TCommandLine::wantsSetupCheck(QApplication::arguments()))
+        return TSetupCheck::run(places);
+    TFMain window(nullptr, nullptr, places);
     window.show();
     if (!window.startUp())
         return 0;

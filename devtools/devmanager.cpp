@@ -47,9 +47,9 @@ bool Attempt(TCustomSession& session, Call&& call, QString& reason, const QStrin
 
 } // namespace
 
-TDevManager::TDevManager(const QString& settingsFile)
+TDevManager::TDevManager(const QString& settingsFile, const QString& shippedFolder)
     : FAccountSettings(std::make_unique<TAccountSettings>(settingsFile))
-    , fSettings(std::make_unique<TSettings>(settingsFile))
+    , fSettings(std::make_unique<TSettings>(settingsFile, shippedFolder))
     , fSnippets(std::make_unique<TSnippets>())
     , fMakeSession(MakeSession)
 {
@@ -80,7 +80,7 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
     FAccountSettings->Load();
     if (!fSettings->SnippetFile.isEmpty()) {
         QString problem;
-        fSnippets->load(fSettings->SnippetFile, &problem);
+        fSnippets->load(fSettings->SnippetFileToRead(), &problem);
         if (!problem.isEmpty())
             reportError(problem);
     }

@@ -71,9 +71,10 @@ public:
     ConnectionEvent OnConnectionChanged;
 
     // Creates the settings (loading `settingsFile` at once; by default
-    // "torvane.ini" in the current directory), empty account settings and an
-    // empty snippet store.
-    explicit TDevManager(const QString& settingsFile = QStringLiteral("torvane.ini"));
+    // "torvane.ini" in the current directory; `shippedFolder` as TSettings
+    // takes it), empty account settings and an empty snippet store.
+    explicit TDevManager(const QString& settingsFile = QStringLiteral("torvane.ini"),
+        const QString& shippedFolder = QString());
     ~TDevManager();
 
     TDevManager(const TDevManager&) = delete;

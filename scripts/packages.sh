@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
   xvfb xauth xdotool imagemagick
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "localfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -105,6 +106,8 @@ bool TIniFile::store() const
             }
         }
     }
+    // A settings file in a folder not made yet (~/.config/torvane) gets it.
+    QDir().mkpath(QFileInfo(fFileName).absolutePath());
     QSaveFile file(fFileName);
     file.setDirectWriteFallback(true);  // a folder we may not create files in
     if (!file.open(QIODevice::WriteOnly))

@@ -14,7 +14,8 @@
 //
 // A missing file reads as empty. A file that exists but cannot be read (also
 // one that is no regular file or is too large to be a settings file) leaves
-// the object closed: reads give the defaults and writes do nothing.
+// the object closed: reads give the defaults and writes do nothing. The
+// first write makes the file's folder when it is missing.
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);

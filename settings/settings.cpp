@@ -3,6 +3,9 @@
 #include "inifile.h"
 #include "localfiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 const QString TSettings::Section = QStringLiteral("General");
 
 namespace {
@@ -20,7 +23,7 @@ void readKeeping(const TIniFile& ini, const QString& key, QString& field)
 
 } // namespace
 
-TSettings::TSettings(const QString& fileName)
+TSettings::TSettings(const QString& fileName, const QString& shippedFolder)
     : DefaultLanguage(QStringLiteral("UniVerse Basic"))
     , SyntaxPath(QStringLiteral("Syntax"))
     , ProjectPath(QStringLiteral("Projects"))
@@ -29,6 +32,7 @@ TSettings::TSettings(const QString& fileName)
     , AutoSavePath(QStringLiteral("Autosave"))
     , HelpPath(JoinPath(QStringLiteral("Data"), QStringLiteral("help")))
     , fFileName(fileName)
+    , fShippedFolder(shippedFolder)
 {
     Load();
 }
@@ -69,4 +73,40 @@ bool TSettings::Save() const
     ok = ini.WriteString(Section, QStringLiteral("SnippetFile"), SnippetFile) && ok;
     ok = ini.WriteInteger(Section, QStringLiteral("AutosaveInterval"), AutosaveInterval) && ok;
     return ok;
+}
+
+QString TSettings::SyntaxFolder() const { return placedOrShipped(SyntaxPath, QStringLiteral("syntax")); }
+
+QString TSettings::TemplateFolder() const
+{
+    return placedOrShipped(TemplatePath, QStringLiteral("templates"));
+}
+
+QString TSettings::HelpFolder() const { return placedOrShipped(HelpPath, QStringLiteral("help")); }
+
+QString TSettings::AutoSaveFolder() const { return placed(AutoSavePath); }
+
+QString TSettings::SnippetFileToRead() const
+{
+    return SnippetFile.isEmpty() ? QString() : placedOrShipped(SnippetFile, QStringLiteral("snippets.xml"));
+}
+
+QString TSettings::SnippetFileToWrite() const
+{
+    return SnippetFile.isEmpty() ? QString() : placed(SnippetFile);
+}
+
+QString TSettings::placed(const QString& name) const
+{
+    const QDir settingsFolder = QFileInfo(fFileName).absoluteDir();
+    return QDir::cleanPath(settingsFolder.absoluteFilePath(name));
+}
+
+QString TSettings::placedOrShipped(const QString& name, const QString& shippedName) const
+{
+    const QString configured = placed(name);
+    if (QFileInfo::exists(configured) || fShippedFolder.isEmpty())
+        return configured;
+    const QString shipped = QDir(fShippedFolder).filePath(shippedName);
+    return QFileInfo::exists(shipped) ? shipped : configured;
 }

@@ -159,6 +159,15 @@ TEST(IniFile, WritesThroughTwoObjectsBothSurvive)
     EXPECT_EQ(check.ReadString("Account", "B", ""), QStringLiteral("2"));
 }
 
+TEST(IniFile, FirstWriteMakesTheFolder)
+{
+    TempDir dir;
+    const QString file = dir.file("config/torvane/torvane.ini");
+    TIniFile ini(file);
+    ASSERT_TRUE(ini.WriteString("General", "A", "1"));
+    EXPECT_EQ(readAll(file), QByteArray("[General]\nA=1\n"));
+}
+
 TEST(IniFile, EightBitTextStaysEightBit)
 {
     TempDir dir;

@@ -21,6 +21,8 @@ QString TAutoSaveCopies::pathOf(const QString& fileName, const QString& itemName
 
 bool TAutoSaveCopies::write(const QString& fileName, const QString& itemName, const QString& text) const
 {
+    // The folder is made with the first copy.
+    QDir().mkpath(fFolder);
     return WriteFileBytes(pathOf(fileName, itemName), text.toLatin1());
 }
 

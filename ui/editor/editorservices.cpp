@@ -80,7 +80,7 @@ QString TManagerServices::accountCatalogCommand() const
 
 QString TManagerServices::autoSavePath() const
 {
-    return fManager ? fManager->Settings().AutoSavePath : QString();
+    return fManager ? fManager->Settings().AutoSaveFolder() : QString();
 }
 
 QString TManagerServices::sessionHost() const

@@ -58,7 +58,7 @@ QList<TCompileMessageReader> compileMessageReaders(const TLanguageFactory& langu
 
 } // namespace
 
-TFMain::TFMain(IInteraction* interaction, QWidget* parent)
+TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces& places)
     : QMainWindow(parent)
 {
     if (!interaction) {
@@ -68,10 +68,10 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent)
     fUi = interaction;
     setWindowTitle(ProductCaption());
     fClosing = false;
-    fManager = std::make_unique<TDevManager>();
+    fManager = std::make_unique<TDevManager>(places.settingsFile, places.shippedFolder);
     attachManager();
     fLanguages = std::make_unique<TLanguageFactory>(*fUi);
-    fLanguages->load(fManager->Settings().SyntaxPath);
+    fLanguages->load(fManager->Settings().SyntaxFolder());
     fFindInfo = std::make_unique<TFindInfo>();
     sourceEditorFactory = [this](const TSourceEditorRequest& request) { return createEditorForm(request); };
     fCommands = std::make_unique<TCommandTable>(this, fRouter);

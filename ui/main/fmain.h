@@ -2,6 +2,7 @@
 
 #include "commandrouter.h"
 #include "editorlist.h"
+#include "programplaces.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -58,8 +59,11 @@ class TFMain : public QMainWindow {
     Q_OBJECT
 public:
     // `interaction` answers every message and question (real dialogs when
-    // null). The settings file is read from the current directory.
-    explicit TFMain(IInteraction* interaction = nullptr, QWidget* parent = nullptr);
+    // null). The settings file and the shipped data are found at `places`
+    // (by default the settings file of the current directory and no shipped
+    // data).
+    explicit TFMain(IInteraction* interaction = nullptr, QWidget* parent = nullptr,
+        const TProgramPlaces& places = TProgramPlaces());
     ~TFMain() override;
 
     // Start-up after showing: the settings dialog when the settings store

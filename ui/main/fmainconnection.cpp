@@ -67,7 +67,7 @@ void TFMain::listAutoSavedCopies()
     if (!session)
         return;
     const TAutoSaveCopies copies(
-        fManager->Settings().AutoSavePath, session->Host(), session->ConnectionDescription());
+        fManager->Settings().AutoSaveFolder(), session->Host(), session->ConnectionDescription());
     QStringList differing;
     for (const TAutoSaveCopies::TCopy& copy : copies.list()) {
         QString text, record;

@@ -173,7 +173,7 @@ void TFMain::loadTemplate()
     if (!chooseTemplate || !chooseTemplate(templateName, category))
         return;
     const QString path
-        = JoinPath(JoinPath(fManager->Settings().TemplatePath, category), templateName) + ".txt";
+        = JoinPath(JoinPath(fManager->Settings().TemplateFolder(), category), templateName) + ".txt";
     QString text, error;
     if (!ReadFileText(path, text, error)) {
         fUi->showError("Error reading template");

@@ -123,7 +123,7 @@ void TFMain::openHistory(const QString& fileName, const QString& itemName)
         window->setInteraction(fUi);
         window->setDialogs(windowDialogs);
         window->setLanguages(fLanguages.get());
-        window->setSyntaxPath(fManager->Settings().SyntaxPath);
+        window->setSyntaxPath(fManager->Settings().SyntaxFolder());
         window->setLanguage(fManager->Settings().DefaultLanguage);
         window->showVersion(fileName, itemName, history);
         addDocument(window, window->windowTitle(), fileName + " " + itemName);
@@ -182,7 +182,7 @@ QWidget* TFMain::helpViewer()
 QStringList TFMain::keywordReferenceFolders() const
 {
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return { fManager->Settings().HelpPath, user.isEmpty() ? QString() : user + "/help" };
+    return { fManager->Settings().HelpFolder(), user.isEmpty() ? QString() : user + "/help" };
 }
 
 TKeywordReference& TFMain::keywordReference()

@@ -98,7 +98,7 @@ void TfNew::fillTemplates()
 {
     gTemplates->clearSpans();
     gTemplates->setRowCount(0);
-    for (const TTemplateCategory& category : listTemplateCategories(FSettings.TemplatePath)) {
+    for (const TTemplateCategory& category : listTemplateCategories(FSettings.TemplateFolder())) {
         addHeading(category.name);
         for (const QString& name : category.templates)
             addTemplate(category.name, name);
@@ -131,7 +131,7 @@ void TfNew::cellClicked(int row, int column)
     QString name, category, text;
     if (!templateAt(row, column, name, category))
         return;
-    if (readTemplateText(templateFilePath(FSettings.TemplatePath, category, name), text))
+    if (readTemplateText(templateFilePath(FSettings.TemplateFolder(), category, name), text))
         txtPreview->setPlainText(text);
 }
 

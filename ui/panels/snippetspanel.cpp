@@ -138,7 +138,7 @@ void TfSnippets::addSnippet(const QString& snippet, const QString& section)
     if (!Manager || snippet.isEmpty() || section.isEmpty())
         return;
     Manager->Snippets().addSnippet(section, std::make_unique<TSnippet>(QString(), snippet));
-    const QString file = Manager->Settings().SnippetFile;
+    const QString file = Manager->Settings().SnippetFileToWrite();
     // The snippet stays in the store either way; a failed save is told so
     // that the user does not count on it after a restart.
     if (!file.isEmpty() && !Manager->Snippets().save(file) && Manager->MainForm())
