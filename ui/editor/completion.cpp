@@ -40,8 +40,9 @@ private:
 TEditorCompletion::TEditorCompletion(TBasicMemo& memo, WordSource words)
     : QObject(&memo)
     , fMemo(memo)
+    , fWords(std::move(words))
 {
-    new TCompletionList(*memo.lexer(), std::move(words)); // owned by the lexer
+    new TCompletionList(*memo.lexer(), fWords); // owned by the lexer
     memo.setAutoCompletionSource(QsciScintilla::AcsAPIs);
     memo.setAutoCompletionThreshold(Threshold);
     memo.setAutoCompletionCaseSensitivity(false);
@@ -64,6 +65,32 @@ bool TEditorCompletion::eventFilter(QObject* watched, QEvent* event)
             showList();
             return true;
         }
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && fMemo.isListActive() && typedWordIsComplete())
+            fMemo.cancelList(); // the key goes on to the control and ends the line
     }
     return QObject::eventFilter(watched, event);
+}
+
+QString TEditorCompletion::typedWord() const
+{
+    int line = 0, index = 0;
+    fMemo.getCursorPosition(&line, &index);
+    const QString before = fMemo.text(line).left(index);
+    int start = before.size();
+    while (start > 0 && (before[start - 1].isLetterOrNumber() || QStringLiteral("._$%").contains(before[start - 1])))
+        --start;
+    return before.mid(start);
+}
+
+bool TEditorCompletion::typedWordIsComplete() const
+{
+    const QString typed = typedWord();
+    if (typed.isEmpty())
+        return false;
+    for (const QString& word : fWords()) {
+        if (word.compare(typed, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }

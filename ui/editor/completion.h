@@ -28,6 +28,12 @@ protected:
 
 private:
     TEditorCompletion(TBasicMemo& memo, WordSource words);
+    // The word from its start up to the caret.
+    QString typedWord() const;
+    // Enter after a whole word (LOOP, then Enter) ends the line; it does not
+    // take the list's choice.
+    bool typedWordIsComplete() const;
 
     TBasicMemo& fMemo;
+    WordSource fWords;
 };
