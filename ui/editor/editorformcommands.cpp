@@ -547,7 +547,7 @@ TDefinitionActions TfEditorForm::definitionActions()
     TDefinitionActions actions;
     actions.readItem = [this](const QString& fileName, const QString& itemName, QStringList& lines) {
         QString record;
-        if (!services().readItem(fileName, itemName, record))
+        if (!services().readItemQuietly(fileName, itemName, record))
             return false;
         lines = RecordToEditorText(record).split(QStringLiteral("\r\n"));
         return true;

@@ -111,13 +111,6 @@ void TManagerServices::showEditorAtLine(const QString& fileName, const QString& 
         fManager->showEditorAtLine(fileName, itemName, line);
 }
 
-bool TManagerServices::readItem(const QString& fileName, const QString& itemName, QString& record)
-{
-    int fileNo = 0;
-    // A preview: only read, nothing held open for it.
-    return fManager && fManager->OpenItemReadOnly(fileName, itemName, true, record, fileNo) != orNotOpened;
-}
-
 void TManagerServices::showReferences(const QStringList& lines)
 {
     if (fManager)

@@ -46,9 +46,6 @@ public:
     virtual void viewEditor(const QString& fileName, const QString& itemName) = 0;
     // Opens the item, or goes to its open window, at a line (from 1).
     virtual void showEditorAtLine(const QString& fileName, const QString& itemName, int line) = 0;
-    // Reads an item without opening a window for it or locking it; false
-    // when it cannot be read.
-    virtual bool readItem(const QString& fileName, const QString& itemName, QString& record) = 0;
     virtual void showReferences(const QStringList& lines) = 0;
 };
 
@@ -85,7 +82,6 @@ public:
     void showEditor(const QString& fileName, const QString& itemName) override;
     void viewEditor(const QString& fileName, const QString& itemName) override;
     void showEditorAtLine(const QString& fileName, const QString& itemName, int line) override;
-    bool readItem(const QString& fileName, const QString& itemName, QString& record) override;
     void showReferences(const QStringList& lines) override;
 
 private:

@@ -62,9 +62,16 @@ struct FakeEditorServices : IEditorServices {
         fileNo = reopenedFileNo;
         return openResult == orUpdate ? orReadOnly : openResult;
     }
+    // Items readItemQuietly answers, by "FILE ITEM"; with none listed every
+    // item reads as the server's copy.
+    QMap<QString, QString> readableItems;
     bool readItemQuietly(const QString& fileName, const QString& itemName, QString& record) override
     {
         calls << "read " + fileName + " " + itemName;
+        if (!readableItems.isEmpty()) {
+            record = readableItems.value(fileName + " " + itemName);
+            return readableItems.contains(fileName + " " + itemName);
+        }
         record = serverCopy.value_or(QString());
         return serverCopy.has_value();
     }
@@ -106,14 +113,6 @@ struct FakeEditorServices : IEditorServices {
     void showEditorAtLine(const QString& fileName, const QString& itemName, int line) override
     {
         calls << "show " + fileName + " " + itemName + " at " + QString::number(line);
-    }
-    // Items readItem answers, by "FILE ITEM"; any other cannot be read.
-    QMap<QString, QString> readableItems;
-    bool readItem(const QString& fileName, const QString& itemName, QString& record) override
-    {
-        calls << "read " + fileName + " " + itemName;
-        record = readableItems.value(fileName + " " + itemName);
-        return readableItems.contains(fileName + " " + itemName);
     }
     void showReferences(const QStringList& lines) override { references = lines; }
 };
