@@ -11,26 +11,6 @@
 
 namespace {
 
-// Digits with at most one point and an optional sign in front.
-bool isSignedNumber(const QString& text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    bool digit = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
-            digit = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 const char* const kMonths[]
     = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
 
@@ -149,7 +129,7 @@ int scaleOf(const QString& code)
 
 QString formatScaled(const QString& value, int scale)
 {
-    if (!isSignedNumber(value))
+    if (!IsNumericText(value))
         return value;
     const double number = value.toDouble() / std::pow(10.0, scale);
     return QString::number(number, 'f', scale);
@@ -211,7 +191,7 @@ std::optional<QString> inputOne(const QString& value, const QString& code)
     if (code.startsWith(QLatin1String("MC")))
         return convertCase(value, code);
     if (code.startsWith(QLatin1String("MD")) || code.startsWith(QLatin1String("MR"))) {
-        if (!isSignedNumber(value))
+        if (!IsNumericText(value))
             return std::nullopt;
         const double scaled = value.toDouble() * std::pow(10.0, scaleOf(code));
         if (std::fabs(scaled) >= 9.0e18)
@@ -238,6 +218,25 @@ template <typename Fn> QString eachValue(const QString& text, Fn one)
 }
 
 } // namespace
+
+bool IsNumericText(const QString& text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
 
 bool IsKnownConversion(const QString& code)
 {

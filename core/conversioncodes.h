@@ -10,6 +10,9 @@
 // unchanged. Each value of a multi-valued text is converted on its own.
 // The development server converts with these too.
 
+// Digits with at most one point and an optional sign in front ("-12.5").
+bool IsNumericText(const QString& text);
+
 // Whether the code is one of those above (an unknown code converts nothing).
 bool IsKnownConversion(const QString& code);
 

@@ -1,5 +1,7 @@
 #include "comparison.h"
 
+#include "conversioncodes.h"
+
 #include <QStringList>
 
 namespace devserver {
@@ -44,21 +46,7 @@ namespace {
 
 bool isNumericText(const QString& text)
 {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    bool digit = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
-            digit = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
+    return IsNumericText(text);
 }
 
 int compareValues(const QString& left, const QString& right)

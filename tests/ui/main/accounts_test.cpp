@@ -11,7 +11,7 @@
 #include "fmain.h"
 #include "qmsession.h"
 #include "recordinginteraction.h"
-#include "tempdir.h"
+#include "workfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,22 +56,12 @@ protected:
     {
         QString error;
         ASSERT_TRUE(server.start(error)) << error.toStdString();
-        QDir().mkpath(dir.file("work"));
-        oldDir = QDir::currentPath();
-        QDir::setCurrent(dir.file("work"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
-        QFile ini("torvane.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
-            + "/syntax\nDefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
-                      .toUtf8());
     }
 
     void TearDown() override
     {
         main.reset();
         server.stop();
-        QDir::setCurrent(oldDir);
     }
 
     QString serverHost() const { return "127.0.0.1:" + QString::number(server.port()); }
@@ -106,8 +96,7 @@ protected:
     }
 
     DemoServer server;
-    TempDir dir;
-    QString oldDir;
+    TestWorkFolder dir;
     RecordingInteraction ui;
     std::unique_ptr<TFMain> main;
 };

@@ -20,7 +20,7 @@
 #include "qmsession.h"
 #include "recordgridmodel.h"
 #include "recordinginteraction.h"
-#include "tempdir.h"
+#include "workfolder.h"
 #include "userstore.h"
 #include "valuegridform.h"
 
@@ -66,17 +66,6 @@ protected:
         QString error;
         ASSERT_TRUE(server.start(error)) << error.toStdString();
 
-        QDir().mkpath(dir.file("work"));
-        oldDir = QDir::currentPath();
-        QDir::setCurrent(dir.file("work"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
-        QFile ini("torvane.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
-            + "/syntax\nDefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
-                      .toUtf8());
-        ini.close();
-
         main = std::make_unique<TFMain>(&ui);
         auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
         ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
@@ -90,7 +79,6 @@ protected:
     {
         main.reset();
         server.stop();
-        QDir::setCurrent(oldDir);
     }
 
     QString stored(const QString& file, const QString& item)
@@ -129,8 +117,7 @@ protected:
 
     static int rowOf(TDictTable* table, const QString& id) { return table->rowsWithId(id).value(0, -1); }
 
-    TempDir dir;
-    QString oldDir;
+    TestWorkFolder dir;
     RecordingInteraction ui;
     DemoServer server;
     std::unique_ptr<TFMain> main;

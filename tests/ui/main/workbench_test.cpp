@@ -20,7 +20,7 @@
 #include "selection.h"
 #include "sidepanels.h"
 #include "tabgroups.h"
-#include "tempdir.h"
+#include "workfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +65,6 @@ protected:
     {
         QString error;
         ASSERT_TRUE(server.start(error)) << error.toStdString();
-        QDir().mkpath(dir.file("work"));
-        oldDir = QDir::currentPath();
-        QDir::setCurrent(dir.file("work"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.file("config"));
-        QFile ini("torvane.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[General]\nSyntaxPath=" + qEnvironmentVariable("TORVANE_SOURCE_DIR")
-            + "/syntax\nDefaultLanguage=OpenQM Basic\nSnippetFile=\nAutosaveInterval=0\n")
-                      .toUtf8());
-        ini.close();
         startMain();
     }
 
@@ -85,7 +75,6 @@ protected:
             other->CloseConnection();
         other.reset();
         server.stop();
-        QDir::setCurrent(oldDir);
     }
 
     std::unique_ptr<TQMSession> connectSession()
@@ -190,8 +179,7 @@ protected:
         return texts;
     }
 
-    TempDir dir;
-    QString oldDir;
+    TestWorkFolder dir;
     RecordingInteraction ui;
     DemoServer server;
     std::unique_ptr<TFMain> main;
