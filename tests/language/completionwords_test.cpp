@@ -4,7 +4,7 @@
 #include "customlanguage.h"
 #include "languagefactory.h"
 #include "parser.h"
-#include "recordinginteraction.h"
+#include "shippedlanguages.h"
 #include "syntaxfolder.h"
 
 #include <gtest/gtest.h>
@@ -29,27 +29,14 @@ const QStringList kProgram = {
     "100 CRT 1",
 };
 
-class CompletionWordsTest : public ::testing::Test {
+class CompletionWordsTest : public WithShippedLanguages<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        interaction = new RecordingInteraction;
-        factory = new TLanguageFactory(*interaction);
-        factory->load(shippedSyntaxFolder());
-    }
-    static void TearDownTestSuite()
-    {
-        delete factory;
-        delete interaction;
-    }
     void SetUp() override
     {
         basic = factory->languageByName("UniVerse Basic");
         ASSERT_NE(basic, nullptr);
     }
 
-    static inline RecordingInteraction* interaction = nullptr;
-    static inline TLanguageFactory* factory = nullptr;
     TCustomLanguage* basic = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include "definitionfinder.h"
 #include "languagefactory.h"
 #include "outline.h"
-#include "recordinginteraction.h"
+#include "shippedlanguages.h"
 #include "syntaxfolder.h"
 
 #include <gtest/gtest.h>
@@ -16,27 +16,14 @@
 
 namespace {
 
-class EditorAids : public ::testing::Test {
+class EditorAids : public WithShippedLanguages<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        interaction = new RecordingInteraction;
-        factory = new TLanguageFactory(*interaction);
-        factory->load(shippedSyntaxFolder());
-    }
-    static void TearDownTestSuite()
-    {
-        delete factory;
-        delete interaction;
-    }
     static const TCustomLanguage& basic()
     {
         const TCustomLanguage* language = factory->languageByName(QStringLiteral("OpenQM Basic"));
         EXPECT_NE(language, nullptr);
         return *language;
     }
-    static inline RecordingInteraction* interaction = nullptr;
-    static inline TLanguageFactory* factory = nullptr;
 };
 
 QStringList program(std::initializer_list<const char*> lines)

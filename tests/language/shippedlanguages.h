@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-// A parameterised suite over the languages of the shipped syntax folder,
-// loaded once for the whole suite.
-template <typename Param>
-class ShippedLanguages : public ::testing::TestWithParam<Param> {
+// A suite with the languages of the shipped syntax folder, loaded once for
+// the whole suite.
+template <typename TestBase>
+class WithShippedLanguages : public TestBase {
 protected:
     static void SetUpTestSuite()
     {
@@ -28,3 +28,7 @@ protected:
     static inline TLanguageFactory* factory = nullptr;
     static inline bool loaded = false;
 };
+
+// A parameterised suite over the shipped languages.
+template <typename Param>
+using ShippedLanguages = WithShippedLanguages<::testing::TestWithParam<Param>>;
