@@ -40,9 +40,8 @@ private:
 TEditorCompletion::TEditorCompletion(TBasicMemo& memo, WordSource words)
     : QObject(&memo)
     , fMemo(memo)
-    , fWords(std::move(words))
 {
-    new TCompletionList(*memo.lexer(), fWords); // owned by the lexer
+    new TCompletionList(*memo.lexer(), std::move(words)); // owned by the lexer
     memo.setAutoCompletionSource(QsciScintilla::AcsAPIs);
     memo.setAutoCompletionThreshold(Threshold);
     memo.setAutoCompletionCaseSensitivity(false);
@@ -61,36 +60,16 @@ bool TEditorCompletion::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &fMemo && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (!fMemo.isListActive())
+            fAskedFor = false;
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
             showList();
+            fAskedFor = true;
             return true;
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && fMemo.isListActive() && typedWordIsComplete())
+        if (enter && fMemo.isListActive() && !fAskedFor)
             fMemo.cancelList(); // the key goes on to the control and ends the line
     }
     return QObject::eventFilter(watched, event);
-}
-
-QString TEditorCompletion::typedWord() const
-{
-    int line = 0, index = 0;
-    fMemo.getCursorPosition(&line, &index);
-    const QString before = fMemo.text(line).left(index);
-    int start = before.size();
-    while (start > 0 && (before[start - 1].isLetterOrNumber() || QStringLiteral("._$%").contains(before[start - 1])))
-        --start;
-    return before.mid(start);
-}
-
-bool TEditorCompletion::typedWordIsComplete() const
-{
-    const QString typed = typedWord();
-    if (typed.isEmpty())
-        return false;
-    for (const QString& word : fWords()) {
-        if (word.compare(typed, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }

@@ -11,6 +11,9 @@ class TBasicMemo;
 // its owner hands out that start with the word being typed. It comes up by
 // itself once a word has three characters, and at once on Ctrl+Space. The
 // words are asked for each time the list comes up, so they follow the text.
+// Tab takes the chosen word. Enter takes it only from a list asked for with
+// Ctrl+Space: on a list that came up by itself Enter ends the line as typed,
+// so typing a name and Enter never turns it into another word.
 class TEditorCompletion : public QObject {
     Q_OBJECT
 public:
@@ -28,12 +31,7 @@ protected:
 
 private:
     TEditorCompletion(TBasicMemo& memo, WordSource words);
-    // The word from its start up to the caret.
-    QString typedWord() const;
-    // Enter after a whole word (LOOP, then Enter) ends the line; it does not
-    // take the list's choice.
-    bool typedWordIsComplete() const;
 
     TBasicMemo& fMemo;
-    WordSource fWords;
+    bool fAskedFor = false; // the list showing was asked for with Ctrl+Space
 };

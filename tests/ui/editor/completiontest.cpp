@@ -98,6 +98,35 @@ TEST_F(CompletionTest, TheListComesUpAtTheThirdCharacterOrOnCtrlSpace)
     EXPECT_EQ(form->memo()->lineText(9), "G"); // the key typed no blank
 }
 
+// A list that came up by itself never changes what Enter ends: the line
+// keeps the typed text. Tab takes the choice; so does Enter on a list asked
+// for with Ctrl+Space.
+TEST_F(CompletionTest, EnterEndsTheLineAsTypedUnlessTheListWasAskedFor)
+{
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(form->memo(), &event);
+    };
+    type("CUS");
+    ASSERT_TRUE(form->memo()->isListActive());
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_FALSE(form->memo()->isListActive());
+    EXPECT_EQ(form->memo()->lineText(8), "CUS");
+    EXPECT_EQ(form->memo()->CurY(), 9);
+
+    type("CUS");
+    ASSERT_TRUE(form->memo()->isListActive());
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(form->memo()->lineText(9), "CUSTOMER.INCLUDED");
+
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    type("CO");
+    press(Qt::Key_Space, Qt::ControlModifier, " ");
+    ASSERT_TRUE(form->memo()->isListActive());
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(form->memo()->lineText(10), "COUNT");
+}
+
 TEST_F(CompletionTest, OffersTheWordsOfTheLanguageTheItemAndItsIncludesNotOfStringsOrComments)
 {
     EXPECT_EQ(offered("CUS"),
