@@ -1,5 +1,7 @@
 #include "floatingpage.h"
 
+#include "screenfit.h"
+
 #include <QTabWidget>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ void TFloatingPage::floatOut()
     }
     const QRect frame(fPage.mapToGlobal(QPoint(0, 0)), fPage.size());
     fPage.setParent(nullptr, Qt::Window);
-    fPage.setGeometry(frame);
+    fPage.setGeometry(ScreenFit::fitted(frame, ScreenFit::availableAt(frame.topLeft(), &fPage)));
     fFloating = true;
     fPage.show();
 }

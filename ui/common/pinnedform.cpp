@@ -1,5 +1,7 @@
 #include "pinnedform.h"
 
+#include "screenfit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -64,7 +66,7 @@ void TPinnedForm::Undock()
     const QSize size = this->size();
     setParent(nullptr);
     setWindowFlags(Qt::Tool);
-    setGeometry(QRect(at, size));
+    setGeometry(ScreenFit::fitted(QRect(at, size), ScreenFit::availableAt(at, this)));
     show();
 }
 

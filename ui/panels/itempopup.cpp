@@ -1,6 +1,7 @@
 #include "itempopup.h"
 
 #include "listnames.h"
+#include "screenfit.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -88,11 +89,11 @@ void TItemPopup::showItem(
 {
     lblHeader->setText(fileName + QLatin1Char(' ') + itemName);
     txtPreview->setPlainText(recordPreviewText(record));
+    show();
     if (beside) {
         const QPoint topRight = beside->mapToGlobal(QPoint(beside->width(), 0));
-        move(topRight.x(), topRight.y() + (beside->height() - height()) / 2);
+        ScreenFit::moveInside(this, QPoint(topRight.x(), topRight.y() + (beside->height() - height()) / 2));
     }
-    show();
     raise();
 }
 
