@@ -2,8 +2,8 @@
 
 #include "customlanguage.h"
 #include "dynarray.h"
-#include "lexstate.h"
 #include "parser.h"
+#include "sourcetokens.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,6 +14,8 @@ namespace {
 
 enum class WordKind { Other, Keyword, Label, Name, Separator, Comment };
 
+// Keywords and names by their style's description; labels, separators and
+// comments as the tokens know them.
 WordKind kindOfStyle(const QString& description)
 {
     static const QSet<QString> keywords = { QStringLiteral("Statement"), QStringLiteral("Keyword"),
@@ -21,15 +23,21 @@ WordKind kindOfStyle(const QString& description)
     static const QSet<QString> names = { QStringLiteral("Name"), QStringLiteral("Field name") };
     if (keywords.contains(description))
         return WordKind::Keyword;
-    if (names.contains(description))
-        return WordKind::Name;
-    if (description == u"Label")
+    return names.contains(description) ? WordKind::Name : WordKind::Other;
+}
+
+WordKind kindOf(const TSourceToken& token)
+{
+    switch (token.kind) {
+    case TTokenKind::Label:
         return WordKind::Label;
-    if (description == u"Separator")
+    case TTokenKind::Separator:
         return WordKind::Separator;
-    if (description == u"Comment")
+    case TTokenKind::Comment:
         return WordKind::Comment;
-    return WordKind::Other;
+    default:
+        return kindOfStyle(token.style);
+    }
 }
 
 // A word worth offering: a letter first, then letters, digits and the
@@ -50,22 +58,14 @@ struct LineTokens {
     QString code; // the line up to its comment, if it has one
 };
 
-LineTokens lineTokens(const TParser& parser, const QString& line)
+LineTokens lineTokens(const TSourceTokens& source, const QString& line)
 {
     LineTokens read { {}, line };
-    TLexState state;
-    state.setText(line);
-    int type = 0;
-    QString value;
-    const TParserStyle* style = nullptr;
-    int start = state.Ptr;
-    while (state.Ptr < state.Size && parser.NextToken(type, value, style, state)) {
-        const WordKind kind = kindOfStyle(style->Description);
+    for (const TSourceToken& token : source.line(line)) {
+        const WordKind kind = kindOf(token);
         if (kind == WordKind::Comment && read.code.size() == line.size())
-            read.code = line.left(start);
-        if (type != -1)
-            read.tokens.append({ value, kind });
-        start = state.Ptr;
+            read.code = line.left(token.column);
+        read.tokens.append({ token.text, kind });
     }
     return read;
 }
@@ -137,12 +137,12 @@ QStringList definitionKeywords(const TParser& parser)
 TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines)
 {
     TItemWords words;
-    const TParser* parser = language.Parser();
-    if (!parser)
+    const TSourceTokens source(language);
+    if (!source.usable())
         return words;
     QSet<QString> seenLabels, seenEquates, seenNames;
     for (const QString& line : lines) {
-        const LineTokens read = lineTokens(*parser, line);
+        const LineTokens read = lineTokens(source, line);
         const QList<Token>& tokens = read.tokens;
         // An include line names an item, no variables; a commented-out one
         // names nothing.

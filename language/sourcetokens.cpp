@@ -41,7 +41,7 @@ TLineTokens TSourceTokens::line(const QString& text) const
     const TParserStyle* style = nullptr;
     while (fParser->NextToken(type, value, style, state)) {
         if (type != -1)
-            tokens.append({ state.Ptr - int(value.size()), value, kindOf(*style) });
+            tokens.append({ state.Ptr - int(value.size()), value, kindOf(*style), style->Description });
     }
     return tokens;
 }

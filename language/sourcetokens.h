@@ -17,6 +17,7 @@ struct TSourceToken {
     int column = 0;
     QString text;
     TTokenKind kind = TTokenKind::Code;
+    QString style; // the description of its style in the definition ("Keyword", "Name", ...)
 
     int end() const { return column + int(text.size()); }
     bool isCode() const { return kind == TTokenKind::Code; }

@@ -24,7 +24,7 @@ QString SettingsFileFor(const QString& currentFolder, const QProcessEnvironment&
     const QString here = QDir(currentFolder).filePath(SettingsName);
     if (QFileInfo::exists(here))
         return here;
-    // Relative values are to be ignored, as the base directory specification asks.
+    // A relative XDG_CONFIG_HOME counts as unset, as freedesktop.org asks.
     QString configHome = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     if (configHome.isEmpty() || QDir::isRelativePath(configHome)) {
         const QString home = environment.value(QStringLiteral("HOME"), QDir::homePath());
