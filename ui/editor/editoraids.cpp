@@ -80,7 +80,7 @@ bool TEditorAids::goToDefinition() { return fLanguage && fJump->jump(*fActiveMem
 void TEditorAids::refreshNow()
 {
     fPause.stop();
-    if (fLanguage) {
+    if (fLanguage && fUpper.lineCount() <= MaxLines) {
         // The text is cut into tokens once for both.
         const QList<TLineTokens> lines = TSourceTokens(*fLanguage).lines(memoLines(fUpper));
         fStructure = TBlockStructure(lines);

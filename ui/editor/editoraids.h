@@ -23,6 +23,10 @@ class TEditorAids : public QObject {
     Q_OBJECT
 public:
     using ActiveMemo = std::function<TBasicMemo*()>;
+    // Blocks, folds and the outline read the whole text after every pause in
+    // typing; on an item longer than this they stay off, so that opening and
+    // typing in a very large item keep their speed.
+    static constexpr int MaxLines = 20000;
 
     TEditorAids(TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, TDefinitionActions actions,
         QObject* parent = nullptr);

@@ -217,6 +217,21 @@ TEST_F(EditorAidsTest, BlocksFoldAndFollowEdits)
     EXPECT_EQ(blockfolding::levelOf(*memo, 3), 2);
 }
 
+// A very large item gets no blocks and no outline, so opening and typing
+// there never wait for a pass over the whole text.
+TEST_F(EditorAidsTest, AVeryLargeItemHasNoBlocksOrOutline)
+{
+    QStringList lines;
+    for (int i = 0; i <= TEditorAids::MaxLines / 2; ++i)
+        lines << "      LOOP" << "      REPEAT";
+    load(lines.join(FM));
+    EXPECT_EQ(blockfolding::levelOf(*memo, 1), 0);
+    EXPECT_FALSE(blockfolding::isHeader(*memo, 0));
+
+    load(Loops);
+    EXPECT_TRUE(blockfolding::isHeader(*memo, 0));
+}
+
 const QString Jumps = record({
     /* 0 */ "      CRT \"MAIN:\"",
     /* 1 */ "      GOSUB MAIN ; * GOSUB HIDDEN",
