@@ -127,12 +127,52 @@ int scaleOf(const QString& code)
     return code.size() > 2 && code[2].isDigit() ? code[2].digitValue() : 0;
 }
 
-QString formatScaled(const QString& value, int scale)
+// A comma among the code's options ("MD2,") groups the thousands.
+bool groupsThousands(const QString& code) { return code.indexOf(u',', 2) >= 0; }
+
+// "1234567.89" becomes "1,234,567.89"; the sign stays in front.
+QString withThousands(const QString& number)
+{
+    const int signLength = number.startsWith(u'-') ? 1 : 0;
+    int point = int(number.indexOf(u'.'));
+    if (point < 0)
+        point = int(number.size());
+    QString out = number;
+    for (int at = point - 3; at > signLength; at -= 3)
+        out.insert(at, u',');
+    return out;
+}
+
+// The thousands separators that withThousands writes, taken out again:
+// "1,234.56" reads as "1234.56". Commas anywhere else make the text invalid,
+// so that "1,2" is never read as 12.
+std::optional<QString> withoutThousands(const QString& text)
+{
+    if (!text.contains(u','))
+        return text;
+    const int signLength = (text.startsWith(u'-') || text.startsWith(u'+')) ? 1 : 0;
+    int point = int(text.indexOf(u'.'));
+    if (point < 0)
+        point = int(text.size());
+    const QStringList groups = text.mid(signLength, point - signLength).split(u',');
+    if (groups.first().isEmpty() || groups.first().size() > 3)
+        return std::nullopt;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3)
+            return std::nullopt;
+    if (text.indexOf(u',', point) >= 0)
+        return std::nullopt;
+    return text.left(signLength) + groups.join(QString()) + text.mid(point);
+}
+
+QString formatScaled(const QString& value, const QString& code)
 {
     if (!IsNumericText(value))
         return value;
+    const int scale = scaleOf(code);
     const double number = value.toDouble() / std::pow(10.0, scale);
-    return QString::number(number, 'f', scale);
+    const QString text = QString::number(number, 'f', scale);
+    return groupsThousands(code) ? withThousands(text) : text;
 }
 
 QString convertCase(const QString& value, const QString& code)
@@ -172,7 +212,7 @@ QString outputOne(const QString& value, const QString& code)
     if (code.startsWith(QLatin1String("MC")))
         return convertCase(value, code);
     if (code.startsWith(QLatin1String("MD")) || code.startsWith(QLatin1String("MR")))
-        return formatScaled(value, scaleOf(code));
+        return formatScaled(value, code);
     return value;
 }
 
@@ -191,9 +231,10 @@ std::optional<QString> inputOne(const QString& value, const QString& code)
     if (code.startsWith(QLatin1String("MC")))
         return convertCase(value, code);
     if (code.startsWith(QLatin1String("MD")) || code.startsWith(QLatin1String("MR"))) {
-        if (!IsNumericText(value))
+        const std::optional<QString> plain = withoutThousands(value);
+        if (!plain || !IsNumericText(*plain))
             return std::nullopt;
-        const double scaled = value.toDouble() * std::pow(10.0, scaleOf(code));
+        const double scaled = plain->toDouble() * std::pow(10.0, scaleOf(code));
         if (std::fabs(scaled) >= 9.0e18)
             return std::nullopt;
         return QString::number(std::llround(scaled));

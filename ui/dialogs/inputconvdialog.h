@@ -2,14 +2,16 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class IInteraction;
 class TCustomSession;
 
-// Runs an input conversion and shows its result: the server's, or the
-// program's own where the family answers nothing (OpenQM has no conversion
-// call), so that the dialog works on every family.
+// Converts a value either way: to the internal form (the server's input
+// conversion, or the program's own where the family answers nothing, as
+// OpenQM has no conversion call) or to the external form (the program's own
+// output conversion), so that the dialog works on every family.
 class TfInputConv : public QDialog {
     Q_OBJECT
 public:
@@ -28,12 +30,19 @@ public:
     // The internal form of `value` under `code`; empty when the code is not
     // known or the value is not valid for it.
     QString inputConversion(const QString& value, const QString& code) const;
+    // The external form of `value` under `code`; empty when the code is not known.
+    static QString outputConversion(const QString& value, const QString& code);
 
-    QLineEdit* Edit1 = nullptr; // external value
+    enum TDirection { ToInternal, ToExternal };
+    void setDirection(TDirection direction);
+
+    QComboBox* cbDirection = nullptr;
+    QLineEdit* Edit1 = nullptr; // the value to convert
     QLineEdit* Edit2 = nullptr; // conversion code
     QLabel* lblResult = nullptr;
 
 private:
+    QLabel* lblValue = nullptr;
     IInteraction& fInteraction;
     TCustomSession* fSession = nullptr;
 };

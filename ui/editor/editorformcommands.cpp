@@ -648,7 +648,7 @@ QString TfEditorForm::keyHelpToken() const
 
 void TfEditorForm::keyHelp()
 {
-    const QString token = keyHelpToken();
-    if (!token.isEmpty() && OnKeyHelp)
-        OnKeyHelp(this, QStringLiteral("BASIC"), token);
+    // An empty word still goes out, so that the user is told there is none.
+    if (OnKeyHelp)
+        OnKeyHelp(this, QStringLiteral("BASIC"), keyHelpToken());
 }

@@ -31,7 +31,8 @@ void TfHelp::buildLayout()
     fCaptionLabel = new QLabel(QStringLiteral("Untitled"), toolbar);
     toolbarLayout->addWidget(fCaptionLabel, 1);
     fMemo = new TBasicMemo(this);
-    fMemo->setMemoWordWrap(false);
+    // Help texts are prose: long lines wrap at the window's edge.
+    fMemo->setMemoWordWrap(true);
     fMemo->setReadOnly(true);
     connect(fMemo, &TBasicMemo::entered, this, [this] { raiseActivate(); });
     layout->addWidget(toolbar);

@@ -147,6 +147,10 @@ void TFMain::newCapture()
 
 void TFMain::showKeyHelp(const QString& context, const QString& keyword)
 {
+    if (keyword.trimmed().isEmpty()) {
+        statusBar()->showMessage("No keyword at the cursor", 10000);
+        return;
+    }
     QString text;
     const bool fromServer = fManager->getHelp(context, keyword, text) && !text.isEmpty();
     if (!fromServer && !keywordReference().lookup(keyword, text)) {

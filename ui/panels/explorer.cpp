@@ -6,6 +6,7 @@
 #include "explorerimages.h"
 #include "itempopup.h"
 #include "listnames.h"
+#include "naturalorder.h"
 #include "panelcaption.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,8 @@ TfExplorer::TfExplorer(QWidget* parent)
     tvFiles->setObjectName("tvFiles");
     tvFiles->setHeaderHidden(true);
     tvFiles->setExpandsOnDoubleClick(false);
+    // Long names keep their start and end; the whole name is in the tooltip.
+    tvFiles->setTextElideMode(Qt::ElideMiddle);
     tvFiles->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +84,7 @@ QTreeWidgetItem* TfExplorer::addNode(QTreeWidgetItem* parent, const QString& cap
 {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvFiles);
     node->setText(0, caption);
+    node->setToolTip(0, caption);
     node->setData(0, kImageRole, image);
     node->setIcon(0, explorerImage(image));
     // A file shows its expand arrow until its list is known to be empty.
@@ -146,7 +150,7 @@ bool TfExplorer::GetItemLists(QTreeWidgetItem* fileNode)
     QString list;
     if (!Manager->getItemList(fileNode->text(0), list))
         return false;
-    for (const QString& name : listNames(list))
+    for (const QString& name : NaturallySorted(listNames(list)))
         addNode(fileNode, name, niItem);
     return true;
 }

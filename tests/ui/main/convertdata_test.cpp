@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ConvertDataTest,
         ConvertCase { "DateUs", "12-31-1968", "D4-", "366" }, ConvertCase { "Time", "13:30", "MT", "48600" },
         ConvertCase { "TimeTwelveHour", "01:30PM", "MTH", "48600" },
         ConvertCase { "MaskedDecimal", "12.34", "MD2", "1234" },
+        ConvertCase { "MaskedDecimalGrouped", "1,234.56", "MD2", "123456" },
         ConvertCase { "MaskedRight", "-5", "MR1", "-50" }, ConvertCase { "CaseUpper", "abc", "MCU", "ABC" },
         ConvertCase { "CaseTitle", "new york", "MCT", "New York" },
         ConvertCase { "NotADate", "someday", "D", "" }, ConvertCase { "NotANumber", "12a", "MD2", "" },
@@ -66,6 +67,28 @@ TEST(ConvertData, TheServersConversionWinsWhereTheFamilyHasOne)
     dialog.Edit2->setText("D");
     dialog.convert();
     EXPECT_EQ(dialog.lblResult->text(), "SERVER");
+}
+
+TEST(ConvertData, ToExternalGivesTheDisplayForm)
+{
+    RecordingInteraction ui;
+    ConvertingSession server; // its input conversion must not be used this way
+    TfInputConv dialog(ui);
+    dialog.setSession(&server);
+    dialog.setDirection(TfInputConv::ToExternal);
+    struct {
+        const char* value;
+        const char* code;
+        const char* result;
+    } cases[] = { { "123456", "MD2,", "1,234.56" }, { "17533", "D4/", "01/01/2016" }, { "48600", "MTH", "01:30PM" },
+        { "abc", "XYZ", "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        dialog.Edit1->setText(c.value);
+        dialog.Edit2->setText(c.code);
+        dialog.convert();
+        EXPECT_EQ(dialog.lblResult->text(), QString(c.result));
+    }
 }
 
 } // namespace

@@ -262,6 +262,15 @@ TEST_F(WindowsEndToEnd, ShiftF1OpensTheReferenceEntryInOneReusedHelpViewer)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     EXPECT_EQ(help->captionLabelText(), "BASIC ICONV");
 
+    // On the blanks before a statement there is no word to look up.
+    main->activateEditor(editor);
+    memo->setCaret(2, 2);
+    pressShiftF1(memo);
+    EXPECT_EQ(main->statusBar()->currentMessage(), "No keyword at the cursor");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    // Help texts wrap at the window's edge.
+    EXPECT_TRUE(help->memo()->memoWordWrap());
+
     // Closed, the viewer is forgotten; the next request makes a new one.
     help->doAction(acClose);
     settle();
