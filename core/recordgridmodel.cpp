@@ -1,5 +1,7 @@
 #include "recordgridmodel.h"
 
+#include "marklabels.h"
+
 #include "dynarray.h"
 
 namespace {
@@ -78,7 +80,9 @@ QVariant TRecordGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    return cell(index.row(), index.column());
+    // Editing works on the marks themselves; the cell shows their labels.
+    const QString text = cell(index.row(), index.column());
+    return role == Qt::DisplayRole ? WithMarkLabels(text) : text;
 }
 
 bool TRecordGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -104,11 +108,21 @@ Qt::ItemFlags TRecordGridModel::flags(const QModelIndex& index) const
 
 QVariant TRecordGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    const QString fieldCaption = QStringLiteral("Field ") + QString::number(section + 1);
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return fieldCaption;
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return QStringLiteral("Field ") + QString::number(section + 1);
+        return fFieldNames.value(section + 1, fieldCaption);
     return QString::number(section + 1);
+}
+
+void TRecordGridModel::setFieldNames(const QMap<int, QString>& names)
+{
+    fFieldNames = names;
+    if (!fColumns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(fColumns.size()) - 1);
 }
 
 void TRecordGridModel::insertField(int before)

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // "Field n" over the columns, the value numbers beside the rows.
+    // Over the columns the field's name where one is known, else "Field n"
+    // (always the tooltip); the value numbers beside the rows.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Names for the columns by field number (from 1), such as the file's
+    // dictionary gives them.
+    void setFieldNames(const QMap<int, QString>& names);
 
     // Structure: a field (column) or a value row before the given one, or at
     // the end. Deleting keeps at least one column and one row; false when
@@ -58,6 +64,7 @@ signals:
 
 private:
     using Cells = QList<QStringList>; // one list of values per column
+    QMap<int, QString> fFieldNames;
 
     void replaceCells(const Cells& cells);
     void remember();

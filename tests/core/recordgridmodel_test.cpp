@@ -68,6 +68,16 @@ TEST(RecordGridModel, CellsAndHeaders)
     EXPECT_EQ(model.cell(1, 0), "");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Field 3");
     EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "2");
+    // A sub-value mark shows as its label; editing sees the mark itself.
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString("C\u2039SM\u203AD"));
+    EXPECT_EQ(show(model.data(model.index(1, 1), Qt::EditRole).toString()), "C\\D");
+
+    // Names from the dictionary stand over their fields; the number stays in the tooltip.
+    model.setFieldNames({ { 1, "NAME" }, { 3, "BALANCE" } });
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "NAME");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Field 2");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "BALANCE");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), "Field 3");
 }
 
 TEST(RecordGridModel, EditsFollowTheRebuildRules)

@@ -1,8 +1,11 @@
 #include "valuegridform.h"
 
+#include "customsession.h"
 #include "devmanager.h"
+#include "dictionaryitem.h"
 #include "dynarray.h"
 #include "editordialogs.h"
+#include "fieldnames.h"
 #include "interaction.h"
 #include "recordgridmodel.h"
 #include "savechangesquestion.h"
@@ -162,6 +165,17 @@ void TfValueGridForm::setIsReadOnly(bool value)
 {
     fReadOnly = value;
     fGrid->setEditTriggers(value ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+}
+
+void TfValueGridForm::nameColumnsFromDictionary()
+{
+    TCustomSession* session = Manager ? Manager->Session() : nullptr;
+    int dictNo = -1;
+    if (!session || fFileName.isEmpty() || !session->OpenDict(fFileName, dictNo))
+        return;
+    QMap<QString, TDictionaryItem> dictionary;
+    if (Manager->GetDictionaryList(dictNo, dictionary))
+        fModel->setFieldNames(FieldNamesOf(dictionary));
 }
 
 int TfValueGridForm::currentRow() const { return qMax(0, fGrid->currentIndex().row()); }

@@ -51,6 +51,9 @@ public:
     void setModified(bool value) { fModified = value; }
     bool IsReadOnly() const { return fReadOnly; }
     void setIsReadOnly(bool value);
+    // Names the columns from the file's dictionary, read through the
+    // manager; a file whose dictionary cannot be read keeps "Field n".
+    void nameColumnsFromDictionary();
 
     // --- Commands
     bool Save();

@@ -21,13 +21,14 @@ void TFMain::openGridWindow(
         form->setItemName(itemName);
         form->setFileNo(fileNo);
         form->setRec(record);
+        form->nameColumnsFromDictionary();
         form->setModified(false);
         form->setToolTip(fileName + " " + itemName);
     } catch (...) {
         delete form;
         return;
     }
-    addDocument(form, itemName, fileName + " " + itemName);
+    addDocument(form, fileName + " " + itemName, fileName + " " + itemName);
     if (FEditors.items().contains(form) && onItemOpened)
         onItemOpened(fileName, itemName);
 }

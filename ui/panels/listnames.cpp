@@ -1,6 +1,7 @@
 #include "listnames.h"
 
 #include "dynarray.h"
+#include "marklabels.h"
 
 QStringList listNames(const QString& list)
 {
@@ -28,7 +29,7 @@ QStringList searchResultIds(const QString& list)
 
 QString recordPreviewText(const QString& record)
 {
-    QString text = record;
+    QString text = WithMarkLabels(record);
     text.replace(FieldMark, QLatin1Char('\n'));
     return text;
 }

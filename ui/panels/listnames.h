@@ -15,5 +15,6 @@ QStringList listNames(const QString& list);
 // empty fields are left out, an empty id names no record.
 QStringList searchResultIds(const QString& list);
 
-// A record as the preview boxes show it: every field mark becomes a line break.
+// A record as the preview boxes show it: every field mark becomes a line
+// break, the other marks their labels.
 QString recordPreviewText(const QString& record);

@@ -287,8 +287,13 @@ TEST_F(DataWindows, GridEditOfOneValueSavesTheRestByteForByte)
     ASSERT_TRUE(original.contains("19725")); // an internal date
     TfValueGridForm* grid = openInGrid("CUSTOMERS", "1001");
     ASSERT_NE(grid, nullptr) << ui.messages.join("|").toStdString();
-    EXPECT_EQ(grid->windowTitle(), "1001");
+    EXPECT_EQ(grid->windowTitle(), "CUSTOMERS 1001");
     EXPECT_EQ(grid->rec(), original);
+    // Columns carry the dictionary's names; a sub-value mark shows as its label.
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "NAME");
+    EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal).toString(), "ORDERS");
+    EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal, Qt::ToolTipRole).toString(), "Field 7");
+    EXPECT_TRUE(grid->model()->data(grid->model()->index(0, 3)).toString().contains(QString("\u2039SM\u203A")));
     EXPECT_TRUE(main->commands().action("save")->isEnabled());
     EXPECT_FALSE(main->commands().action("build")->isEnabled());
 

@@ -115,6 +115,19 @@ TEST_F(ExplorerTest, DoubleClickOnFileReloadsItsItems)
     EXPECT_TRUE(account.session().log.contains("ExecuteSelect SSELECT BP SAMPLE 16384"));
 }
 
+TEST_F(ExplorerTest, ItemIdsComeInNaturalOrderWithTheirNamesAsTooltips)
+{
+    account.session().selectResults[QStringLiteral("SSELECT BP SAMPLE 16384")]
+        = marks("10^2^INV10^1^INV9^A.VERY.LONG.PROGRAM.NAME");
+    explorer.GetFileLists();
+    QTreeWidgetItem* bp = childNamed(category("Source Files"), "BP");
+    explorer.nodeDoubleClicked(bp);
+    EXPECT_EQ(childrenOf(bp), QStringList({ "1(7)", "2(7)", "10(7)", "A.VERY.LONG.PROGRAM.NAME(7)", "INV9(7)",
+                                  "INV10(7)" }));
+    EXPECT_EQ(bp->child(3)->toolTip(0), "A.VERY.LONG.PROGRAM.NAME");
+    EXPECT_EQ(explorer.tree()->textElideMode(), Qt::ElideMiddle);
+}
+
 TEST_F(ExplorerTest, DoubleClickOnItemRaisesOpenAndOtherNodesDoNothing)
 {
     explorer.GetFileLists();

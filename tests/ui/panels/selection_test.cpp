@@ -99,6 +99,14 @@ protected:
     QStringList events;
 };
 
+TEST(RecordPreview, FieldsBecomeLinesAndTheOtherMarksTheirLabels)
+{
+    const QString record = QString("NAME") + QChar(0xFE) + "A" + QChar(0xFD) + "B" + QChar(0xFC) + "C"
+        + QChar(0xFB) + "D" + QChar(0xFE) + QChar(0xFF);
+    EXPECT_EQ(recordPreviewText(record), QString("NAME\nA\u2039VM\u203AB\u2039SM\u203AC\u2039TM\u203AD\n")
+            + QChar(0xFF));
+}
+
 TEST_F(SelectionTest, FileListFillsTheDropDown)
 {
     EXPECT_EQ(fileChoices(), QStringList({ "CUST", "ORDERS" }));
