@@ -154,7 +154,10 @@ void TFrDict::loadItem(const TDictionaryItem& item)
 void TFrDict::New()
 {
     loadItem(TDictionaryItem());
+    // A new item is a data item until the user types another kind.
+    txtType->setText(QStringLiteral("D"));
     txtType->setEnabled(true);
+    applyTypeLayout();
     txtName->setFocus();
     if (OnNew)
         OnNew();

@@ -144,6 +144,7 @@ TEST_F(DataWindows, DictionaryChangeCaptionAddCalculatedItemAndSaveAll)
     TFrDict* panel = dict->panel();
     dict->pages()->setCurrentIndex(dpCalc);
     panel->New();
+    EXPECT_EQ(panel->txtType->text(), "D"); // a new item says what it will be
     panel->txtName->setText("DOUBLE.BALANCE");
     panel->txtType->setText("I");
     panel->applyTypeLayout();
