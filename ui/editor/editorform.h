@@ -206,6 +206,9 @@ private:
     bool handleFormKey(QKeyEvent* event);
     bool doPlainAction(int action);
     bool doLanguageAction(int action);
+    // Runs a command that rewrites lines, keeping the caret, the selected
+    // lines and the scroll position.
+    void rewriteLinesInPlace(const std::function<void()>& rewrite);
     bool doBookmarkAction(int action);
     bool doOpenAction(int action);
     void loadRecord(const QString& record);

@@ -15,6 +15,7 @@
 #include "languagehost.h"
 #include "linemessages.h"
 #include "localfiles.h"
+#include "memoplace.h"
 #include "memoprinter.h"
 #include "parser.h"
 #include "parserstyle.h"
@@ -148,21 +149,27 @@ bool TfEditorForm::doLanguageAction(int action)
         askSequence(true);
         return true;
     case acFormat:
-        if (fLanguage) {
-            fLanguage->Format(host);
-            activeMemo()->RefreshMemo();
-        }
+        if (fLanguage)
+            rewriteLinesInPlace([&] { fLanguage->Format(host); });
         return true;
     case acCommentIn:
     case acCommentOut:
-        if (changes && fLanguage) {
-            action == acCommentIn ? fLanguage->CommentIn(host) : fLanguage->CommentOut(host);
-            activeMemo()->RefreshMemo();
-        }
+        if (changes && fLanguage)
+            rewriteLinesInPlace(
+                [&] { action == acCommentIn ? fLanguage->CommentIn(host) : fLanguage->CommentOut(host); });
         return true;
     default:
         return false;
     }
+}
+
+void TfEditorForm::rewriteLinesInPlace(const std::function<void()>& rewrite)
+{
+    TBasicMemo* memo = activeMemo();
+    const TMemoPlace place(*memo);
+    rewrite();
+    memo->RefreshMemo();
+    place.restore(*memo);
 }
 
 bool TfEditorForm::doBookmarkAction(int action)

@@ -256,6 +256,12 @@ int TBasicMemo::selStartCol() const
 
 int TBasicMemo::selEndLine() const { return lineOfBytePosition(int(SendScintilla(SCI_GETSELECTIONEND))); }
 
+int TBasicMemo::selectionEndLine() const
+{
+    const int end = selEndLine();
+    return end > selStartLine() && selEndCol() == 0 ? end - 1 : end;
+}
+
 int TBasicMemo::selEndCol() const
 {
     int line, column;

@@ -60,7 +60,8 @@ public:
     int caretColumn() const override { return CurX(); }
     void setCaret(int line, int column) override;
     int selectionStartLine() const override { return selStartLine(); }
-    int selectionEndLine() const override { return selEndLine(); }
+    // A selection that ends at the start of a line leaves that line out.
+    int selectionEndLine() const override;
     QString fullWordAtCaret() const override { return FullWordAtCursor(); }
     void refresh() override { RefreshMemo(); }
     void setPaintCallbacks(TInitLineEvent initLine, TNextTokenEvent nextToken) override;

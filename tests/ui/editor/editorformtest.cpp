@@ -377,3 +377,35 @@ TEST_F(EditorFormTest, ItemAtCursorOpensTheNamedItemDirectly)
 }
 
 } // namespace
+
+namespace {
+
+// Comment and Uncomment act on the lines the selection covers and keep them
+// selected, so that the second undoes the first; Format keeps the caret's line.
+TEST_F(EditorFormTest, LineCommandsKeepTheSelectionAndTheCaretsLine)
+{
+    TBasicLanguage basic;
+    form->SetLanguage(&basic);
+    const QString original = QString("A = 1") + FM + "B = 2" + FM + "C = 3" + FM + "D = 4";
+    form->setRec(original);
+    TBasicMemo* memo = form->memo();
+
+    // Lines 1 and 2, the selection ending at the start of line 3.
+    memo->setSel(1, 0, 3, 0);
+    form->doAction(acCommentOut);
+    EXPECT_EQ(form->Rec(), QString("A = 1") + FM + "* B = 2" + FM + "* C = 3" + FM + "D = 4");
+    EXPECT_TRUE(memo->hasSelectedText());
+    EXPECT_EQ(memo->selStartLine(), 1);
+    EXPECT_EQ(memo->selectionEndLine(), 2);
+    form->doAction(acCommentIn);
+    EXPECT_EQ(form->Rec(), original);
+
+    // Format keeps the caret on its line.
+    form->setRec(QString("IF X THEN") + FM + "Y = 1" + FM + "END" + FM + "Z = 2");
+    memo->setCaret(3, 0);
+    form->doAction(acFormat);
+    EXPECT_EQ(memo->caretLine(), 3);
+    form->SetLanguage(nullptr);
+}
+
+} // namespace
