@@ -57,6 +57,9 @@ void TFMain::openAtLine(const QString& fileName, const QString& itemName, int li
     const bool arrived = active && guardedCall([&] { return active->contains(fileName, itemName); });
     if (arrived && line > 0)
         fRouter.doAction(acGoToLine, line);
+    // The jump came from another place (the output pane, a list): typing goes on in the text.
+    if (arrived)
+        fRouter.doAction(acFocus);
 }
 
 void TFMain::openReadOnly(const QString& fileName, const QString& itemName)

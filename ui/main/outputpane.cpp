@@ -13,6 +13,11 @@
 TOutputPane::TOutputPane(QWidget* parent)
     : QPlainTextEdit(parent)
 {
+    // Messages are a record of what happened: they can be read, selected and
+    // copied, never typed over, so that the lines that double-clicks find
+    // stay where they were written.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &TOutputPane::showMenu);

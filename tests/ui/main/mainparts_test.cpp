@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -101,6 +103,11 @@ TEST(OutputPane, EachTextFollowsADateLineAndSavesInEightBits)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], QString("Compiled ") + QChar(0xE9));
     EXPECT_EQ(lines[3], "second");
+    // Keys typed into the pane change nothing.
+    const QString before = pane.toPlainText();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(&pane, &key);
+    EXPECT_EQ(pane.toPlainText(), before);
     TempDir dir;
     ASSERT_TRUE(pane.saveTo(dir.file("out.txt")));
     QFile file(dir.file("out.txt"));
