@@ -1,4 +1,5 @@
 #include "editorform.h"
+#include "editorkeys.h"
 
 #include "basicmemo.h"
 #include "customlanguage.h"
@@ -173,7 +174,7 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "Prev Label", [this] { doAction(acPrevLabel); } },
         { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
         { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
-        { nullptr, "Go to Definition (F12)", [this] { fAids->goToDefinition(); } },
+        { nullptr, "Go to Definition", [this] { fAids->goToDefinition(); } },
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },
@@ -191,7 +192,10 @@ void TfEditorForm::buildPopupMenu()
                 subMenus.insert(name, fPopupMenu->addMenu(name));
             target = subMenus.value(name);
         }
-        target->addAction(QString::fromLatin1(entry.caption), this, entry.run);
+        // Text after a tab is shown as the entry's keys.
+        const QString caption = QString::fromLatin1(entry.caption);
+        const QString keys = EditorKeysOf(caption);
+        target->addAction(keys.isEmpty() ? caption : caption + u'\t' + keys, this, entry.run);
     }
 }
 

@@ -226,6 +226,7 @@ private:
     void showAccountSettings();
     void showAbout();
     void showKeyboardShortcuts();
+    void showCommandPalette();
     bool runConnectionDialog(std::unique_ptr<TCustomSession>& session);
     void enableCommandsForConnection(bool connected);
     QWidget* helpViewer();

@@ -145,6 +145,8 @@ void TFMain::buildCommands()
     t.add(run("about", "About Torvane", "About Torvane", {}, [this] { showAbout(); }));
     t.add(run("shortcuts", "Keyboard Shortcuts", "The keys of every command", {},
         [this] { showKeyboardShortcuts(); }));
+    t.add(run("commandPalette", "Command Palette", "Run any command by its name",
+        { key(Qt::CTRL | Qt::SHIFT | Qt::Key_P) }, [this] { showCommandPalette(); }));
     // Application menu
     t.add(run("appMenu", "File", "File", { key(Qt::ALT | Qt::Key_F) }, [this] { fRibbon->openAppMenu(); }));
     t.add(run("loadTemplate", "Load Template", "Load Template", {}, [this] { loadTemplate(); }));
@@ -228,7 +230,7 @@ void TFMain::buildRibbon()
     r.addButton("Insert", "Data", "sequence");
     r.addLargeButton("Tools", "Settings", "settings");
     r.addLargeButton("Tools", "Settings", "accountSettings");
-    r.addCornerButton("?", { "about", "shortcuts" });
+    r.addCornerButton("?", { "about", "shortcuts", "commandPalette" });
     r.setAppMenu({
         { QString(), "New Item", { "new", "loadTemplate" } },
         { QString(), "Open Item", { "openItem", "openItemReadOnly", "openItemLocal", "openData" } },

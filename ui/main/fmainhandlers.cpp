@@ -5,6 +5,7 @@
 #include "aboutbox.h"
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
+#include "commandpalette.h"
 #include "commandtable.h"
 #include "customlanguage.h"
 #include "developerserver.h"
@@ -348,6 +349,12 @@ void TFMain::showAbout()
 }
 
 // A window of its own, not modal: it can stay open beside the work.
+void TFMain::showCommandPalette()
+{
+    TfCommandPalette palette(*fCommands, *fRibbon, this);
+    palette.exec();
+}
+
 void TFMain::showKeyboardShortcuts()
 {
     if (!fShortcutsWindow) {

@@ -1,6 +1,7 @@
 #include "shortcutswindow.h"
 
 #include "commandtable.h"
+#include "editorkeys.h"
 #include "ribbon.h"
 #include "screenfit.h"
 
@@ -50,6 +51,13 @@ TfKeyboardShortcuts::TfKeyboardShortcuts(
         if (!place.isEmpty() || !def.shortcuts.isEmpty())
             addRow(withoutAccessKey(def.caption), place, keysText(def.shortcuts));
     }
+    // The editor's own keys, where the command table does not bind them already.
+    QStringList tableKeys;
+    for (const TCommandDef& def : commands.commands())
+        tableKeys << keysText(def.shortcuts);
+    for (const TEditorKey& key : EditorKeys())
+        if (!tableKeys.contains(key.keys))
+            addRow(key.command, QStringLiteral("Editor"), key.keys);
     for (const QString& page : ribbon.pageCaptions())
         addRow(withoutAccessKey(page) + QStringLiteral(" page"), QStringLiteral("Ribbon"), accessKeyOf(page));
     gKeys->resizeColumnsToContents();

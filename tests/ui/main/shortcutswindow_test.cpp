@@ -1,5 +1,6 @@
 // The Keyboard Shortcuts window lists the keys the commands are bound to,
 // where each command is found, and is reached from the '?' button.
+#include "commandpalette.h"
 #include "commandtable.h"
 #include "fmain.h"
 #include "mainwindowfixture.h"
@@ -7,6 +8,8 @@
 #include "shortcutswindow.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
@@ -64,6 +67,11 @@ TEST_F(ShortcutsWindowTest, CommandsAreListedWhereTheUserFindsThem)
         { "New Record", "File > Save As", "Shift+F2" },
         { "Keyboard Shortcuts", "?", "" },
         { "Home page", "Ribbon", "Alt+H" },
+        { "Go to Definition", "Editor", "F12" },
+        { "Next Message", "Editor", "F4" },
+        { "Complete Word", "Editor", "Ctrl+Space" },
+        { "Keyword Help", "Editor", "Shift+F1" },
+        { "GoTo Line", "Editor", "Ctrl+G" },
     };
     for (const auto& r : rows) {
         const int row = window.rowOf(r.caption, r.place);
@@ -89,6 +97,39 @@ TEST_F(ShortcutsWindowTest, TheQuestionMarkButtonOffersIt)
     EXPECT_TRUE(window->isVisible());
     entry->trigger(); // the same window comes forward
     EXPECT_EQ(main->findChildren<TfKeyboardShortcuts*>().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The command palette finds a command by words of its name and runs it from
+// the keyboard.
+TEST_F(ShortcutsWindowTest, CommandPaletteRunsACommandFoundByItsName)
+{
+    TfCommandPalette palette(main->commands(), main->ribbon(), main.get());
+    QTest::keyClicks(palette.txtFilter, "keyboard short");
+    EXPECT_EQ(palette.chosenId(), "shortcuts");
+
+    // Nothing matches: Enter runs nothing.
+    palette.txtFilter->setText("no such command at all");
+    EXPECT_EQ(palette.chosenId(), "");
+
+    // Down moves through what the words match.
+    palette.txtFilter->setText("open");
+    const QString first = palette.chosenId();
+    QTest::keyClick(palette.txtFilter, Qt::Key_Down);
+    EXPECT_NE(palette.chosenId(), first);
+    EXPECT_TRUE(main->commands().command(palette.chosenId())->caption.contains("Open", Qt::CaseInsensitive));
+
+    palette.txtFilter->setText("keyboard shortcuts");
+    QTest::keyClick(palette.txtFilter, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(palette.isVisible());
+    auto* window = main->findChild<TfKeyboardShortcuts*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(main->commands().commandForKey(QKeySequence("Ctrl+Shift+P")), "commandPalette");
 }
 
 } // namespace
