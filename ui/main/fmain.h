@@ -209,7 +209,7 @@ private:
     void loadTemplate();
     void buildDropPanels();
     void saveAsRecord();
-    void printActive(bool withSetup);
+    void printActive();
     void itemProperties();
     void showDropBuild();
     void showDropPublish();

@@ -159,8 +159,8 @@ void TFMain::buildCommands()
         act("saveAsRecord", "New Record", "New Record", { key(Qt::SHIFT | Qt::Key_F2) }, acSaveAs, cpSaveAs));
     t.add(act("saveAsLocal", "Local File", "Local File", {}, acSaveLocal, cpSaveLocal));
     t.add(run("saveAsTemplate", "Template", "Template", {}, [] {}));
-    t.add(run("print", "Print", "Print", { key(Qt::ALT | Qt::Key_P) }, [this] { printActive(true); }));
-    t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(false); }));
+    t.add(run("print", "Print", "Print", { key(Qt::ALT | Qt::Key_P) }, [this] { printActive(); }));
+    t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(); }));
     t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));
     t.add(run("properties", "Properties", "Properties", {}, [this] { itemProperties(); }));
     t.add(act("close", "Close", "Close", {}, acClose));

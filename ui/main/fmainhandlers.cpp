@@ -32,8 +32,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -183,17 +181,11 @@ void TFMain::loadTemplate()
     newSourceEditor(text);
 }
 
-void TFMain::printActive(bool withSetup)
+// The window asks for the printer itself, once, and prints with what was chosen there.
+void TFMain::printActive()
 {
-    if (!fRouter.can(cpPrint))
-        return;
-    if (withSetup) {
-        QPrinter printer;
-        QPrintDialog setup(&printer, this);
-        if (setup.exec() != QDialog::Accepted)
-            return;
-    }
-    fRouter.doAction(acPrint);
+    if (fRouter.can(cpPrint))
+        fRouter.doAction(acPrint);
 }
 
 void TFMain::itemProperties()

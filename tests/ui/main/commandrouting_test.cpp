@@ -30,6 +30,8 @@ const RouteCase kRoutes[] = {
     { "SaveLocal", "saveAsLocal", { cpSaveLocal }, { "can 3", "do 4" } },
     { "QuickPrintRefused", "quickPrint", {}, { "can 4" } },
     { "QuickPrint", "quickPrint", { cpPrint }, { "can 4", "do 16" } },
+    // Print leaves the one printer dialog to the window, whose choices it uses.
+    { "PrintAsksTheWindowOnly", "print", { cpPrint }, { "can 4", "do 16" } },
     { "BuildAsksNothing", "build", {}, { "do 14" } },
     { "CatalogAsksNothing", "catalog", {}, { "do 15" } },
     { "Cut", "cut", {}, { "do 22" } },
