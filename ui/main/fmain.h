@@ -207,6 +207,7 @@ private:
     void openDialog(int mode);
     void openLocal();
     void loadTemplate();
+    void saveAsTemplate();
     void buildDropPanels();
     void saveAsRecord();
     void printActive();

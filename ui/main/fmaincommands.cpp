@@ -158,7 +158,7 @@ void TFMain::buildCommands()
     t.add(
         act("saveAsRecord", "New Record", "New Record", { key(Qt::SHIFT | Qt::Key_F2) }, acSaveAs, cpSaveAs));
     t.add(act("saveAsLocal", "Local File", "Local File", {}, acSaveLocal, cpSaveLocal));
-    t.add(run("saveAsTemplate", "Template", "Template", {}, [] {}));
+    t.add(run("saveAsTemplate", "Template", "Save the text as a template", {}, [this] { saveAsTemplate(); }));
     t.add(run("print", "Print", "Print", { key(Qt::ALT | Qt::Key_P) }, [this] { printActive(); }));
     t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(); }));
     t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));

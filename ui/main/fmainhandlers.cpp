@@ -7,7 +7,9 @@
 #include "accountsettingsdialog.h"
 #include "commandpalette.h"
 #include "commandtable.h"
+#include "editorform.h"
 #include "customlanguage.h"
+#include "templatecatalog.h"
 #include "developerserver.h"
 #include "devmanager.h"
 #include "droppanels.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -179,6 +182,36 @@ void TFMain::loadTemplate()
         return;
     }
     newSourceEditor(text);
+}
+
+// File > Save As > Template: the active source text becomes a template of
+// the template folder, under a category and name the user gives.
+void TFMain::saveAsTemplate()
+{
+    auto* editor = dynamic_cast<TfEditorForm*>(fRouter.activeEditor());
+    if (!editor) {
+        fUi->showError("Only the text of a source editor can be saved as a template");
+        return;
+    }
+    const QString folder = fManager->Settings().TemplateFolder();
+    const QList<TTemplateCategory> categories = listTemplateCategories(folder);
+    QString category = categories.isEmpty() ? QStringLiteral("BASIC") : categories.first().name;
+    if (!fUi->inputQuery("Save as Template", "Category (a folder of the templates)", category))
+        return;
+    QString name = editor->itemName();
+    if (!fUi->inputQuery("Save as Template", "Template name", name))
+        return;
+    if (QFileInfo::exists(templateFilePath(folder, category, name))
+        && fUi->askQuestion("The template " + category + " " + name + " exists already. Replace it?",
+               IInteraction::Buttons::YesNo)
+            != IInteraction::Answer::Yes)
+        return;
+    QString error;
+    if (!saveTemplateText(folder, category, name, editor->Text(), error)) {
+        fUi->showError("Could not save the template: " + error);
+        return;
+    }
+    appendOutput("Saved template " + category + " " + name);
 }
 
 // The window asks for the printer itself, once, and prints with what was chosen there.

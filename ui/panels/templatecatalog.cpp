@@ -2,6 +2,7 @@
 
 #include "localfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QList<TTemplateCategory> listTemplateCategories(const QString& templateFolder)
@@ -39,5 +40,41 @@ bool readTemplateText(const QString& path, QString& text)
     if (!ReadFileBytes(path, bytes, error))
         return false;
     text = QString::fromLatin1(bytes);
+    return true;
+}
+
+bool isTemplateName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.startsWith(u'.'))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+bool saveTemplateText(const QString& templateFolder, const QString& category, const QString& name,
+    const QString& text, QString& error)
+{
+    if (!isTemplateName(category) || !isTemplateName(name)) {
+        error = QStringLiteral("A template and its category need names that can stand as file names");
+        return false;
+    }
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) {
+            error = QStringLiteral("The character ") + c + QStringLiteral(" cannot be kept in a template file");
+            return false;
+        }
+    }
+    const QString folder = JoinPath(templateFolder, category);
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("Cannot make the folder ") + folder;
+        return false;
+    }
+    const QString path = templateFilePath(templateFolder, category, name);
+    if (!WriteFileBytes(path, text.toLatin1())) {
+        error = QStringLiteral("Cannot write ") + path;
+        return false;
+    }
     return true;
 }

@@ -22,3 +22,15 @@ QString templateFilePath(const QString& templateFolder, const QString& category,
 // The template's text, converted from the 8-bit code page; false when the
 // file cannot be read.
 bool readTemplateText(const QString& path, QString& text);
+
+// A category or template name that can stand as one file or folder name:
+// not empty, no path separators, not hidden (a leading dot), no control
+// characters.
+bool isTemplateName(const QString& name);
+
+// Writes `text` as the template `name` of `category`, making the category's
+// folder when it is new. The text is stored in the 8-bit code page, so a
+// character that the code page cannot hold is refused. False with the
+// reason in `error` when nothing could be written.
+bool saveTemplateText(const QString& templateFolder, const QString& category, const QString& name,
+    const QString& text, QString& error);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -170,6 +171,44 @@ TEST(PromptsDialogTest, CancelAnswersFalse)
     QStringList answers;
     QTimer::singleShot(0, &dialog, [&] { dialog.cancelButton()->click(); });
     EXPECT_FALSE(dialog.GetPrompts("Enter Prompts", { "x" }, answers));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TemplatesTest, SavedTextBecomesATemplateOfItsCategory)
+{
+    const QString folder = account.dir.file("Templates");
+    QString error;
+    ASSERT_TRUE(saveTemplateText(folder, "BASIC", "Report", "PROGRAM R\r\nEND\xE9", error)) << error.toStdString();
+    ASSERT_TRUE(saveTemplateText(folder, "New Kind", "First", "X", error)) << error.toStdString();
+    QString text;
+    ASSERT_TRUE(readTemplateText(templateFilePath(folder, "BASIC", "Report"), text));
+    EXPECT_EQ(text, "PROGRAM R\r\nEND\xE9");
+    const QList<TTemplateCategory> categories = listTemplateCategories(folder);
+    ASSERT_EQ(categories.size(), 3);
+    EXPECT_EQ(categories[0].templates, QStringList({ "Main Program", "Report", "Subroutine" }));
+    EXPECT_EQ(categories[1].name, "New Kind");
+
+    const struct {
+        const char* category;
+        const char* name;
+        QString text;
+    } refused[] = {
+        { "BASIC", "", "X" },
+        { "BASIC", "../Escape", "X" },
+        { "..", "Up", "X" },
+        { ".hidden", "T", "X" },
+        { "BASIC", "Euro", QString("PRINT ") + QChar(0x20AC) },
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        error.clear();
+        EXPECT_FALSE(saveTemplateText(folder, r.category, r.name, r.text, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(account.dir.file("Escape.txt")));
 }
 
 } // namespace
