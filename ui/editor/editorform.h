@@ -76,6 +76,8 @@ public:
     void setItemName(const QString& value);
     QString LocalPath() const { return fLocalPath; }
     void setLocalFileName(const QString& value);
+    // A new item without a name yet: the name its first save proposes.
+    void setProposedItemName(const QString& value) { fProposedItemName = value; }
     int FileNo() const { return FFileNo; }
     void setFileNo(int value) { FFileNo = value; }
     // The whole text as one record: lines joined by field marks.
@@ -242,6 +244,7 @@ private:
     IEditorDialogs& dialogs();
 
     QString fFileName, fItemName;
+    QString fProposedItemName;
     int FFileNo = 0;
     QString fLocalPath;
     bool fModified = false;

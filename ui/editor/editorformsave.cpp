@@ -86,7 +86,7 @@ void TfEditorForm::takeServerRecord(const QString& record)
 bool TfEditorForm::SaveAs()
 {
     QString fileName = fFileName;
-    QString itemName = fItemName;
+    QString itemName = fItemName.isEmpty() ? fProposedItemName : fItemName;
     if (!dialogs().askItemName(true, fileName, itemName))
         return false;
     return SaveAs(fileName, itemName);

@@ -45,6 +45,7 @@ struct TSourceEditorRequest {
     QString caption;
     QString hint;
     QString record; // the record (or the local file's text)
+    QString proposedItemName; // a new item: the name its first save proposes
     int fileNo = 0;
     bool readOnly = false;
     bool openedForUpdate = false; // opened with OpenItem (its lock asked for)
@@ -208,6 +209,7 @@ private:
     void openLocal();
     void loadTemplate();
     void saveAsTemplate();
+    QString fileForNewItem();
     void buildDropPanels();
     void saveAsRecord();
     void printActive();

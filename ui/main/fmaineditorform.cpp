@@ -18,6 +18,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     } else {
         form->setLocalFileName(request.localPath);
     }
+    form->setProposedItemName(request.proposedItemName);
     form->setFileNo(request.fileNo);
     form->setRec(request.record);
     form->setLoadedRecord(request.record);

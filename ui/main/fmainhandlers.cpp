@@ -8,7 +8,9 @@
 #include "commandpalette.h"
 #include "commandtable.h"
 #include "editorform.h"
+#include "editorguard.h"
 #include "customlanguage.h"
+#include "sidepanels.h"
 #include "templatecatalog.h"
 #include "developerserver.h"
 #include "devmanager.h"
@@ -181,7 +183,35 @@ void TFMain::loadTemplate()
         fUi->showError("Error reading template");
         return;
     }
-    newSourceEditor(text);
+    text = newItemText(text);
+    if (programNameOf(text) == QString::fromUtf16(kTemplateNamePlaceholder)) {
+        QString name;
+        if (!fUi->inputQuery("New Item", "Item name", name) || name.trimmed().isEmpty())
+            return;
+        text = fillTemplateName(text, name.trimmed());
+    }
+    TSourceEditorRequest request;
+    request.fileName = fileForNewItem();
+    request.caption = "Untitled";
+    request.record = text;
+    request.proposedItemName = programNameOf(text);
+    // A new item joins the recent list once it is saved under a name.
+    finishSourceEditor(makeSourceEditor(request), request, false);
+}
+
+// The file a new item goes to: the one selected in the explorer, else the
+// active window's, else none (its first save asks).
+QString TFMain::fileForNewItem()
+{
+    if (fSidePanels && fSidePanels->explorer()) {
+        const QString selected = fSidePanels->explorer()->selectedFileName();
+        if (!selected.isEmpty())
+            return selected;
+    }
+    QString fileName;
+    if (IEditWindow* active = fRouter.activeEditor())
+        guardedCall([&] { return active->fetch(fcFileName, fileName); });
+    return fileName;
 }
 
 // File > Save As > Template: the active source text becomes a template of
@@ -198,7 +228,7 @@ void TFMain::saveAsTemplate()
     QString category = categories.isEmpty() ? QStringLiteral("BASIC") : categories.first().name;
     if (!fUi->inputQuery("Save as Template", "Category (a folder of the templates)", category))
         return;
-    QString name = editor->itemName();
+    QString name = editor->ItemName();
     if (!fUi->inputQuery("Save as Template", "Template name", name))
         return;
     if (QFileInfo::exists(templateFilePath(folder, category, name))

@@ -255,6 +255,14 @@ QTreeWidgetItem* TfExplorer::selectedItemNode() const
     return imageOf(node) == niItem && node->parent() ? node : nullptr;
 }
 
+QString TfExplorer::selectedFileName() const
+{
+    const QTreeWidgetItem* node = tvFiles->currentItem();
+    if (imageOf(node) == niItem)
+        node = node->parent();
+    return node && isFileImage(imageOf(node)) ? node->text(0) : QString();
+}
+
 bool TfExplorer::openItemPopup()
 {
     QTreeWidgetItem* node = selectedItemNode();

@@ -22,6 +22,8 @@ class TItemPopup;
 class TfExplorer : public TPinnedForm, public TFileItemEvents {
     Q_OBJECT
 public:
+    // The file of the selected node (a file, or an item's file), or empty.
+    QString selectedFileName() const;
     enum TNodeImage {
         niRoot = 0, // the connection, or "Recent"
         niCategory = 1, // "Favourites", "Source Files", ... (selected image 2)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QList<TTemplateCategory> listTemplateCategories(const QString& templateFolder)
 {
@@ -77,4 +78,38 @@ bool saveTemplateText(const QString& templateFolder, const QString& category, co
         return false;
     }
     return true;
+}
+
+QString newItemText(const QString& templateText)
+{
+    QString text = templateText;
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+QString programNameOf(const QString& text)
+{
+    static const QRegularExpression statement(
+        QStringLiteral("^\\s*(?:PROGRAM|SUBROUTINE|FUNCTION)\\s+([^\\s(;]+)"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    return statement.match(text).captured(1);
+}
+
+QString fillTemplateName(const QString& text, const QString& name)
+{
+    const QString placeholder = QString::fromUtf16(kTemplateNamePlaceholder);
+    if (programNameOf(text) != placeholder)
+        return text;
+    static const QRegularExpression word(QStringLiteral("(?<![\\w.$])NAME(?![\\w.$])"));
+    // Matches are replaced one by one, so that the name is taken literally.
+    QString filled;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : word.globalMatch(text)) {
+        filled += QStringView(text).mid(from, match.capturedStart() - from);
+        filled += name;
+        from = match.capturedEnd();
+    }
+    filled += QStringView(text).mid(from);
+    return filled;
 }

@@ -34,3 +34,18 @@ bool isTemplateName(const QString& name);
 // reason in `error` when nothing could be written.
 bool saveTemplateText(const QString& templateFolder, const QString& category, const QString& name,
     const QString& text, QString& error);
+
+// The text a new item starts with: the template's text without the line
+// ends after its last line, so that no empty line is added at the end.
+QString newItemText(const QString& templateText);
+
+// The name on the first PROGRAM, SUBROUTINE or FUNCTION statement of a
+// BASIC text ("SUBROUTINE CUST.READ(ID)" gives CUST.READ), or empty.
+QString programNameOf(const QString& text);
+
+// The placeholder a template names its program with: "PROGRAM NAME".
+inline constexpr char16_t kTemplateNamePlaceholder[] = u"NAME";
+
+// Every whole word NAME of a template whose program is named NAME becomes
+// `name`; any other text comes back unchanged.
+QString fillTemplateName(const QString& text, const QString& name);

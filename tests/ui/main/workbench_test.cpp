@@ -12,6 +12,7 @@
 #include "editorform.h"
 #include "explorer.h"
 #include "fmain.h"
+#include "templatecatalog.h"
 #include "itempopup.h"
 #include "outputpane.h"
 #include "paneldock.h"
@@ -374,6 +375,51 @@ TEST_F(Workbench, WorkspaceComesBackAfterARestart)
     EXPECT_EQ(
         panels->recentItems(), QList<TWorkspaceItem>({ { "BP", "HELLO", 0 }, { "BP", "CHECK.DEMO", 0 } }));
     EXPECT_EQ(childNames(findNode(panels->recent()->tree(), "BP")), QStringList({ "HELLO", "CHECK.DEMO" }));
+}
+
+// A new item from a template goes to the file selected in the explorer; a
+// template that names its program NAME asks for the name and fills it in;
+// no empty line is added at the end.
+TEST_F(Workbench, NewItemFromTemplateTakesTheSelectedFileAndFillsTheName)
+{
+    QString error;
+    ASSERT_TRUE(saveTemplateText(dir.file("Templates"), "BASIC", "Sub",
+        "      SUBROUTINE NAME(A)\r\n      A = 'NAME'\r\n      RETURN\r\n   END\r\n", error));
+    main->manager().Settings().TemplatePath = dir.file("Templates");
+    main->chooseTemplate = [](QString& name, QString& category) {
+        name = "Sub";
+        category = "BASIC";
+        return true;
+    };
+    ASSERT_NE(selectItem("BP", "HELLO"), nullptr);
+    ui.inputAnswers = { QString("CUST.SUB") };
+    main->commands().run("loadTemplate");
+    auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(editor->FileName(), "BP");
+    EXPECT_EQ(editor->ItemName(), "");
+    EXPECT_EQ(editor->memo()->lineCount(), 4);
+    EXPECT_EQ(editor->memo()->lineText(0), "      SUBROUTINE CUST.SUB(A)");
+    EXPECT_EQ(editor->memo()->lineText(1), "      A = 'CUST.SUB'");
+
+    // Cancelling the name makes no document.
+    const int open = main->editors().count();
+    ui.inputAnswers = { std::nullopt };
+    main->commands().run("loadTemplate");
+    EXPECT_EQ(main->editors().count(), open);
+}
+
+// Save As > Template keeps the active text as a template of the folder.
+TEST_F(Workbench, SaveAsTemplateKeepsTheActiveText)
+{
+    main->manager().Settings().TemplatePath = dir.file("Templates");
+    main->newSourceEditor(QString("PRINT 1") + QChar(0xFE) + "END");
+    ui.inputAnswers = { QString("Mine"), QString("Two Lines") };
+    main->commands().run("saveAsTemplate");
+    QString text;
+    ASSERT_TRUE(readTemplateText(templateFilePath(dir.file("Templates"), "Mine", "Two Lines"), text))
+        << ui.messages.join("|").toStdString();
+    EXPECT_EQ(text, "PRINT 1\r\nEND");
 }
 
 TEST_F(Workbench, ShippedProgramTemplateBuildsOnTheDemoAccount)

@@ -212,3 +212,30 @@ TEST_F(TemplatesTest, SavedTextBecomesATemplateOfItsCategory)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateText, TheNamePlaceholderAndTheLastLine)
+{
+    EXPECT_EQ(newItemText("A\r\nB\r\n\r\n"), "A\r\nB");
+    const struct {
+        const char* text;
+        const char* programName;
+        const char* filled; // with the name X.Y
+    } rows[] = {
+        { "* About NAME\r\n      PROGRAM NAME\r\n      CRT 'NAME' : NAME.SIZE", "NAME",
+            "* About X.Y\r\n      PROGRAM X.Y\r\n      CRT 'X.Y' : NAME.SIZE" },
+        { "   subroutine NAME(A, B)", "NAME", "   subroutine X.Y(A, B)" },
+        { "FUNCTION CUST.TOTAL(ID)\r\nNAME = 1", "CUST.TOTAL", "FUNCTION CUST.TOTAL(ID)\r\nNAME = 1" },
+        { "* no program line\r\nCRT NAME", "", "* no program line\r\nCRT NAME" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(programNameOf(row.text), QString(row.programName));
+        EXPECT_EQ(fillTemplateName(row.text, "X.Y"), QString(row.filled));
+    }
+    // A name is taken literally, backslashes and dollars included.
+    EXPECT_EQ(fillTemplateName("PROGRAM NAME", "A\\1$0"), "PROGRAM A\\1$0");
+}
+
+} // namespace
