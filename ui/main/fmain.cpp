@@ -258,6 +258,13 @@ void TFMain::toggleSecondTabGroup()
     const int left = fDock->tabLeft()->isVisible() ? fDock->tabLeft()->width() : 0;
     const int right = fDock->tabRight()->isVisible() ? fDock->tabRight()->width() : 0;
     fTabs->toggleSecond(width() - left - right);
+    showSecondTabGroupState();
+}
+
+void TFMain::showSecondTabGroupState()
+{
+    if (QAction* toggle = fCommands->action("secondTabs"))
+        toggle->setText(fTabs->secondShown() ? "Close Second Tabgroup" : "Open Second Tabgroup");
 }
 
 bool TFMain::closeQuery()

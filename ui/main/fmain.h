@@ -163,6 +163,8 @@ public:
     void showReferences(const QStringList& lines);
     void refreshButtons();
     void toggleSecondTabGroup();
+    // The toggle's caption says what it will do: open or close the group.
+    void showSecondTabGroupState();
     // "Panels": brings a side panel forward, making it again when it was
     // closed (a TSidePanels::TPanelKind).
     void showSidePanel(int kind);

@@ -10,6 +10,7 @@
 #include "editwindow.h"
 #include "interaction.h"
 #include "sidepanels.h"
+#include "tabgroups.h"
 #include "workspacestore.h"
 
 namespace {
@@ -39,7 +40,11 @@ QString itemNames(const QList<TWorkspaceItem>& items)
 
 } // namespace
 
-void TFMain::restoreWindowLayout() { TWorkspaceStore().restoreWindow(*this, *fTabs); }
+void TFMain::restoreWindowLayout()
+{
+    TWorkspaceStore().restoreWindow(*this, *fTabs);
+    showSecondTabGroupState();
+}
 
 void TFMain::saveWorkspace()
 {
@@ -48,7 +53,8 @@ void TFMain::saveWorkspace()
         return;
     QList<TWorkspaceItem> items;
     for (IEditWindow* window : FEditors.items()) {
-        const TWorkspaceItem item = openItemOf(window);
+        TWorkspaceItem item = openItemOf(window);
+        item.second = fTabs->tabSecond()->indexOf(dynamic_cast<QWidget*>(window)) >= 0;
         if (!item.fileName.isEmpty() && !item.itemName.isEmpty() && !items.contains(item))
             items.append(item);
     }
@@ -67,8 +73,14 @@ void TFMain::offerLastOpenItems()
             + ". Open them again?";
     if (fUi->askQuestion(text, IInteraction::Buttons::YesNo) != IInteraction::Answer::Yes)
         return;
-    for (const TWorkspaceItem& item : items)
+    for (const TWorkspaceItem& item : items) {
         openAtLine(item.fileName, item.itemName, item.line);
+        // Documents of the second group go back there when the group came back.
+        IEditWindow* opened = FEditors.findContaining(item.fileName, item.itemName);
+        auto* page = dynamic_cast<QWidget*>(opened);
+        if (item.second && page && fTabs->secondShown() && fTabs->tabMain()->indexOf(page) >= 0)
+            fTabs->moveToOther(page);
+    }
 }
 
 void TFMain::showSidePanel(int kind)

@@ -1,5 +1,6 @@
 #include "tabgroups.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
@@ -18,8 +19,36 @@ TTabGroups::TTabGroups(QWidget* parent)
     wire(fTabSecond);
 }
 
+namespace {
+
+// Widest a tab's name may be drawn before its middle gives way.
+const int kMaxTabNameWidth = 180;
+// Narrowest a tab group may be squeezed, so that two groups never push the
+// window wider than the screen whatever their documents ask for.
+const int kMinGroupWidth = 120;
+const QString kModifiedMarker = QStringLiteral(" *");
+
+} // namespace
+
+QString TTabGroups::tabText(const QString& title, const QFontMetrics& metrics)
+{
+    // The modified marker stays whole; only the name gives way, in its middle.
+    const bool marked = title.endsWith(kModifiedMarker);
+    const QString name = marked ? title.chopped(kModifiedMarker.size()) : title;
+    const QString shown = metrics.elidedText(name, Qt::ElideMiddle, kMaxTabNameWidth);
+    return marked ? shown + kModifiedMarker : shown;
+}
+
+void TTabGroups::setTitle(QTabWidget* tabs, QWidget* window)
+{
+    const int at = tabs->indexOf(window);
+    if (at >= 0)
+        tabs->setTabText(at, tabText(window->windowTitle(), tabs->tabBar()->fontMetrics()));
+}
+
 void TTabGroups::wire(QTabWidget* tabs)
 {
+    tabs->setMinimumWidth(kMinGroupWidth);
     tabs->setTabsClosable(true);
     tabs->setMovable(true);
     tabs->setDocumentMode(true);
@@ -34,7 +63,8 @@ void TTabGroups::wire(QTabWidget* tabs)
         if (QWidget* page = tabs->widget(index))
             emit pageShown(page);
     });
-    tabs->tabBar()->setElideMode(Qt::ElideRight);
+    // Tab texts come elided already (see tabText), marker kept.
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
     // Pages move between the two groups from the tab's context menu.
     tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tabs->tabBar(), &QWidget::customContextMenuRequested, this, [this, tabs](const QPoint& at) {
@@ -50,14 +80,14 @@ void TTabGroups::wire(QTabWidget* tabs)
 
 void TTabGroups::addDocument(QWidget* window, const QString& caption, const QString& hint)
 {
+    if (window->windowTitle().isEmpty())
+        window->setWindowTitle(caption);
     const int index = fTabMain->addTab(window, caption);
+    setTitle(fTabMain, window);
     fTabMain->setTabToolTip(index, hint);
-    connect(window, &QWidget::windowTitleChanged, fTabMain, [this, window](const QString& title) {
-        for (QTabWidget* tabs : { fTabMain, fTabSecond }) {
-            const int at = tabs->indexOf(window);
-            if (at >= 0)
-                tabs->setTabText(at, title);
-        }
+    connect(window, &QWidget::windowTitleChanged, fTabMain, [this, window] {
+        for (QTabWidget* tabs : { fTabMain, fTabSecond })
+            setTitle(tabs, window);
     });
     fTabMain->setCurrentIndex(index);
     window->show();
@@ -78,10 +108,10 @@ void TTabGroups::toggleSecond(int availableWidth)
         while (fTabSecond->count() > 0) {
             const int last = fTabSecond->count() - 1;
             QWidget* page = fTabSecond->widget(last);
-            const QString text = fTabSecond->tabText(last);
             const QString hint = fTabSecond->tabToolTip(last);
             fTabSecond->removeTab(last);
-            const int at = fTabMain->addTab(page, text);
+            const int at = fTabMain->addTab(page, QString());
+            setTitle(fTabMain, page);
             fTabMain->setTabToolTip(at, hint);
         }
         return;
@@ -91,6 +121,8 @@ void TTabGroups::toggleSecond(int availableWidth)
     fSplitter->setSizes({ qMax(0, availableWidth - half), half });
 }
 
+bool TTabGroups::secondShown() const { return !fTabSecond->isHidden(); }
+
 void TTabGroups::moveToOther(QWidget* window)
 {
     QTabWidget* from = fTabMain->indexOf(window) >= 0 ? fTabMain : fTabSecond;
@@ -98,9 +130,9 @@ void TTabGroups::moveToOther(QWidget* window)
     const int index = from->indexOf(window);
     if (index < 0 || !to->isVisible())
         return;
-    const QString text = from->tabText(index);
     const QString hint = from->tabToolTip(index);
     from->removeTab(index);
-    to->setCurrentIndex(to->addTab(window, text));
+    to->setCurrentIndex(to->addTab(window, QString()));
+    setTitle(to, window);
     to->setTabToolTip(to->indexOf(window), hint);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QFontMetrics;
 class QSplitter;
 class QTabWidget;
 class QWidget;
@@ -26,6 +27,11 @@ public:
     void showDocument(QWidget* window);
     // Moves a page from tabMain to the second group (or back).
     void moveToOther(QWidget* window);
+    bool secondShown() const;
+
+    // A window title as its tab shows it: a long name elided in its middle,
+    // the modified marker " *" always whole.
+    static QString tabText(const QString& title, const QFontMetrics& metrics);
 
 signals:
     // A tab's close button: the page got the focus; the window decides.
@@ -34,6 +40,7 @@ signals:
 
 private:
     void wire(QTabWidget* tabs);
+    void setTitle(QTabWidget* tabs, QWidget* window);
 
     QSplitter* fSplitter = nullptr;
     QTabWidget* fTabMain = nullptr;

@@ -65,7 +65,8 @@ QList<TWorkspaceItem> TWorkspaceStore::readItems(const QString& key) const
         settings.setArrayIndex(i);
         TWorkspaceItem item { settings.value(QStringLiteral("File")).toString(),
             settings.value(QStringLiteral("Item")).toString(),
-            settings.value(QStringLiteral("Line")).toInt() };
+            settings.value(QStringLiteral("Line")).toInt(),
+            settings.value(QStringLiteral("Group")).toInt() == 2 };
         if (!item.fileName.isEmpty() && !item.itemName.isEmpty())
             items.append(item);
     }
@@ -87,6 +88,8 @@ void TWorkspaceStore::writeItems(const QString& key, const QList<TWorkspaceItem>
         settings.setValue(QStringLiteral("Item"), item.itemName);
         if (item.line > 0)
             settings.setValue(QStringLiteral("Line"), item.line);
+        if (item.second)
+            settings.setValue(QStringLiteral("Group"), 2);
     }
     settings.endArray();
 }

@@ -13,6 +13,7 @@ struct TWorkspaceItem {
     QString fileName;
     QString itemName;
     int line = 0;
+    bool second = false; // shown in the second tab group
 
     bool operator==(const TWorkspaceItem&) const = default;
 };

@@ -7,7 +7,10 @@
 #include "fmain.h"
 #include "scriptedsession.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QTabWidget>
 
@@ -183,15 +186,23 @@ TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)
     makeMain();
     addFake("BP", "ONE");
     FakeEditWindow* two = addFake("BP", "TWO");
+    two->setMinimumWidth(900); // a document that asks for much room
+    main->resize(1024, 700);
     main->show();
     TTabGroups& tabs = main->tabGroups();
+    EXPECT_EQ(main->commands().action("secondTabs")->text(), "Open Second Tabgroup");
     main->toggleSecondTabGroup();
     EXPECT_TRUE(tabs.tabSecond()->isVisible());
+    EXPECT_EQ(main->commands().action("secondTabs")->text(), "Close Second Tabgroup");
     tabs.moveToOther(two);
+    QCoreApplication::processEvents();
+    EXPECT_LE(main->width(), 1024); // the window never grows for its groups
     EXPECT_EQ(tabs.tabSecond()->count(), 1);
     EXPECT_EQ(tabs.tabMain()->count(), 1);
     main->toggleSecondTabGroup();
     EXPECT_FALSE(tabs.tabSecond()->isVisible());
+    EXPECT_EQ(main->commands().action("secondTabs")->text(), "Open Second Tabgroup");
+    EXPECT_LE(main->width(), 1024);
     EXPECT_EQ(tabs.tabMain()->count(), 2);
     EXPECT_EQ(tabs.tabMain()->widget(1), two);
     // New windows always open in the main group.
@@ -238,3 +249,21 @@ TEST_F(MainWindowTest, OpenAtLineShowsTheOpenWindowOrOpensTheItem)
     EXPECT_EQ(main->tabGroups().tabMain()->currentWidget(), created[2]);
     EXPECT_TRUE(created[2]->calls.filter("do 31").isEmpty());
 }
+
+namespace {
+
+// A long name gives way in its middle; the modified marker is never cut.
+TEST(TabTexts, LongNamesKeepTheirMarker)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString longName = "CUSTOMER.MONTHLY.STATEMENT.REPORT.WITH.A.VERY.LONG.NAME.INDEED";
+    const QString shown = TTabGroups::tabText(longName + " *", metrics);
+    EXPECT_TRUE(shown.endsWith(" *")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("CUST")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(shown.size(), longName.size());
+    EXPECT_EQ(TTabGroups::tabText("HELLO *", metrics), "HELLO *");
+    EXPECT_EQ(TTabGroups::tabText("HELLO", metrics), "HELLO");
+}
+
+} // namespace

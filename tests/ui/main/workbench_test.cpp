@@ -350,6 +350,7 @@ TEST_F(Workbench, WorkspaceComesBackAfterARestart)
     auto* hello = dynamic_cast<TfEditorForm*>(main->editors().findContaining("BP", "HELLO"));
     ASSERT_NE(hello, nullptr);
     hello->GoToLine(3);
+    main->tabGroups().moveToOther(hello);
 
     ui.questions.clear();
     restartMain();
@@ -360,6 +361,8 @@ TEST_F(Workbench, WorkspaceComesBackAfterARestart)
     auto* reopened = dynamic_cast<TfEditorForm*>(main->editors().findContaining("BP", "HELLO"));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->memo()->CurY(), 2);
+    // It comes back in the group it was in.
+    EXPECT_GE(main->tabGroups().tabSecond()->indexOf(reopened), 0);
     EXPECT_FALSE(reopened->IsReadOnly());
     EXPECT_EQ(main->editors().count(), 1);
     // Opened with its lock: another user cannot take it.
