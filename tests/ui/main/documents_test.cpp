@@ -1,6 +1,7 @@
 // Opening document windows through the development manager, and the close
 // query over the open windows.
 #include "mainwindowfixture.h"
+#include "commandtable.h"
 
 #include "editwindow.h"
 #include "fakeeditwindow.h"
