@@ -120,3 +120,21 @@ bool TBlockStructure::partnerAt(int line, int column, Span& self, Span& partner)
     }
     return false;
 }
+
+bool TBlockStructure::blockEdgeAt(int line, int column, bool start, Span& edge) const
+{
+    // Blocks are recorded as they open: a later opener that holds the line is
+    // further in, so the search runs from the last block back.
+    for (auto block = fBlocks.rbegin(); block != fBlocks.rend(); ++block) {
+        const bool closed = block->closer.line >= 0;
+        const bool holdsLine = block->opener.line <= line && (!closed || block->closer.line >= line);
+        if (!holdsLine)
+            continue;
+        const Span& candidate = start ? block->opener : block->closer;
+        if ((!start && !closed) || candidate.contains(line, column))
+            continue;
+        edge = candidate;
+        return true;
+    }
+    return false;
+}

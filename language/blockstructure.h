@@ -47,6 +47,12 @@ public:
     // no block keyword, or on one whose block has no closer.
     bool partnerAt(int line, int column, Span& self, Span& partner) const;
 
+    // Where the caret goes for "Block Start" (or "Block End"): the opener (or
+    // closer) of the innermost block around the line whose keyword the caret
+    // is not on already, so that pressing again climbs outward. False when no
+    // block holds the line (or none of them is closed, for the end).
+    bool blockEdgeAt(int line, int column, bool start, Span& edge) const;
+
 private:
     std::vector<Block> fBlocks;
     std::vector<LineFold> fFolds;

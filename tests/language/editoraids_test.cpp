@@ -83,6 +83,38 @@ TEST_F(EditorAids, BlockKeywordsFindTheirPartners)
     EXPECT_FALSE(blocks.partnerAt(10, 13, self, partner)) << "a CASE line is no block of its own";
 }
 
+TEST_F(EditorAids, BlockStartAndEndClimbOutward)
+{
+    const TBlockStructure blocks(TSourceTokens(basic()), Blocks);
+    struct Case {
+        const char* name;
+        int line, column;
+        bool start;
+        int toLine, toColumn; // -1: nowhere to go
+    };
+    const Case cases[] = {
+        { "inner loop's start", 3, 12, true, 2, 9 },
+        { "again: the outer loop's", 2, 9, true, 1, 6 },
+        { "nothing around the outer loop", 1, 6, true, -1, 0 },
+        { "inner loop's end", 3, 12, false, 4, 9 },
+        { "again: the outer loop's end", 4, 9, false, 5, 6 },
+        { "case line: BEGIN CASE", 10, 13, true, 9, 9 },
+        { "from BEGIN CASE: the ELSE block", 9, 9, true, 8, 10 },
+        { "case line: END CASE", 10, 13, false, 12, 9 },
+        { "a line in no block", 0, 3, true, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBlockStructure::Span edge;
+        const bool found = blocks.blockEdgeAt(c.line, c.column, c.start, edge);
+        EXPECT_EQ(found, c.toLine >= 0);
+        if (found) {
+            EXPECT_EQ(edge.line, c.toLine);
+            EXPECT_EQ(edge.column, c.toColumn);
+        }
+    }
+}
+
 TEST_F(EditorAids, FoldLevelsFollowTheBlocks)
 {
     const TBlockStructure blocks(TSourceTokens(basic()), Blocks);

@@ -77,6 +77,19 @@ void TEditorAids::setLanguage(const TCustomLanguage* language)
 
 bool TEditorAids::goToDefinition() { return fLanguage && fJump->jump(*fActiveMemo()); }
 
+bool TEditorAids::goToBlockEdge(bool start)
+{
+    if (!fLanguage)
+        return false;
+    refreshNow(); // the structure of the text as it is now, not as it was a moment ago
+    TBasicMemo& memo = *fActiveMemo();
+    TBlockStructure::Span edge;
+    if (!fStructure.blockEdgeAt(memo.caretLine(), memo.caretColumn(), start, edge))
+        return false;
+    memo.setCaret(edge.line, edge.column);
+    return true;
+}
+
 void TEditorAids::refreshNow()
 {
     fPause.stop();

@@ -40,6 +40,9 @@ public:
     TOutlineBox* outlineBox() const { return fOutlineBox; }
     // F12: go to the definition of what is under the active control's caret.
     bool goToDefinition();
+    // Block Start / Block End: the caret goes to the keyword that opens (or
+    // closes) the block it is in.
+    bool goToBlockEdge(bool start);
     // Reads the text again at once instead of after the pause.
     void refreshNow();
     const TBlockStructure& structure() const { return fStructure; }

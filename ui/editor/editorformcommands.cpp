@@ -131,6 +131,10 @@ bool TfEditorForm::doLanguageAction(int action)
     case acGoToLabel:
         askLabel();
         return true;
+    case acBlockStart:
+    case acBlockEnd:
+        fAids->goToBlockEdge(action == acBlockStart);
+        return true;
     case acNextLabel:
         if (fLanguage)
             fLanguage->NextLabel(host);
