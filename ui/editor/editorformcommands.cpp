@@ -443,7 +443,9 @@ void TfEditorForm::InsertText(const QString& text)
         return;
     QString inserted = text;
     inserted.replace(FieldMark, QStringLiteral("\r\n"));
-    activeMemo()->InsertText(inserted);
+    TBasicMemo* memo = activeMemo();
+    const int column = memo->hasSelectedText() ? memo->selStartCol() : memo->CurX();
+    memo->InsertText(EditorTexts::IndentedForInsertion(inserted, column));
 }
 
 // --- Go to

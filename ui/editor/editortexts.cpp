@@ -115,4 +115,14 @@ QByteArray LocalFileBytes(const QString& text)
     return content.toLatin1();
 }
 
+QString IndentedForInsertion(const QString& text, int column)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QString indent(qMax(0, column), u' ');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            lines[i].prepend(indent);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 } // namespace EditorTexts

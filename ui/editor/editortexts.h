@@ -50,4 +50,9 @@ int PreviousBookmarkLine(int caretLine, const std::function<bool(int)>& isBookma
 // code page.
 QByteArray LocalFileBytes(const QString& text);
 
+// Text inserted at `column` of a line: every line after the first starts
+// at that column too (blank lines stay empty), so that a several-line snippet
+// or data item keeps its shape where it lands. Lines end in CR LF.
+QString IndentedForInsertion(const QString& text, int column);
+
 } // namespace EditorTexts

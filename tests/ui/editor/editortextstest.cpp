@@ -90,3 +90,16 @@ TEST(EditorTexts, Captions)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorTexts, InsertedLinesStartAtTheInsertionColumn)
+{
+    using EditorTexts::IndentedForInsertion;
+    EXPECT_EQ(IndentedForInsertion("ONE", 6), "ONE");
+    EXPECT_EQ(IndentedForInsertion("IF X THEN\r\n   Y = 1\r\n\r\nEND", 6),
+        "IF X THEN\r\n         Y = 1\r\n\r\n      END");
+    EXPECT_EQ(IndentedForInsertion("A\r\nB", 0), "A\r\nB");
+}
+
+} // namespace
