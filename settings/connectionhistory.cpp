@@ -1,5 +1,6 @@
 #include "connectionhistory.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -13,13 +14,26 @@ QString historyGroup(int number)
     return HistoryGroup + QLatin1Char('/') + QString::number(number);
 }
 
+// "db1:4244" in the host of an entry kept before the port had a field of its own.
+void splitHostPort(TConnectionEntry& entry)
+{
+    static const QRegularExpression hostAndPort(QStringLiteral("^([^:]+):(\\d{1,5})$"));
+    const QRegularExpressionMatch match = hostAndPort.match(entry.Host);
+    if (!entry.Port.isEmpty() || !match.hasMatch())
+        return;
+    entry.Host = match.captured(1);
+    entry.Port = match.captured(2);
+}
+
 TConnectionEntry readEntry(const QSettings& store, const QString& group)
 {
     const auto value = [&](const char* key) {
         return store.value(group + QLatin1Char('/') + QLatin1String(key)).toString();
     };
-    return { value("Host"), value("Account"), value("User"),
-        TConnectionHistory::CurrentTypeName(value("DBType")) };
+    TConnectionEntry entry { value("Host"), value("Account"), value("User"),
+        TConnectionHistory::CurrentTypeName(value("DBType")), value("Port") };
+    splitHostPort(entry);
+    return entry;
 }
 
 void writeEntry(QSettings& store, const QString& group, const TConnectionEntry& entry)
@@ -29,6 +43,10 @@ void writeEntry(QSettings& store, const QString& group, const TConnectionEntry& 
     store.setValue(QStringLiteral("User"), entry.User);
     store.setValue(QStringLiteral("Account"), entry.Account);
     store.setValue(QStringLiteral("DBType"), entry.DBType);
+    if (entry.Port.isEmpty())
+        store.remove(QStringLiteral("Port"));
+    else
+        store.setValue(QStringLiteral("Port"), entry.Port);
     store.endGroup();
 }
 

@@ -5,12 +5,14 @@
 #include <optional>
 
 // One remembered connection. DBType is the database type text as the
-// connection dialog shows it ("Rocket UniVerse"); the password is never kept.
+// connection dialog shows it ("Rocket UniVerse"); Port is empty for the
+// family's own port; the password is never kept.
 struct TConnectionEntry {
     QString Host;
     QString Account;
     QString User;
     QString DBType;
+    QString Port;
 
     bool operator==(const TConnectionEntry&) const = default;
 };
@@ -18,7 +20,8 @@ struct TConnectionEntry {
 // The last connection and the history of connections, kept in the user's
 // settings store (organisation "Ostrel", application = product name) under
 // "Last/Host" ... and "History/1/Host" ..., numbered 1, 2, ... without gaps.
-// Reading turns every "IBM" in a DBType into "Rocket".
+// Reading turns every "IBM" in a DBType into "Rocket", and splits a port
+// kept inside an older entry's host ("db1:4244") into its own field.
 class TConnectionHistory {
 public:
     explicit TConnectionHistory(const QString& productName = QStringLiteral("Torvane"));

@@ -66,6 +66,25 @@ TEST_F(ConnectionHistoryTest, IbmNamesReadAsRocket)
     EXPECT_EQ(fHistory.entries().size(), 1);
 }
 
+TEST_F(ConnectionHistoryTest, ThePortIsKeptOnItsOwnAndOldHostsGiveThemUp)
+{
+    const TConnectionEntry withPort { "qm1", "DEMO", "bob", "Ladybridge OpenQM", "4244" };
+    fHistory.recordConnection(withPort);
+    fHistory.recordConnection(fQm);
+    EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ withPort, fQm }));
+    EXPECT_EQ(store().value("History/1/Port").toString(), "4244");
+    EXPECT_FALSE(store().contains("Last/Port")); // the family's own port
+
+    // An entry kept before the port had its own field carried it in the host.
+    QSettings s = store();
+    s.setValue("History/3/Host", "db2:4243");
+    s.setValue("History/3/DBType", "Ladybridge OpenQM");
+    s.sync();
+    const TConnectionEntry old = fHistory.entries().at(2);
+    EXPECT_EQ(old.Host, "db2");
+    EXPECT_EQ(old.Port, "4243");
+}
+
 TEST_F(ConnectionHistoryTest, DeleteRenumbersWithoutGaps)
 {
     fHistory.recordConnection(fDev);

@@ -63,6 +63,9 @@ QWidget* TfConnect::detailsPage()
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
     txtHost = new QLineEdit(page);
+    txtPort = new QLineEdit(page);
+    txtPort->setPlaceholderText("the database's own");
+    txtPort->setMaxLength(5);
     txtAccount = new QLineEdit(page);
     txtUser = new QLineEdit(page);
     txtPassword = new QLineEdit(page);
@@ -70,9 +73,10 @@ QWidget* TfConnect::detailsPage()
     cbDBType = new QComboBox(page);
     cbDBType->addItems(kTypes);
     for (QWidget* input :
-        std::initializer_list<QWidget*> { txtHost, txtAccount, txtUser, txtPassword, cbDBType })
+        std::initializer_list<QWidget*> { txtHost, txtPort, txtAccount, txtUser, txtPassword, cbDBType })
         input->setMinimumWidth(240);
     form->addRow("Host Name or IP Address:", txtHost);
+    form->addRow("Port:", txtPort);
     form->addRow("Account Name or Path:", txtAccount);
     form->addRow("Login User Name :", txtUser);
     form->addRow("Login Password:", txtPassword);
@@ -83,9 +87,9 @@ QWidget* TfConnect::detailsPage()
 QWidget* TfConnect::historyPage()
 {
     auto* page = new QWidget(this);
-    gHistory = new QTableWidget(0, 4, page);
-    gHistory->setHorizontalHeaderLabels({ "Host Name", "Account Path", "User Name", "Database Type" });
-    for (int c = 0; c < 4; ++c)
+    gHistory = new QTableWidget(0, 5, page);
+    gHistory->setHorizontalHeaderLabels({ "Host Name", "Account Path", "User Name", "Database Type", "Port" });
+    for (int c = 0; c < 5; ++c)
         gHistory->setColumnWidth(c, 100);
     gHistory->verticalHeader()->hide();
     gHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -134,6 +138,7 @@ void TfConnect::loadHistory()
         gHistory->setItem(row, 1, cell(e.Account));
         gHistory->setItem(row, 2, cell(e.User));
         gHistory->setItem(row, 3, cell(e.DBType));
+        gHistory->setItem(row, 4, cell(e.Port));
     }
     gHistory->setSortingEnabled(true);
     gHistory->setVisible(!entries.isEmpty());
@@ -151,11 +156,31 @@ bool TfConnect::restoreLast()
     const std::optional<TConnectionEntry> last = TConnectionHistory(fProductName).last();
     if (!last)
         return false;
-    txtHost->setText(last->Host);
-    txtAccount->setText(last->Account);
-    txtUser->setText(last->User);
-    selectType(last->DBType);
+    fillFrom(*last);
     return true;
+}
+
+void TfConnect::fillFrom(const TConnectionEntry& entry)
+{
+    txtHost->setText(entry.Host);
+    txtPort->setText(entry.Port);
+    txtAccount->setText(entry.Account);
+    txtUser->setText(entry.User);
+    selectType(entry.DBType);
+}
+
+QString TfConnect::hostWithPort() const
+{
+    const QString port = txtPort->text().trimmed();
+    return port.isEmpty() ? txtHost->text() : txtHost->text() + ':' + port;
+}
+
+bool TfConnect::portIsValid() const
+{
+    const QString port = txtPort->text().trimmed();
+    bool number = false;
+    const int value = port.toInt(&number);
+    return port.isEmpty() || (number && value >= 1 && value <= 65535);
 }
 
 // Whether a session of the family can be made here: its client component
@@ -204,13 +229,19 @@ bool TfConnect::ShowConnect(std::unique_ptr<TCustomSession>& session)
 bool TfConnect::connectToServer()
 {
     fLastError.clear();
+    if (!portIsValid()) {
+        fInteraction.showError("Please enter a port number from 1 to 65535, or leave the port empty");
+        txtPort->setFocus();
+        txtPort->selectAll();
+        return false;
+    }
     const int code = FamilyOf(cbDBType->currentText());
     try {
         if (!fMaker(code, fSess) || !fSess) {
             fLastError = "Cannot create session object";
         } else if (!fSess->CreateSession()
             || !fSess->OpenConnection(
-                txtHost->text(), txtAccount->text(), txtUser->text(), txtPassword->text(), QString())) {
+                hostWithPort(), txtAccount->text(), txtUser->text(), txtPassword->text(), QString())) {
             fLastError = fSess->GetLastError();
             fSess.reset();
         }
@@ -224,9 +255,12 @@ bool TfConnect::connectToServer()
     if (!fSess) {
         if (!fLastError.isEmpty())
             fInteraction.showError(fLastError);
+        // The password is ready to be typed over.
+        txtPassword->setFocus();
+        txtPassword->selectAll();
         return false;
     }
-    FDescription = txtHost->text() + " - " + txtAccount->text();
+    FDescription = hostWithPort() + " - " + txtAccount->text();
     FDBType = code;
     fConnected = true;
     return true;
@@ -235,7 +269,8 @@ bool TfConnect::connectToServer()
 void TfConnect::recordConnection()
 {
     TConnectionHistory(fProductName)
-        .recordConnection({ txtHost->text(), txtAccount->text(), txtUser->text(), cbDBType->currentText() });
+        .recordConnection({ txtHost->text(), txtAccount->text(), txtUser->text(), cbDBType->currentText(),
+            txtPort->text().trimmed() });
 }
 
 void TfConnect::pickHistoryRow(int row)
@@ -248,6 +283,7 @@ void TfConnect::pickHistoryRow(int row)
     const int index
         = cbDBType->findText(gHistory->item(row, 3)->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     cbDBType->setCurrentIndex(index);
+    txtPort->setText(gHistory->item(row, 4)->text());
     pages->setCurrentIndex(0);
     txtPassword->setFocus();
 }
@@ -261,7 +297,7 @@ void TfConnect::deleteHistoryRow(int row)
     for (int r = 0; r < gHistory->rowCount(); ++r) {
         if (r != row)
             rows << TConnectionEntry { gHistory->item(r, 0)->text(), gHistory->item(r, 1)->text(),
-                gHistory->item(r, 2)->text(), gHistory->item(r, 3)->text() };
+                gHistory->item(r, 2)->text(), gHistory->item(r, 3)->text(), gHistory->item(r, 4)->text() };
     }
     TConnectionHistory(fProductName).replaceAll(rows);
     loadHistory();

@@ -10,6 +10,7 @@ class QTableWidget;
 class QTabWidget;
 class IInteraction;
 class TConnectionHistory;
+struct TConnectionEntry;
 class TCustomSession;
 
 // The connection dialog: host, account, user, password and database type,
@@ -55,6 +56,7 @@ public:
     std::unique_ptr<TCustomSession> takeSession();
 
     QLineEdit* txtHost = nullptr;
+    QLineEdit* txtPort = nullptr; // empty: the family's own port
     QLineEdit* txtAccount = nullptr;
     QLineEdit* txtUser = nullptr;
     QLineEdit* txtPassword = nullptr;
@@ -72,6 +74,10 @@ private:
     void selectType(const QString& typeText);
     void selectFirstUsableType();
     bool canConnectWith(int family) const;
+    // The host as the sessions take it: "host:port" when a port is given.
+    QString hostWithPort() const;
+    bool portIsValid() const;
+    void fillFrom(const TConnectionEntry& entry);
 
     IInteraction& fInteraction;
     std::unique_ptr<TCustomSession> fSess;

@@ -238,6 +238,39 @@ TEST_F(ConnectDialogTest, FailedConnectionShowsTheSessionsMessageAndStoresNothin
     EXPECT_FALSE(d->Connected());
 }
 
+TEST_F(ConnectDialogTest, ThePortHasItsOwnFieldAndIsRemembered)
+{
+    auto d = dialog();
+    d->txtPort->setText("4244");
+    ASSERT_TRUE(connectAs(*d, "qm1", "DEMO", "demo", "Ladybridge OpenQM"));
+    auto* session = dynamic_cast<ConnectingSession*>(d->takeSession().release());
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->Host(), "qm1:4244");
+    delete session;
+    EXPECT_EQ(history().value(0).Port, "4244");
+
+    auto next = dialog();
+    EXPECT_EQ(next->txtHost->text(), "qm1");
+    EXPECT_EQ(next->txtPort->text(), "4244");
+
+    // Not a port: nothing is tried.
+    for (const char* port : { "0", "65536", "42a" }) {
+        ui.errors.clear();
+        families.clear();
+        next->txtPort->setText(port);
+        EXPECT_FALSE(next->connectToServer()) << port;
+        EXPECT_EQ(ui.errors, QStringList { "Please enter a port number from 1 to 65535, or leave the port empty" });
+        EXPECT_TRUE(families.isEmpty());
+    }
+}
+
+TEST_F(ConnectDialogTest, AfterAFailedConnectionThePasswordIsReadyToBeTypedOver)
+{
+    auto d = dialog("The user name or password is not valid");
+    EXPECT_FALSE(connectAs(*d, "h", "A", "u", "Ladybridge OpenQM"));
+    EXPECT_EQ(d->txtPassword->selectedText(), "secret");
+}
+
 TEST_F(ConnectDialogTest, ExceptionWhileConnectingIsReported)
 {
     auto d = dialog(QString(), true);
