@@ -11,9 +11,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QColor ActiveLineColour(255, 251, 240);
@@ -45,13 +48,31 @@ void TfVersionHist::buildLayout()
     toolbarLayout->setContentsMargins(4, 2, 4, 2);
     fCaptionLabel = new QLabel(QStringLiteral("Untitled"), toolbar);
     toolbarLayout->addWidget(fCaptionLabel, 1);
+    fCompareButton = new QPushButton(QStringLiteral("Compare"), toolbar);
+    fCompareButton->setToolTip(QStringLiteral("Select two versions to see them side by side"));
+    fRestoreButton = new QPushButton(QStringLiteral("Restore..."), toolbar);
+    fRestoreButton->setToolTip(QStringLiteral("Save the selected version as the newest one"));
+    toolbarLayout->addWidget(fCompareButton);
+    toolbarLayout->addWidget(fRestoreButton);
+    connect(fCompareButton, &QPushButton::clicked, this, [this] {
+        const QList<int> rows = selectedRows();
+        if (rows.size() == 2)
+            compareRows(rows[0], rows[1]);
+    });
+    connect(fRestoreButton, &QPushButton::clicked, this, [this] {
+        const QList<int> rows = selectedRows();
+        if (rows.size() == 1)
+            restoreRow(rows[0]);
+    });
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     fGrid = new QTableWidget(0, 3, splitter);
     fGrid->setHorizontalHeaderLabels(
         { QStringLiteral("Version"), QStringLiteral("Date/Time"), QStringLiteral("Details") });
     fGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Two rows can be chosen, for Compare.
+    fGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(fGrid, &QTableWidget::itemSelectionChanged, this, &TfVersionHist::selectionChanged);
     fGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fGrid->verticalHeader()->hide();
     fGrid->horizontalHeader()->setStretchLastSection(true);
@@ -74,6 +95,66 @@ void TfVersionHist::buildLayout()
 
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
+    selectionChanged();
+}
+
+QList<int> TfVersionHist::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : fGrid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TfVersionHist::selectionChanged()
+{
+    const qsizetype chosen = selectedRows().size();
+    fCompareButton->setEnabled(chosen == 2);
+    fRestoreButton->setEnabled(chosen == 1 && onRestore != nullptr);
+}
+
+bool TfVersionHist::readVersion(int row, QString& version, QString& record)
+{
+    const QTableWidgetItem* cell = fGrid->item(row, 0);
+    if (!cell)
+        return false;
+    version = cell->text();
+    if (!Manager || !Manager->getVersion(fFileName, fItemName, version, record)) {
+        interaction().showError(QStringLiteral("Cannot get version"));
+        return false;
+    }
+    return true;
+}
+
+bool TfVersionHist::compareRows(int first, int second)
+{
+    QString firstVersion, secondVersion, firstRecord, secondRecord;
+    if (!readVersion(first, firstVersion, firstRecord) || !readVersion(second, secondVersion, secondRecord))
+        return false;
+    // The list runs newest first: the lower row is the older version.
+    const bool firstIsOlder = first > second;
+    TCompareRequest request;
+    request.title = fFileName + QLatin1Char(' ') + fItemName;
+    request.leftCaption = QStringLiteral("Version ") + (firstIsOlder ? firstVersion : secondVersion);
+    request.rightCaption = QStringLiteral("Version ") + (firstIsOlder ? secondVersion : firstVersion);
+    request.leftLines = RecordToEditorText(firstIsOlder ? firstRecord : secondRecord).split(QStringLiteral("\r\n"));
+    request.rightLines = RecordToEditorText(firstIsOlder ? secondRecord : firstRecord).split(QStringLiteral("\r\n"));
+    request.choices = { QStringLiteral("Close") };
+    if (fCompare)
+        fCompare(request);
+    else
+        TfCompareView::ask(request, this);
+    return true;
+}
+
+bool TfVersionHist::restoreRow(int row)
+{
+    QString version, record;
+    if (!onRestore || !readVersion(row, version, record))
+        return false;
+    onRestore(fFileName, fItemName, record);
+    return true;
 }
 
 QString TfVersionHist::captionLabelText() const { return fCaptionLabel->text(); }
@@ -100,15 +181,9 @@ bool TfVersionHist::showVersion(const QString& fileName, const QString& itemName
 
 bool TfVersionHist::showVersionAt(int row)
 {
-    const QTableWidgetItem* cell = fGrid->item(row, 0);
-    if (!cell)
+    QString version, record;
+    if (!readVersion(row, version, record))
         return false;
-    const QString version = cell->text();
-    QString record;
-    if (!Manager || !Manager->getVersion(fFileName, fItemName, version, record)) {
-        interaction().showError(QStringLiteral("Cannot get version"));
-        return false;
-    }
     fMemo->setReadOnly(false);
     fMemo->setAllText(RecordToEditorText(record));
     fMemo->setMemoModified(false); // no bar of changed lines in a text that cannot change

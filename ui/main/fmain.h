@@ -18,6 +18,7 @@ class QFontComboBox;
 class QLineEdit;
 class TBuildPanel;
 class TCommandTable;
+class TfEditorForm;
 class TConnectionIndicator;
 class TDevManager;
 class TFindInfo;
@@ -124,6 +125,10 @@ public:
 
     // Opening document windows.
     void openForEdit(const QString& fileName, const QString& itemName);
+    // Opens a new source editor for update, whatever else shows the item.
+    void openNewEditor(const QString& fileName, const QString& itemName);
+    TfEditorForm* editorShowing(const QString& fileName, const QString& itemName) const;
+    void restoreVersion(const QString& fileName, const QString& itemName, const QString& record);
     // Opens the item, or shows its window when it is open, and puts the
     // caret on the line (from 1; 0 leaves it where it is).
     void openAtLine(const QString& fileName, const QString& itemName, int line);

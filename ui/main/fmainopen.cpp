@@ -4,6 +4,7 @@
 #include "capture.h"
 #include "commandtable.h"
 #include "devmanager.h"
+#include "editorform.h"
 #include "editorguard.h"
 #include "editwindow.h"
 #include "helpviewer.h"
@@ -31,8 +32,12 @@ bool TFMain::openedAlready(const QString& fileName, const QString& itemName)
 
 void TFMain::openForEdit(const QString& fileName, const QString& itemName)
 {
-    if (openedAlready(fileName, itemName))
-        return;
+    if (!openedAlready(fileName, itemName))
+        openNewEditor(fileName, itemName);
+}
+
+void TFMain::openNewEditor(const QString& fileName, const QString& itemName)
+{
     TSourceEditorRequest request;
     const int result = fManager->OpenItem(fileName, itemName, request.record, request.fileNo, true);
     if (result == orNotOpened)
@@ -129,9 +134,53 @@ void TFMain::openHistory(const QString& fileName, const QString& itemName)
         window->setSyntaxPath(fManager->Settings().SyntaxFolder());
         window->setLanguage(fManager->Settings().DefaultLanguage);
         window->showVersion(fileName, itemName, history);
+        window->onRestore = [this](const QString& file, const QString& item, const QString& record) {
+            restoreVersion(file, item, record);
+        };
         addDocument(window, window->windowTitle(), fileName + " " + itemName);
     } catch (...) {
     }
+}
+
+// The source editor that shows the item for update, if one does.
+TfEditorForm* TFMain::editorShowing(const QString& fileName, const QString& itemName) const
+{
+    for (IEditWindow* window : FEditors.items()) {
+        auto* editor = dynamic_cast<TfEditorForm*>(window);
+        if (editor && editor->FileName() == fileName && editor->ItemName() == itemName && editor->LocalPath().isEmpty())
+            return editor;
+    }
+    return nullptr;
+}
+
+// An older version becomes the item's newest text: the item's editor (opened
+// for update when none shows it) takes the version's text and saves it the
+// usual way, under its lock, with the conflict check and the change
+// description.
+void TFMain::restoreVersion(const QString& fileName, const QString& itemName, const QString& record)
+{
+    TfEditorForm* editor = editorShowing(fileName, itemName);
+    if (editor && editor->Modified()
+        && fUi->askQuestion(fileName + " " + itemName
+                   + " has changes that are not saved. Replace them with the older version?",
+               IInteraction::Buttons::YesNo)
+            != IInteraction::Answer::Yes)
+        return;
+    if (!editor) {
+        openNewEditor(fileName, itemName);
+        editor = editorShowing(fileName, itemName);
+    }
+    if (!editor || editor->IsReadOnly()) {
+        fUi->showError("The version was not restored: " + fileName + " " + itemName
+            + " could not be opened for update");
+        return;
+    }
+    fTabs->showDocument(editor);
+    activateEditor(editor);
+    editor->setRec(record);
+    editor->setModified(true);
+    if (editor->Save())
+        appendOutput("Restored an older version of " + fileName + " " + itemName);
 }
 
 void TFMain::newCapture()

@@ -30,7 +30,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -214,6 +216,40 @@ TEST_F(WindowsEndToEnd, VersionHistoryShowsBothSavesAndOpensVersionOneColoured)
         }
     }
     EXPECT_GE(colours.size(), 3u);
+
+    // Two versions side by side, the older on the left.
+    int versionThree = -1;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (grid.item(row, 0)->text() == "3")
+            versionThree = row;
+    const auto choose = [&grid](QList<int> rows) {
+        grid.clearSelection();
+        for (int row : rows)
+            grid.selectionModel()->select(
+                grid.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    TCompareRequest compared;
+    history->setCompare([&compared](const TCompareRequest& request) {
+        compared = request;
+        return 0;
+    });
+    choose({ versionThree });
+    EXPECT_FALSE(history->compareButton()->isEnabled());
+    choose({ versionThree, versionOne });
+    ASSERT_TRUE(history->compareButton()->isEnabled());
+    history->compareButton()->click();
+    EXPECT_EQ(compared.leftCaption, "Version 1");
+    EXPECT_EQ(compared.rightCaption, "Version 3");
+    EXPECT_EQ(compared.leftLines.value(0), "* kept as version 1");
+    EXPECT_EQ(compared.rightLines.value(0), "* first change");
+
+    // Version 1 restored: saved again as the newest text, with its own description.
+    choose({ versionOne });
+    ASSERT_TRUE(history->restoreButton()->isEnabled());
+    ui.promptAnswers = { QStringList { "back to version one" } };
+    history->restoreButton()->click();
+    EXPECT_EQ(stored("BP", "HIST.PROG"), original) << ui.messages.join("|").toStdString();
+    main->activateEditor(history);
 
     // A version the server refuses: the text and the label stay.
     history->showVersion("BP", "HIST.PROG", "99");
