@@ -57,7 +57,8 @@ void TSettings::Load()
     readKeeping(ini, QStringLiteral("SnippetFile"), SnippetFile);
     readKeeping(ini, QStringLiteral("HelpPath"), HelpPath);
     AutosaveInterval = ini.ReadInteger(Section, QStringLiteral("AutosaveInterval"), DefaultAutosaveInterval);
-    Indent = ini.ReadInteger(Section, QStringLiteral("Indent"), DefaultIndent);
+    Indent = qBound(1, ini.ReadInteger(Section, QStringLiteral("Indent"), DefaultIndent), 16);
+    Editor.read(ini, Section);
     HasIniFile = true;
 }
 
@@ -72,6 +73,8 @@ bool TSettings::Save() const
     ok = ini.WriteString(Section, QStringLiteral("DefaultLanguage"), DefaultLanguage) && ok;
     ok = ini.WriteString(Section, QStringLiteral("SnippetFile"), SnippetFile) && ok;
     ok = ini.WriteInteger(Section, QStringLiteral("AutosaveInterval"), AutosaveInterval) && ok;
+    ok = ini.WriteInteger(Section, QStringLiteral("Indent"), Indent) && ok;
+    ok = Editor.write(ini, Section) && ok;
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editorlook.h"
+
 #include <QString>
 
 // The global preferences: section "General" of the settings file.
@@ -19,8 +21,7 @@ public:
     // leaves the defaults, HasIniFile false and the reason in LoadError; the
     // file is then never written.
     void Load();
-    // Writes every key but "Indent" and "HelpPath" (which are only ever
-    // read). False when the file could not be written; the caller may ignore
+    // Writes every key but "HelpPath" (which is only ever read). False when the file could not be written; the caller may ignore
     // it.
     bool Save() const;
 
@@ -48,7 +49,8 @@ public:
     QString AutoSavePath;
     QString HelpPath;        // the keyword reference shipped with the program
     int AutosaveInterval = 0;  // seconds; 0 or less turns autosave off
-    int Indent = 3;
+    int Indent = 3;          // spaces per indent step of the editors
+    TEditorLook Editor;      // font, tabs, whitespace, line numbers, wrap, theme
     bool HasIniFile = false;   // false: the settings dialog runs before connecting
     QString LoadError;         // why the file could not be read, naming it; empty when it was
 

@@ -71,20 +71,20 @@ TEST(Settings, HandWrittenFile)
     EXPECT_EQ(settings.AutosaveInterval, 30);
 }
 
-TEST(Settings, SaveKeepsIndentAndTheRestOfTheFile)
+TEST(Settings, SaveKeepsTheRestOfTheFile)
 {
     TempDir dir;
     const QString file = copyFixture(dir, "handwritten.ini");
     TSettings settings(file);
-    settings.Indent = 8;  // never written
+    settings.Indent = 8;  // set in the Settings dialog's editor page
     settings.AutosaveInterval = 0;
     ASSERT_TRUE(settings.Save());
     const QByteArray text = readAll(file);
-    EXPECT_TRUE(text.contains("Indent=4\r\n"));
+    EXPECT_TRUE(text.contains("Indent=8\r\n"));
     EXPECT_TRUE(text.contains("; keep this comment\r\n"));
     EXPECT_TRUE(text.contains("[srv1 C:\\accounts\\DEV]\r\nFavourites=BP PROGS\r\n"));
     EXPECT_TRUE(text.contains("AutosaveInterval=0\r\n"));
-    EXPECT_EQ(TSettings(file).Indent, 4);
+    EXPECT_EQ(TSettings(file).Indent, 8);
     EXPECT_EQ(TSettings(file).AutosaveInterval, 0);
 }
 
@@ -97,7 +97,9 @@ TEST(Settings, SaveWritesKeysInTheirOrder)
     const QByteArray expected = "[General]\nSyntaxPath=Syntax\nProjectPath=Projects\nTemplatePath=Templates\n"
                                 "AutoSavePath=Autosave\nMaxSelection=16384\nDefaultLanguage=UniVerse Basic\n"
                                 "SnippetFile=Data"
-        + sep.toLatin1() + "snippets.xml\nAutosaveInterval=30\n";
+        + sep.toLatin1()
+        + "snippets.xml\nAutosaveInterval=30\nIndent=3\nEditorFont=\nEditorFontSize=0\nTabWidth=3\n"
+          "ShowWhitespace=0\nLineNumbers=1\nWordWrap=0\nTheme=Desktop\n";
     EXPECT_EQ(readAll(file), expected);
 }
 
@@ -226,6 +228,43 @@ TEST(AccountSettings, LoadOverwritesEveryFieldAndClearEmpties)
     EXPECT_EQ(settings.Favourites, QString());
     EXPECT_FALSE(settings.ByPassSelect);
     EXPECT_EQ(settings.FileName(), file);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Settings, EditorLookIsKeptAndNonsenseComesIntoRange)
+{
+    TempDir dir;
+    const QString file = dir.file("torvane.ini");
+    {
+        TSettings settings(file);
+        settings.Editor.fontName = "DejaVu Sans Mono";
+        settings.Editor.fontSize = 13;
+        settings.Editor.tabWidth = 4;
+        settings.Editor.showWhitespace = true;
+        settings.Editor.lineNumbers = false;
+        settings.Editor.wordWrap = true;
+        settings.Editor.theme = TEditorLook::Theme::Dark;
+        ASSERT_TRUE(settings.Save());
+    }
+    TEditorLook expected;
+    expected.fontName = "DejaVu Sans Mono";
+    expected.fontSize = 13;
+    expected.tabWidth = 4;
+    expected.showWhitespace = true;
+    expected.lineNumbers = false;
+    expected.wordWrap = true;
+    expected.theme = TEditorLook::Theme::Dark;
+    EXPECT_EQ(TSettings(file).Editor, expected);
+
+    const TSettings odd(
+        dir.write("odd.ini", "[General]\nTabWidth=0\nEditorFontSize=500\nIndent=-2\nTheme=purple\n"));
+    EXPECT_EQ(odd.Editor.tabWidth, 1);
+    EXPECT_EQ(odd.Editor.fontSize, 72);
+    EXPECT_EQ(odd.Indent, 1);
+    EXPECT_EQ(odd.Editor.theme, TEditorLook::Theme::FollowDesktop);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settingsdialog.h"
 
+#include "editorlookpage.h"
 #include "interaction.h"
 #include "settings.h"
 
@@ -43,8 +44,10 @@ TfSettings::TfSettings(
             fInteraction.showMessage("Settings updated");
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    editorPage = new TEditorLookPage(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(editorPage);
     layout->addWidget(buttons);
     loadControls(languageNames);
 }
@@ -80,6 +83,7 @@ void TfSettings::loadControls(const QStringList& languageNames)
     txtSnippetFile->setText(fSettings.SnippetFile);
     txtAutoSavePath->setText(fSettings.AutoSavePath);
     spAutosaveInterval->setValue(fSettings.AutosaveInterval);
+    editorPage->load(fSettings.Editor, fSettings.Indent);
 }
 
 bool TfSettings::saveSettings()
@@ -97,6 +101,7 @@ bool TfSettings::saveSettings()
     fSettings.SnippetFile = txtSnippetFile->text();
     fSettings.AutoSavePath = txtAutoSavePath->text();
     fSettings.AutosaveInterval = spAutosaveInterval->value();
+    editorPage->store(fSettings.Editor, fSettings.Indent);
     if (!fSettings.Save()) {
         fInteraction.showError("The settings could not be saved to " + fSettings.FileName());
         return false;

@@ -7,6 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class IInteraction;
+class TEditorLookPage;
 class TSettings;
 
 // The global settings dialog. "&Save" writes the settings file and keeps
@@ -29,6 +30,7 @@ public:
     QLineEdit* txtSnippetFile = nullptr;
     QLineEdit* txtAutoSavePath = nullptr;
     QSpinBox* spAutosaveInterval = nullptr;
+    TEditorLookPage* editorPage = nullptr;
 
 private:
     QWidget* folderEdit(QLineEdit*& edit, bool isFile);

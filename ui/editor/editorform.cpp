@@ -13,6 +13,7 @@
 #include "floatingpage.h"
 #include "languagefactory.h"
 #include "languagehost.h"
+#include "memolook.h"
 #include "outlinebox.h"
 #include "recordtext.h"
 #include "savechangesquestion.h"
@@ -197,6 +198,12 @@ void TfEditorForm::buildPopupMenu()
         const QString keys = EditorKeysOf(caption);
         target->addAction(keys.isEmpty() ? caption : caption + u'\t' + keys, this, entry.run);
     }
+}
+
+void TfEditorForm::applyLook(const TEditorLook& look)
+{
+    applyEditorLook(*fMemo, look);
+    applyEditorLook(*fMemo2, look);
 }
 
 // --- Properties

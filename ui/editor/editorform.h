@@ -23,6 +23,7 @@ class QPushButton;
 class QSplitter;
 class TAutoSaveCopies;
 class TBasicMemo;
+struct TEditorLook;
 class TSaveCheck;
 class TCustomLanguage;
 class TEditorAids;
@@ -76,6 +77,8 @@ public:
     void setItemName(const QString& value);
     QString LocalPath() const { return fLocalPath; }
     void setLocalFileName(const QString& value);
+    // Both text controls take the look set in the Settings dialog.
+    void applyLook(const TEditorLook& look);
     // A new item without a name yet: the name its first save proposes.
     void setProposedItemName(const QString& value) { fProposedItemName = value; }
     int FileNo() const { return FFileNo; }

@@ -30,6 +30,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
     if (request.readOnly)
         form->setIsReadOnly(true);
+    form->applyLook(fManager->Settings().Editor);
     form->setSyntaxPath(fManager->Settings().SyntaxFolder());
     form->setLanguage(fManager->Settings().DefaultLanguage);
     form->setWindowTitle(request.caption);

@@ -384,6 +384,10 @@ void TFMain::showSettings()
     TfSettings dialog(fManager->Settings(), names, *fUi, this);
     dialog.ShowSettings();
     buildLanguagePanel();
+    // Open editors take the editor settings at once.
+    for (IEditWindow* window : FEditors.items())
+        if (auto* editor = dynamic_cast<TfEditorForm*>(window))
+            editor->applyLook(fManager->Settings().Editor);
 }
 
 void TFMain::showAccountSettings()

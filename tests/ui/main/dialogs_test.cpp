@@ -1,6 +1,9 @@
 // The shared dialogs and the account settings grids.
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
+#include "basicmemo.h"
+#include "editorlookpage.h"
+#include "memolook.h"
 #include "namegrid.h"
 #include "opendialog.h"
 #include "pinnedform.h"
@@ -8,11 +11,15 @@
 #include "promptentrydialog.h"
 #include "recordinginteraction.h"
 #include "sequencedialog.h"
+#include "settings.h"
+#include "settingsdialog.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -187,3 +194,45 @@ TEST(PinnedForm, PinRemembersTheSizeBeforeItsHostCollapses)
     panel.PinRestore();
     EXPECT_EQ(opened, 1);
 }
+
+namespace {
+
+// The editor part of the Settings dialog is written to the settings file,
+// and a text control takes it.
+TEST(SettingsDialog, EditorLookIsSavedAndApplied)
+{
+    TempDir dir;
+    TSettings settings(dir.file("torvane.ini"));
+    RecordingInteraction ui;
+    TfSettings dialog(settings, { "OpenQM Basic" }, ui);
+    TEditorLookPage& page = *dialog.editorPage;
+    EXPECT_TRUE(page.chkDefaultFont->isChecked());
+    page.spFontSize->setValue(14);
+    page.spTabWidth->setValue(4);
+    page.spIndent->setValue(2);
+    page.chkWhitespace->setChecked(true);
+    page.chkLineNumbers->setChecked(false);
+    page.chkWrap->setChecked(true);
+    page.cbTheme->setCurrentIndex(int(TEditorLook::Theme::Dark));
+    ASSERT_TRUE(dialog.saveSettings()) << ui.messages.join("|").toStdString();
+
+    const TSettings reread(dir.file("torvane.ini"));
+    EXPECT_EQ(reread.Editor.fontName, "");
+    EXPECT_EQ(reread.Editor.fontSize, 14);
+    EXPECT_EQ(reread.Editor.tabWidth, 4);
+    EXPECT_EQ(reread.Indent, 2);
+    EXPECT_TRUE(reread.Editor.showWhitespace);
+    EXPECT_FALSE(reread.Editor.lineNumbers);
+    EXPECT_TRUE(reread.Editor.wordWrap);
+    EXPECT_EQ(reread.Editor.theme, TEditorLook::Theme::Dark);
+
+    TBasicMemo memo;
+    applyEditorLook(memo, reread.Editor);
+    EXPECT_EQ(memo.memoFont().pointSize(), 14);
+    EXPECT_EQ(memo.tabWidth(), 4);
+    EXPECT_EQ(memo.whitespaceVisibility(), QsciScintilla::WsVisible);
+    EXPECT_EQ(memo.marginWidth(0), 0); // no line numbers
+    EXPECT_TRUE(memo.memoWordWrap());
+}
+
+} // namespace
