@@ -1,6 +1,7 @@
 #include "fmain.h"
 
 #include "accountsettings.h"
+#include "colourtheme.h"
 #include "commandtable.h"
 #include "customlanguage.h"
 #include "customsession.h"
@@ -69,6 +70,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     setWindowTitle(ProductCaption());
     fClosing = false;
     fManager = std::make_unique<TDevManager>(places.settingsFile, places.shippedFolder);
+    ColourTheme::apply(fManager->Settings().Editor.theme);
     attachManager();
     fLanguages = std::make_unique<TLanguageFactory>(*fUi);
     fLanguages->load(fManager->Settings().SyntaxFolder());

@@ -5,7 +5,9 @@
 #include "aboutbox.h"
 #include "accountsettings.h"
 #include "accountsettingsdialog.h"
+#include "basicmemo.h"
 #include "commandpalette.h"
+#include "colourtheme.h"
 #include "commandtable.h"
 #include "editorform.h"
 #include "editorguard.h"
@@ -384,7 +386,11 @@ void TFMain::showSettings()
     TfSettings dialog(fManager->Settings(), names, *fUi, this);
     dialog.ShowSettings();
     buildLanguagePanel();
-    // Open editors take the editor settings at once.
+    // Open editors take the editor settings at once, every text control the colours.
+    ColourTheme::apply(fManager->Settings().Editor.theme);
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* memo = qobject_cast<TBasicMemo*>(widget))
+            memo->applyTheme();
     for (IEditWindow* window : FEditors.items())
         if (auto* editor = dynamic_cast<TfEditorForm*>(window))
             editor->applyLook(fManager->Settings().Editor);

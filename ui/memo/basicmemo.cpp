@@ -1,5 +1,7 @@
 #include "basicmemo.h"
 
+#include "colourtheme.h"
+
 #include "linemessages.h"
 #include "markrepresentations.h"
 #include "memolexer.h"
@@ -44,7 +46,6 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setEolMode(EolWindows);
     fLexer = new TMemoLexer(this, fOwnStyleTable);
     setLexer(fLexer);
-    setPaper(Qt::white);
     setReadOnly(false);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -53,6 +54,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     showMarksAsBlobs(*this);
     setUpMargins();
     setMemoFont(defaultMemoFont());
+    applyTheme();
 
     connect(this, &QsciScintilla::marginClicked, this,
         [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });
@@ -444,8 +446,25 @@ void TBasicMemo::setGutterVisible(bool visible)
 
 void TBasicMemo::setActiveLineColour(const QColor& colour)
 {
-    setCaretLineBackgroundColor(colour);
+    fActiveLineColour = colour;
+    setCaretLineBackgroundColor(ColourTheme::page(colour));
     setCaretLineVisible(colour.isValid());
+}
+
+void TBasicMemo::applyTheme()
+{
+    const QColor page = ColourTheme::page(Qt::white);
+    const QColor margin = ColourTheme::page(QColor(0xF0, 0xF0, 0xF0));
+    setPaper(page);
+    setColor(ColourTheme::text(Qt::black, Qt::white));
+    setCaretForegroundColor(ColourTheme::text(Qt::black, Qt::white));
+    setMarginsBackgroundColor(margin);
+    setMarginsForegroundColor(ColourTheme::text(QColor(0x60, 0x60, 0x60), QColor(0xF0, 0xF0, 0xF0)));
+    setFoldMarginColors(margin, margin);
+    if (fActiveLineColour.isValid())
+        setCaretLineBackgroundColor(ColourTheme::page(fActiveLineColour));
+    fLexer->applyAllStyles();
+    update();
 }
 
 void TBasicMemo::setShowActiveLineIndicator(bool show)

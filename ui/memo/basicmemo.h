@@ -152,6 +152,9 @@ public:
     void setShowLineNumbers(bool show);
     void setGutterVisible(bool visible);
     void setActiveLineColour(const QColor& colour);
+    // Draws the page, the margins, the caret and every token in the colour
+    // set the theme has now.
+    void applyTheme();
     void setShowActiveLineIndicator(bool show);
     void setMemoWordWrap(bool wrap);
     bool memoWordWrap() const;
@@ -200,6 +203,7 @@ private:
     bool FInComment = false; // reserved
     int FInBrackets = -1; // reserved
     bool fShowActiveLineIndicator = false;
+    QColor fActiveLineColour;
     int fActiveLineHandle = -1;
     int fActiveLineMarker = 0;
     std::unique_ptr<TLineMessages> fLineMessages;

@@ -1,6 +1,7 @@
 #include "memolexer.h"
 
 #include "basicmemo.h"
+#include "colourtheme.h"
 #include "linecolouring.h"
 #include "memostyletable.h"
 #include "positionmap.h"
@@ -22,14 +23,17 @@ QString TMemoLexer::description(int style) const
     return QStringLiteral("Style %1").arg(style);
 }
 
+// The definition files' colours are for a light page; the theme draws them
+// for the page it has.
 QColor TMemoLexer::defaultColor(int style) const
 {
-    return ColourOfTColor(fTable ? fTable->lookOf(style).fore : clBlack, Qt::black);
+    const TTokenLook look = fTable ? fTable->lookOf(style) : TTokenLook();
+    return ColourTheme::text(ColourOfTColor(look.fore, Qt::black), ColourOfTColor(look.back, Qt::white));
 }
 
 QColor TMemoLexer::defaultPaper(int style) const
 {
-    return ColourOfTColor(fTable ? fTable->lookOf(style).back : clWhite, Qt::white);
+    return ColourTheme::page(ColourOfTColor(fTable ? fTable->lookOf(style).back : clWhite, Qt::white));
 }
 
 QFont TMemoLexer::defaultFont(int style) const { return fontOfStyle(style); }
@@ -70,9 +74,8 @@ void TMemoLexer::applyStyle(int style)
 {
     if (!fTable)
         return;
-    const TTokenLook look = fTable->lookOf(style);
-    setColor(ColourOfTColor(look.fore, Qt::black), style);
-    setPaper(ColourOfTColor(look.back, Qt::white), style);
+    setColor(defaultColor(style), style);
+    setPaper(defaultPaper(style), style);
     setFont(fontOfStyle(style), style);
 }
 

@@ -39,9 +39,12 @@ public:
     void setBaseFont(const QFont& font);
     QFont baseFont() const { return fBaseFont; }
 
+    // Gives every style of the table its colours and font again (after the
+    // colour theme changed).
+    void applyAllStyles();
+
 private:
     void applyStyle(int style);
-    void applyAllStyles();
     void styleLine(int line);
     QFont fontOfStyle(int style) const;
 

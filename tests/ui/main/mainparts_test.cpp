@@ -1,5 +1,7 @@
 // The small parts of the main window: timer, snippet prompt fields, search
 // results and the output pane.
+#include "basicmemo.h"
+#include "colourtheme.h"
 #include "outputpane.h"
 #include "searchresults.h"
 #include "snippetprompts.h"
@@ -8,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
-
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -159,3 +161,49 @@ TEST(OutputPane, DoubleClickOnACompilerMessageAsksToOpenItsItemAtItsLine)
     pane.appendOutput("unrelated");
     EXPECT_FALSE(pane.messageAt(errorLine).has_value());
 }
+
+namespace {
+
+// The dark set keeps every syntax colour readable: text stands out from its
+// page at least as the web's guidance asks (4.5 to 1), pages are dark, hues
+// stay; the light set draws the definition files' colours as they are.
+TEST(ColourTheme, DarkColoursStayReadable)
+{
+    const struct {
+        QColor text, page;
+    } looks[] = {
+        { Qt::black, Qt::white },
+        { Qt::blue, Qt::white },
+        { QColor(0, 0, 128), Qt::white },
+        { QColor(128, 128, 128), Qt::white },
+        { QColor(0, 128, 0), QColor(255, 255, 225) },
+        { Qt::red, Qt::white },
+        { QColor(128, 0, 128), QColor(255, 228, 202) },
+    };
+    ColourTheme::apply(TEditorLook::Theme::Light);
+    EXPECT_FALSE(ColourTheme::isDark());
+    for (const auto& look : looks)
+        EXPECT_EQ(ColourTheme::text(look.text, look.page), look.text);
+
+    ColourTheme::apply(TEditorLook::Theme::Dark);
+    EXPECT_TRUE(ColourTheme::isDark());
+    for (const auto& look : looks) {
+        const QColor page = ColourTheme::page(look.page);
+        const QColor text = ColourTheme::text(look.text, look.page);
+        SCOPED_TRACE(look.text.name().toStdString() + " on " + look.page.name().toStdString());
+        EXPECT_LT(page.lightnessF(), 0.35);
+        EXPECT_GE(ColourTheme::contrast(text, page), 4.5);
+        if (look.text.hslSaturationF() > 0.5)
+            EXPECT_NEAR(text.hslHueF(), look.text.hslHueF(), 0.02);
+    }
+    // The whole program's palette goes dark with it.
+    EXPECT_LT(QApplication::palette().color(QPalette::Base).lightnessF(), 0.5);
+    TBasicMemo memo;
+    EXPECT_LT(memo.paper().lightnessF(), 0.35);
+
+    ColourTheme::apply(TEditorLook::Theme::Light);
+    memo.applyTheme();
+    EXPECT_EQ(memo.paper(), QColor(Qt::white));
+}
+
+} // namespace
