@@ -2,7 +2,9 @@
 
 #include "pinnedform.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +27,61 @@ TPanelDock::TPanelDock(QMainWindow* window)
         [this](int index) { restoreOnTabClick(fTabLeft, index); });
     connect(fTabRight, &QTabWidget::tabBarClicked, this,
         [this](int index) { restoreOnTabClick(fTabRight, index); });
+    for (QDockWidget* dock : { fDockLeft, fDockRight })
+        dock->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+QTabWidget* TPanelDock::groupOfDock(QObject* dock) const
+{
+    if (dock == fDockLeft)
+        return fTabLeft;
+    if (dock == fDockRight)
+        return fTabRight;
+    return nullptr;
+}
+
+// The group collapses to its tab strip: the dock may be no wider than the strip.
+void TPanelDock::collapse(QTabWidget* group)
+{
+    QDockWidget* dock = dockOf(group);
+    const int strip = group->tabBar()->sizeHint().width() + 2;
+    dock->setMinimumWidth(0);
+    dock->setMaximumWidth(strip);
+}
+
+void TPanelDock::expand(QTabWidget* group, int width)
+{
+    QDockWidget* dock = dockOf(group);
+    dock->setMaximumWidth(QWIDGETSIZE_MAX);
+    fWindow->resizeDocks({ dock }, { qMax(width, 80) }, Qt::Horizontal);
+}
+
+bool TPanelDock::eventFilter(QObject* watched, QEvent* event)
+{
+    QTabWidget* group = groupOfDock(watched);
+    if (group && fAutoHidden.contains(group)) {
+        if (event->type() == QEvent::Enter)
+            expand(group, fShownWidth.value(group));
+        else if (event->type() == QEvent::Leave && !group->isAncestorOf(QApplication::focusWidget()))
+            collapse(group);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A collapsed group shows while the focus is inside it (reached by keys or a
+// click on its tab) and collapses again when the focus leaves it, unless the
+// mouse is still over it.
+void TPanelDock::followFocus(QWidget* now)
+{
+    for (QTabWidget* group : { fTabLeft, fTabRight }) {
+        if (!fAutoHidden.contains(group))
+            continue;
+        if (group->isAncestorOf(now))
+            expand(group, fShownWidth.value(group));
+        else if (!dockOf(group)->underMouse())
+            collapse(group);
+    }
 }
 
 QTabWidget* TPanelDock::makeGroup(const QString& name, Qt::DockWidgetArea area, QDockWidget*& dock)
@@ -71,11 +128,18 @@ void TPanelDock::pinClose(TPinnedForm* panel)
     QDockWidget* dock = group ? dockOf(group) : nullptr;
     if (!dock)
         return;
-    const QRect tab = group->tabBar()->tabRect(0);
-    if (group == fTabBase)
-        fWindow->resizeDocks({ dock }, { tab.height() }, Qt::Vertical);
-    else
-        fWindow->resizeDocks({ dock }, { tab.width() }, Qt::Horizontal);
+    if (group == fTabBase) {
+        fWindow->resizeDocks({ dock }, { group->tabBar()->tabRect(0).height() }, Qt::Vertical);
+        return;
+    }
+    // The pin turns auto-hide on, and off again.
+    if (fAutoHidden.remove(group)) {
+        expand(group, fShownWidth.value(group));
+        return;
+    }
+    fShownWidth.insert(group, qMax(dock->width(), panel->PinFormWidth()));
+    fAutoHidden.insert(group);
+    collapse(group);
 }
 
 void TPanelDock::pinOpen(TPinnedForm* panel)
@@ -87,7 +151,7 @@ void TPanelDock::pinOpen(TPinnedForm* panel)
     if (group == fTabBase)
         fWindow->resizeDocks({ dock }, { panel->PinFormHeight() }, Qt::Vertical);
     else
-        fWindow->resizeDocks({ dock }, { panel->PinFormWidth() }, Qt::Horizontal);
+        expand(group, fAutoHidden.contains(group) ? fShownWidth.value(group) : panel->PinFormWidth());
 }
 
 void TPanelDock::pinDocked(TPinnedForm* panel)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 class QDockWidget;
 class QMainWindow;
@@ -10,8 +12,9 @@ class TPinnedForm;
 
 // The side tab groups of the main window (tabLeft, tabRight) and the bottom
 // group (tabBase), each in a dock area, and the pinning of side panels:
-// pinning a panel collapses its group to the tab strip, clicking its tab
-// restores the group's size.
+// the pin ("Auto Hide") collapses a side group to its tab strip; while the
+// mouse is over it or the focus is in it, it shows at its size again, and
+// collapses when both have left. Pinning again keeps it shown.
 class TPanelDock : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +35,17 @@ public:
     void pinDocked(TPinnedForm* panel);
     // Docks a floating panel into the group under a screen point, if any.
     bool dockAt(TPinnedForm* panel, const QPoint& globalPos);
+    bool autoHidden(QTabWidget* group) const { return fAutoHidden.contains(group); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void collapse(QTabWidget* group);
+    void expand(QTabWidget* group, int width);
+    void followFocus(QWidget* now);
+    QTabWidget* groupOfDock(QObject* dock) const;
+
     QTabWidget* makeGroup(const QString& name, Qt::DockWidgetArea area, QDockWidget*& dock);
     void restoreOnTabClick(QTabWidget* group, int index);
 
@@ -44,4 +56,6 @@ private:
     QDockWidget* fDockLeft = nullptr;
     QDockWidget* fDockRight = nullptr;
     QDockWidget* fDockBase = nullptr;
+    QSet<QTabWidget*> fAutoHidden;
+    QHash<QTabWidget*, int> fShownWidth; // a side group's width when it is not collapsed
 };

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -210,6 +211,46 @@ TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)
     main->toggleSecondTabGroup();
     FakeEditWindow* three = addFake("BP", "THREE");
     EXPECT_EQ(tabs.tabMain()->indexOf(three), 2);
+}
+
+// Auto Hide collapses a side group to its tabs; it shows while the mouse is
+// over it and collapses when the mouse leaves; pinning again keeps it shown.
+TEST_F(MainWindowTest, AutoHideCollapsesASideGroupAndHoverShowsIt)
+{
+    makeMain();
+    main->resize(1024, 700);
+    auto* panel = new TPinnedForm;
+    panel->setWindowTitle("Explorer");
+    TPanelDock& dock = main->panelDock();
+    dock.dockPanel(panel, dock.tabLeft(), 220);
+    panel->endDock(dock.tabLeft());
+    main->show();
+    QCoreApplication::processEvents();
+    QDockWidget* side = dock.dockOf(dock.tabLeft());
+    const int shown = side->width();
+    ASSERT_GT(shown, 100);
+
+    panel->pinButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dock.autoHidden(dock.tabLeft()));
+    EXPECT_LT(side->width(), 60);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(side, &enter);
+    QCoreApplication::processEvents();
+    EXPECT_GT(side->width(), 100);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(side, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_LT(side->width(), 60);
+
+    // Pinned again: shown for good.
+    QCoreApplication::sendEvent(side, &enter);
+    panel->pinButton()->click();
+    QCoreApplication::sendEvent(side, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dock.autoHidden(dock.tabLeft()));
+    EXPECT_GT(side->width(), 100);
 }
 
 TEST_F(MainWindowTest, PinButtonShowsOnlyInTheSideGroups)
