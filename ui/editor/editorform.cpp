@@ -142,6 +142,11 @@ void TfEditorForm::setUpMemo(TBasicMemo* memo, int number)
         raiseActivate();
     });
     connect(memo, &QsciScintilla::textChanged, this, [this, memo] { memoChanged(memo); });
+    // The main window follows the caret for Back and Forward.
+    connect(memo, &QsciScintilla::cursorPositionChanged, this, [this, memo](int line, int column) {
+        if (memo == activeMemo() && OnCursorMove)
+            OnCursorMove(this, QPoint(column, line));
+    });
     setUpCompletion(memo);
     connect(memo, &QWidget::customContextMenuRequested, this,
         [this, memo](const QPoint& at) { fPopupMenu->popup(memo->mapToGlobal(at)); });

@@ -1,6 +1,7 @@
 #include "fmain.h"
 
 #include "accountsettings.h"
+#include "basicmemo.h"
 #include "colourtheme.h"
 #include "commandtable.h"
 #include "customlanguage.h"
@@ -8,6 +9,7 @@
 #include "developerserver.h"
 #include "devmanager.h"
 #include "droppanels.h"
+#include "editorform.h"
 #include "editorguard.h"
 #include "editwindow.h"
 #include "findinfo.h"
@@ -202,6 +204,29 @@ void TFMain::activateEditor(IEditWindow* window)
 {
     fRouter.setActiveEditor(window);
     refreshButtons();
+    if (auto* editor = dynamic_cast<TfEditorForm*>(window); editor && editor->activeMemo())
+        noteCaret(window, editor->activeMemo()->caretLine() + 1);
+}
+
+void TFMain::noteCaret(IEditWindow* window, int line)
+{
+    TNavigationPlace here;
+    guardedCall([&] { return window->fetch(fcFileName, here.fileName); });
+    guardedCall([&] { return window->fetch(fcItemName, here.itemName); });
+    here.line = line;
+    if (!fNavigating)
+        fNavigation.moved(fPlace, here);
+    fPlace = here;
+}
+
+void TFMain::navigate(bool back)
+{
+    const std::optional<TNavigationPlace> place = back ? fNavigation.back(fPlace) : fNavigation.forward(fPlace);
+    if (!place)
+        return;
+    fNavigating = true;
+    openAtLine(place->fileName, place->itemName, place->line);
+    fNavigating = false;
 }
 
 void TFMain::refreshButtons()

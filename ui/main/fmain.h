@@ -2,6 +2,7 @@
 
 #include "commandrouter.h"
 #include "editorlist.h"
+#include "navigationhistory.h"
 #include "programplaces.h"
 
 #include <QMainWindow>
@@ -129,6 +130,11 @@ public:
     void openNewEditor(const QString& fileName, const QString& itemName);
     TfEditorForm* editorShowing(const QString& fileName, const QString& itemName) const;
     void restoreVersion(const QString& fileName, const QString& itemName, const QString& record);
+    // Back (Alt+Left) and Forward (Alt+Right) through the places jumped from.
+    void navigate(bool back);
+    // The caret of a document window is on `line` (from 1) now.
+    void noteCaret(IEditWindow* window, int line);
+    const TNavigationHistory& navigation() const { return fNavigation; }
     // Opens the item, or shows its window when it is open, and puts the
     // caret on the line (from 1; 0 leaves it where it is).
     void openAtLine(const QString& fileName, const QString& itemName, int line);
@@ -250,6 +256,9 @@ private:
     std::unique_ptr<TKeywordReference> fKeywordReference; // read on the first help request
     std::unique_ptr<TCommandTable> fCommands;
     TCommandRouter fRouter;
+    TNavigationHistory fNavigation;
+    TNavigationPlace fPlace; // where the caret of the active document is
+    bool fNavigating = false; // Back or Forward is moving the caret
     TEditorList FEditors;
     TRibbon* fRibbon = nullptr;
     TTabGroups* fTabs = nullptr;

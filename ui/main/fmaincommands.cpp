@@ -145,6 +145,10 @@ void TFMain::buildCommands()
     t.add(run("about", "About Torvane", "About Torvane", {}, [this] { showAbout(); }));
     t.add(run("shortcuts", "Keyboard Shortcuts", "The keys of every command", {},
         [this] { showKeyboardShortcuts(); }));
+    t.add(run("navigateBack", "Back", "Back to where the last jump started", { key(Qt::ALT | Qt::Key_Left) },
+        [this] { navigate(true); }));
+    t.add(run("navigateForward", "Forward", "Forward again after Back", { key(Qt::ALT | Qt::Key_Right) },
+        [this] { navigate(false); }));
     t.add(run("commandPalette", "Command Palette", "Run any command by its name",
         { key(Qt::CTRL | Qt::SHIFT | Qt::Key_P) }, [this] { showCommandPalette(); }));
     // Application menu

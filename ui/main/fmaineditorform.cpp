@@ -26,6 +26,10 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->setModified(false);
     form->OnOutput = [this](QObject*, const QString& text) { fManager->OutputText(text); };
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
+    form->OnCursorMove = [this, form](QObject*, const QPoint& at) {
+        if (fRouter.activeEditor() == form)
+            noteCaret(form, at.y() + 1);
+    };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
     if (request.readOnly)

@@ -9,6 +9,7 @@
 #include "memostyletable.h"
 #include "positionmap.h"
 
+#include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
 #include <QKeyEvent>
@@ -55,6 +56,10 @@ TBasicMemo::TBasicMemo(QWidget* parent)
     setUpMargins();
     setMemoFont(defaultMemoFont());
     applyTheme();
+    // Alt+Left and Alt+Right are the workbench's Back and Forward.
+    for (const int key : { int(Qt::ALT | Qt::Key_Left), int(Qt::ALT | Qt::Key_Right) })
+        if (QsciCommand* command = standardCommands()->boundTo(key))
+            command->key() == key ? command->setKey(0) : command->setAlternateKey(0);
 
     connect(this, &QsciScintilla::marginClicked, this,
         [this](int, int line, Qt::KeyboardModifiers) { setCaret(line, 0); });

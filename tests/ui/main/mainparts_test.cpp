@@ -2,6 +2,7 @@
 // results and the output pane.
 #include "basicmemo.h"
 #include "colourtheme.h"
+#include "navigationhistory.h"
 #include "outputpane.h"
 #include "searchresults.h"
 #include "snippetprompts.h"
@@ -204,6 +205,38 @@ TEST(ColourTheme, DarkColoursStayReadable)
     ColourTheme::apply(TEditorLook::Theme::Light);
     memo.applyTheme();
     EXPECT_EQ(memo.paper(), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NavigationHistory, JumpsAreKeptAndStepsAreNot)
+{
+    TNavigationHistory history;
+    const TNavigationPlace start { "BP", "MAIN", 1 };
+    history.moved({}, start); // nowhere before: nothing kept
+    EXPECT_FALSE(history.canGoBack());
+    history.moved(start, { "BP", "MAIN", 5 }); // a few lines: typing, arrows
+    EXPECT_FALSE(history.canGoBack());
+    history.moved({ "BP", "MAIN", 5 }, { "BP", "MAIN", 80 }); // go to line
+    history.moved({ "BP", "MAIN", 80 }, { "BP", "SUB", 3 }); // another item
+    ASSERT_TRUE(history.canGoBack());
+
+    EXPECT_EQ(history.back({ "BP", "SUB", 3 }), (TNavigationPlace { "BP", "MAIN", 80 }));
+    EXPECT_EQ(history.back({ "BP", "MAIN", 80 }), (TNavigationPlace { "BP", "MAIN", 5 }));
+    EXPECT_FALSE(history.back({ "BP", "MAIN", 5 }).has_value());
+    EXPECT_EQ(history.forward({ "BP", "MAIN", 5 }), (TNavigationPlace { "BP", "MAIN", 80 }));
+    // A new jump forgets the places ahead.
+    history.moved({ "BP", "MAIN", 80 }, { "BP", "OTHER", 1 });
+    EXPECT_FALSE(history.canGoForward());
+
+    for (int i = 0; i < 2 * TNavigationHistory::Limit; ++i)
+        history.moved({ "BP", "A" + QString::number(i), 1 }, { "BP", "B", 1 });
+    int kept = 0;
+    while (history.back({ "BP", "B", 1 }))
+        ++kept;
+    EXPECT_EQ(kept, TNavigationHistory::Limit);
 }
 
 } // namespace

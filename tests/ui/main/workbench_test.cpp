@@ -425,6 +425,30 @@ TEST_F(Workbench, SaveAsTemplateKeepsTheActiveText)
     EXPECT_EQ(text, "PRINT 1\r\nEND");
 }
 
+// Alt+Left and Alt+Right go back and forward through jumps, across windows.
+TEST_F(Workbench, BackAndForwardFollowTheJumps)
+{
+    main->openAtLine("BP", "CUST.REPORT", 2);
+    main->openAtLine("BP", "CUST.REPORT", 30); // go to a line far below
+    main->openAtLine("BP", "HELLO", 3); // another item
+    auto line = [this](const char* item) {
+        auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+        EXPECT_NE(editor, nullptr);
+        EXPECT_EQ(editor ? editor->ItemName() : QString(), QString(item));
+        return editor ? editor->activeMemo()->caretLine() + 1 : 0;
+    };
+    EXPECT_EQ(line("HELLO"), 3);
+    main->commands().run("navigateBack");
+    EXPECT_EQ(line("CUST.REPORT"), 30);
+    main->commands().run("navigateBack");
+    EXPECT_EQ(line("CUST.REPORT"), 2);
+    main->commands().run("navigateForward");
+    EXPECT_EQ(line("CUST.REPORT"), 30);
+    main->commands().run("navigateForward");
+    EXPECT_EQ(line("HELLO"), 3);
+    EXPECT_EQ(main->commands().commandForKey(QKeySequence(Qt::ALT | Qt::Key_Left)), "navigateBack");
+}
+
 TEST_F(Workbench, ShippedProgramTemplateBuildsOnTheDemoAccount)
 {
     QFile file(qEnvironmentVariable("TORVANE_SOURCE_DIR") + "/templates/BASIC/Program.txt");
