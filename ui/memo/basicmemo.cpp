@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -589,4 +590,9 @@ void TBasicMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QsciScintilla::keyPressEvent(event);
+    // Ctrl+End can bring a long line into view, and with it the horizontal
+    // scroll bar, which then covers the last line: once the bar is there,
+    // the caret's line is scrolled into view again.
+    if (event->key() == Qt::Key_End && (mods & Qt::ControlModifier))
+        QTimer::singleShot(0, this, [this] { SendScintilla(SCI_SCROLLCARET); });
 }
