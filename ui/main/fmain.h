@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandrouter.h"
+#include "customsession.h"
 #include "editorlist.h"
 #include "navigationhistory.h"
 #include "programplaces.h"
@@ -87,6 +88,8 @@ public:
     // The connection dialog (TfConnect by default; tests give their own):
     // true with an open session, false when cancelled.
     std::function<bool(std::unique_ptr<TCustomSession>& session)> connectionDialog;
+    // Makes the session of a family for Reconnect after Disconnect (the factory by default).
+    std::function<bool(int family, std::unique_ptr<TCustomSession>& session)> sessionMaker = MakeSession;
 
     TDevManager& manager() const { return *fManager; }
     TLanguageFactory& languages() const { return *fLanguages; }
@@ -199,7 +202,15 @@ private:
     void buildLanguagePanel();
     void buildConnectionIndicator();
     void connectionChanged(bool connected);
-    bool askPassword(QString& password);
+    // The account a connection was to, for Reconnect after Disconnect.
+    struct TLastAccount {
+        int family = -1;
+        QString host, account, user;
+    };
+    bool askPassword(const TLastAccount& account, QString& password);
+    bool reconnectToLastAccount();
+    void closeAccount();
+    TLastAccount fLastAccount;
     void listAutoSavedCopies();
     // The remembered workspace (fmainworkspace.cpp).
     void restoreWindowLayout();

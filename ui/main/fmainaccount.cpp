@@ -19,7 +19,8 @@
 namespace {
 
 // The commands that need no server: they stay enabled while disconnected.
-const QStringList kWithoutServer = { "appMenu", "connectAnother", "exit", "settings", "about", "shortcuts" };
+const QStringList kWithoutServer
+    = { "appMenu", "connectAnother", "reconnect", "exit", "settings", "about", "shortcuts", "commandPalette" };
 
 // Disabled until a window that can use them is active.
 const QStringList kNeedAWindow = { "save", "build", "catalog" };
@@ -50,8 +51,17 @@ bool TFMain::disconnectAccount()
         return true;
     if (!FEditors.canCloseAll())
         return false;
-    // Every window has agreed: each closes now and goes at once, releasing
-    // its lock while the connection is still there.
+    closeAccount();
+    return true;
+}
+
+// Every window has agreed to close: each goes now, releasing its lock while
+// the connection is still there, then the connection goes. The account is
+// remembered so that Reconnect can come back to it.
+void TFMain::closeAccount()
+{
+    if (TCustomSession* session = fManager->Session())
+        fLastAccount = { session->DBType(), session->Host(), session->Account(), session->User() };
     FEditors.sendToAll(acClosing);
     for (IEditWindow* window : QList<IEditWindow*>(FEditors.items())) {
         delete dynamic_cast<QWidget*>(window);
@@ -69,15 +79,22 @@ bool TFMain::disconnectAccount()
     setWindowTitle(ProductCaption());
     fRibbon->setToolTip(ProductCaption());
     enableCommandsForConnection(false);
-    return true;
 }
 
+// The new account is asked for first; the open windows close (after the
+// usual save questions) only once its connection stands, so that a cancelled
+// or failed connection leaves the work as it was.
 bool TFMain::connectToAnotherAccount()
 {
-    if (!disconnectAccount())
-        return false;
     std::unique_ptr<TCustomSession> session;
-    if (!runConnectionDialog(session))
+    if (!runConnectionDialog(session) || !session)
         return false;
+    const bool hadAccount = fManager->Connected() || fManager->Server();
+    if (hadAccount && !FEditors.canCloseAll()) {
+        session->CloseConnection();
+        return false;
+    }
+    if (hadAccount)
+        closeAccount();
     return connectWith(std::move(session));
 }

@@ -31,11 +31,10 @@ void TFMain::connectionChanged(bool connected)
     fIndicator->show();
 }
 
-bool TFMain::askPassword(QString& password)
+bool TFMain::askPassword(const TLastAccount& account, QString& password)
 {
-    TCustomSession* session = fManager->Session();
-    const QString prompt = QStringLiteral("Password of %1 for account %2 on %3")
-                               .arg(session->User(), session->Account(), session->Host());
+    const QString prompt
+        = QStringLiteral("Password of %1 for account %2 on %3").arg(account.user, account.account, account.host);
     password.clear();
     // The real dialogs hide what is typed; a test's interaction answers it.
     if (auto* dialogs = dynamic_cast<TUiInteraction*>(fUi))
@@ -46,9 +45,10 @@ bool TFMain::askPassword(QString& password)
 bool TFMain::reconnect()
 {
     if (!fManager->Connected() || !fManager->Session())
-        return false;
+        return reconnectToLastAccount();
+    TCustomSession* session = fManager->Session();
     QString password;
-    if (!askPassword(password))
+    if (!askPassword({ session->DBType(), session->Host(), session->Account(), session->User() }, password))
         return false;
     const bool ok = fManager->Reconnect(password);
     password.fill(QLatin1Char(' '));
@@ -59,6 +59,29 @@ bool TFMain::reconnect()
     }
     FEditors.sendToAll(acReconnected);
     return true;
+}
+
+// After Disconnect: the account left last, with a new session and the password asked again.
+bool TFMain::reconnectToLastAccount()
+{
+    if (fLastAccount.family == dbNone)
+        return false;
+    QString password;
+    if (!askPassword(fLastAccount, password))
+        return false;
+    std::unique_ptr<TCustomSession> session;
+    QString failure;
+    if (!sessionMaker(fLastAccount.family, session) || !session || !session->CreateSession())
+        failure = session ? session->GetLastError() : QStringLiteral("Cannot create session object");
+    else if (!session->OpenConnection(fLastAccount.host, fLastAccount.account, fLastAccount.user, password, {}))
+        failure = session->GetLastError();
+    password.fill(QLatin1Char(' '));
+    password.clear();
+    if (!failure.isEmpty() || !session) {
+        fUi->showError(QStringLiteral("Could not connect again: ") + failure);
+        return false;
+    }
+    return connectWith(std::move(session));
 }
 
 void TFMain::listAutoSavedCopies()

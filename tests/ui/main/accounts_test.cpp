@@ -189,28 +189,48 @@ TEST_F(AccountsTest, DisconnectClosesEveryWindowAfterTheSavePrompts)
     EXPECT_TRUE(main->commands().action("exit")->isEnabled());
     EXPECT_FALSE(main->commands().action("open")->isEnabled());
     EXPECT_FALSE(main->commands().action("disconnect")->isEnabled());
+
+    // Reconnect comes back to the same account, asking the password again.
+    ASSERT_TRUE(main->commands().action("reconnect")->isEnabled());
+    ui.inputAnswers = { QString(DemoServer::kPassword) };
+    main->commands().run("reconnect");
+    EXPECT_TRUE(main->manager().Connected()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(main->manager().Session()->Account(), "DEMO");
+    EXPECT_TRUE(main->commands().action("open")->isEnabled());
 }
 
-TEST_F(AccountsTest, ConnectToAnotherAccountRunsTheDialogAgain)
+TEST_F(AccountsTest, ConnectToAnotherAccountAsksFirstAndClosesOnlyOnceConnected)
 {
     connectMain();
     main->openForEdit("BP", "HELLO");
+    main->router().doAction(acInsertText, QString("* changed\r\n"));
     int dialogs = 0;
     main->connectionDialog = [&](std::unique_ptr<TCustomSession>& session) {
         ++dialogs;
         if (dialogs == 1)
-            return false; // cancelled: the workbench stays disconnected
+            return false; // cancelled: the work stays as it was
         session = openSession();
         return true;
     };
     EXPECT_TRUE(main->commands().action("connectAnother")->isEnabled());
     main->commands().run("connectAnother");
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(main->editors().count(), 0);
-    EXPECT_FALSE(main->manager().Connected());
+    EXPECT_EQ(main->editors().count(), 1);
+    EXPECT_TRUE(main->manager().Connected());
+    EXPECT_TRUE(ui.questions.isEmpty());
 
+    // Connected, then the save question: Cancel keeps the old account and its window.
+    ui.answers = { IInteraction::Answer::Cancel };
     main->commands().run("connectAnother");
     EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(ui.questions, QStringList { "BP HELLO has been modified. Do you wish to save changes?" });
+    EXPECT_EQ(main->editors().count(), 1);
+    EXPECT_TRUE(main->manager().Connected());
+
+    ui.answers = { IInteraction::Answer::No };
+    main->commands().run("connectAnother");
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(main->editors().count(), 0);
     EXPECT_TRUE(main->manager().Connected()) << ui.messages.join("|").toStdString();
     EXPECT_TRUE(main->windowTitle().startsWith("Torvane 2 - "));
     EXPECT_TRUE(main->commands().action("open")->isEnabled());
