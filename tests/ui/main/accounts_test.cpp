@@ -192,10 +192,17 @@ TEST_F(AccountsTest, DisconnectClosesEveryWindowAfterTheSavePrompts)
 
     // Reconnect comes back to the same account, asking the password again.
     ASSERT_TRUE(main->commands().action("reconnect")->isEnabled());
+    QList<int> families;
+    main->sessionMaker = [&families](int family, std::unique_ptr<TCustomSession>& session) {
+        families << family;
+        session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
+        return true;
+    };
     ui.inputAnswers = { QString(DemoServer::kPassword) };
     main->commands().run("reconnect");
     EXPECT_TRUE(main->manager().Connected()) << ui.messages.join("|").toStdString();
     EXPECT_EQ(main->manager().Session()->Account(), "DEMO");
+    EXPECT_EQ(families, QList<int> { dbOpenQM });
     EXPECT_TRUE(main->commands().action("open")->isEnabled());
 }
 
