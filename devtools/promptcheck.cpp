@@ -112,7 +112,8 @@ bool validatePrompts(const QList<TPromptEntry*>& prompts, const QStringList& con
         }
         const QString answer = controlAnswers.value(i);
         if (prompt.Mandatory && answer.isEmpty()) {
-            ui.showError(captionOf(prompt) + QStringLiteral(" must have a value"));
+            ui.showError(QStringLiteral("Please fill in \"") + captionOf(prompt)
+                + QStringLiteral("\": it cannot be left empty."));
             return false;
         }
         if (!answer.isEmpty() && !promptAnswerFits(prompt.DataType, answer)) {

@@ -121,7 +121,7 @@ TEST_P(PromptCheck, ChecksByDataType)
 }
 
 const CheckCase checkCases[] = {
-    { "MandatoryWholeNumberEmpty", 1, true, "", "QTY must have a value", nullptr },
+    { "MandatoryWholeNumberEmpty", 1, true, "", "Please fill in \"QTY\": it cannot be left empty.", nullptr },
     { "WholeNumberWithLetters", 1, true, "12a", "QTY should be a whole number", nullptr },
     { "WholeNumber", 1, true, "12", nullptr, "12" },
     { "NegativeWholeNumber", 1, false, "-3", nullptr, "-3" },
@@ -138,7 +138,7 @@ const CheckCase checkCases[] = {
     { "MandatoryCheckBoxUnticked", 5, true, "0", nullptr, "0" },
     { "LabelOnlyAnswersEmpty", 6, true, "ignored", nullptr, "" },
     { "FreeTextTakesAnything", 0, false, "anything at all", nullptr, "anything at all" },
-    { "MandatoryFreeTextEmpty", 9, true, "", "QTY must have a value", nullptr },
+    { "MandatoryFreeTextEmpty", 9, true, "", "Please fill in \"QTY\": it cannot be left empty.", nullptr },
 };
 
 // Messages name the field by the label the user sees; the internal name
@@ -152,9 +152,9 @@ TEST(PromptCheckMessages, NameTheCaptionNotTheInternalName)
         const char* message;
     };
     const Row rows[] = {
-        { "Describe this change", 0, "", "Describe this change must have a value" },
+        { "Describe this change", 0, "", "Please fill in \"Describe this change\": it cannot be left empty." },
         { "Quantity:", 1, "x", "Quantity should be a whole number" },
-        { "  ", 0, "", "DESCRIPTION must have a value" },
+        { "  ", 0, "", "Please fill in \"DESCRIPTION\": it cannot be left empty." },
     };
     for (const Row& row : rows) {
         TPromptEntry prompt;
@@ -210,7 +210,7 @@ TEST_F(PromptDialogCheck, StopsAtFirstFailure)
 {
     QStringList values;
     EXPECT_FALSE(validatePrompts(prompts, { "", "", "bad" }, ui, values));
-    EXPECT_EQ(ui.messages, QStringList({ "P1 must have a value" }));
+    EXPECT_EQ(ui.messages, QStringList({ "Please fill in \"P1\": it cannot be left empty." }));
 }
 
 } // namespace
