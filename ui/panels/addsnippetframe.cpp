@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,12 +15,16 @@ TfrAddSnippet::TfrAddSnippet(QWidget* parent)
     cbSection = new QComboBox(this);
     cbSection->setEditable(true);
     cbSection->setInsertPolicy(QComboBox::NoInsert);
+    txtTitle = new QLineEdit(this);
+    txtTitle->setPlaceholderText("shown in the list; the first line when empty");
     txtSnippet = new QPlainTextEdit(this);
     txtSnippet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdAdd = new QPushButton("Add", this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Add to Section : ", this));
     layout->addWidget(cbSection);
+    layout->addWidget(new QLabel("Title : ", this));
+    layout->addWidget(txtTitle);
     layout->addWidget(new QLabel("Snippet Text : ", this));
     layout->addWidget(txtSnippet, 1);
     layout->addWidget(cmdAdd, 0, Qt::AlignRight);
@@ -48,5 +53,8 @@ void TfrAddSnippet::add()
     const QString section = cbSection->currentText();
     if (text.isEmpty() || section.isEmpty() || !OnAdd)
         return;
-    OnAdd(snippetWithCrLf(text), section);
+    const QString title = txtTitle->text().trimmed();
+    txtSnippet->clear();
+    txtTitle->clear();
+    OnAdd(snippetWithCrLf(text), section, title);
 }

@@ -10,6 +10,7 @@
 #include "snippettext.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,14 +68,19 @@ TfSnippets::TfSnippets(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(gSnippets, 1);
 
-    fAddPanel = new QFrame(this, Qt::Popup);
-    fAddPanel->setFrameShape(QFrame::StyledPanel);
+    // A window of its own, not a pop-up: a message shown meanwhile (or any
+    // other dialog) takes the keys while it is up, never this frame.
+    fAddPanel = new QDialog(this, Qt::Tool);
+    fAddPanel->setWindowTitle(QStringLiteral("Add Snippet"));
     frAdd = new TfrAddSnippet(fAddPanel);
     auto* panelLayout = new QVBoxLayout(fAddPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(frAdd);
     fAddPanel->resize(260, 240);
-    frAdd->OnAdd = [this](const QString& text, const QString& section) { addSnippet(text, section); };
+    frAdd->OnAdd = [this](const QString& text, const QString& section, const QString& title) {
+        fAddPanel->hide();
+        addSnippet(text, section, title);
+    };
 
     connect(tbAdd, &QToolButton::clicked, this, &TfSnippets::showAddPanel);
     connect(gSnippets, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row); });
@@ -133,11 +139,11 @@ void TfSnippets::loadSnippets()
     frAdd->setSections(sections);
 }
 
-void TfSnippets::addSnippet(const QString& snippet, const QString& section)
+void TfSnippets::addSnippet(const QString& snippet, const QString& section, const QString& title)
 {
     if (!Manager || snippet.isEmpty() || section.isEmpty())
         return;
-    Manager->Snippets().addSnippet(section, std::make_unique<TSnippet>(QString(), snippet));
+    Manager->Snippets().addSnippet(section, std::make_unique<TSnippet>(title, snippet));
     const QString file = Manager->Settings().SnippetFileToWrite();
     // The snippet stays in the store either way; a failed save is told so
     // that the user does not count on it after a restart.
@@ -179,5 +185,6 @@ void TfSnippets::showAddPanel()
 {
     fAddPanel->show();
     ScreenFit::moveInside(fAddPanel, tbAdd->mapToGlobal(QPoint(0, tbAdd->height())));
+    fAddPanel->activateWindow();
     frAdd->snippetBox()->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "editwindow.h"
 #include "pinnedform.h"
 
+class QDialog;
 class QFrame;
 class QTableWidget;
 class QToolButton;
@@ -29,7 +30,7 @@ public:
     void loadSnippets();
     // Adds a snippet to the store under the section (created when new),
     // saves the store to the SnippetFile setting and reloads the grid.
-    void addSnippet(const QString& snippet, const QString& section);
+    void addSnippet(const QString& snippet, const QString& section, const QString& title = QString());
 
     // Row behaviour (also what the mouse does).
     bool isSectionRow(int row) const;
@@ -41,7 +42,7 @@ public:
     QTableWidget* grid() const { return gSnippets; }
     QToolButton* addButton() const { return tbAdd; }
     TfrAddSnippet* addFrame() const { return frAdd; }
-    QFrame* addPanel() const { return fAddPanel; }
+    QDialog* addPanel() const { return fAddPanel; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +53,6 @@ private:
 
     QTableWidget* gSnippets = nullptr;
     QToolButton* tbAdd = nullptr;
-    QFrame* fAddPanel = nullptr;
+    QDialog* fAddPanel = nullptr;
     TfrAddSnippet* frAdd = nullptr;
 };

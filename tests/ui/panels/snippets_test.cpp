@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -76,18 +77,21 @@ TEST_F(SnippetsPanelTest, AddingToANewSectionCreatesItEverywhereAndSavesTheStore
 {
     panel.showAddPanel();
     panel.addFrame()->sectionBox()->setEditText("JCL");
+    panel.addFrame()->titleBox()->setText("Two lines");
     panel.addFrame()->snippetBox()->setPlainText("LINE 1\nLINE 2");
     panel.addFrame()->addButton()->click();
 
     const QList<TSnippet*> added = account.manager().Snippets().snippetsOf("JCL");
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0]->content(), "LINE 1\r\nLINE 2");
+    EXPECT_EQ(added[0]->title(), "Two lines");
     EXPECT_TRUE(panel.addFrame()->sections().contains("JCL"));
     EXPECT_TRUE(gridRows(panel).contains("JCL"));
-    // The drop-down stays open and keeps what was typed.
-    EXPECT_TRUE(panel.addPanel()->isVisible());
+    // Added: the window closes, emptied for the next one but for its section.
+    EXPECT_FALSE(panel.addPanel()->isVisible());
     EXPECT_EQ(panel.addFrame()->sectionBox()->currentText(), "JCL");
-    EXPECT_EQ(panel.addFrame()->snippetBox()->toPlainText(), "LINE 1\nLINE 2");
+    EXPECT_EQ(panel.addFrame()->snippetBox()->toPlainText(), "");
+    EXPECT_EQ(panel.addFrame()->titleBox()->text(), "");
 
     TSnippets reread;
     ASSERT_TRUE(reread.load(account.manager().Settings().SnippetFile));
