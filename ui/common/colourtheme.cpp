@@ -97,7 +97,8 @@ QColor text(const QColor& lightText, const QColor& lightPage)
         return lightText;
     const QColor shownPage = page(lightPage.isValid() ? lightPage : QColor(Qt::white));
     // Dark text turns light: black gives a soft white, a deep blue a clear one.
-    double lightness = std::max(lightText.toHsl().lightnessF(), 0.85 - lightText.toHsl().lightnessF() * 0.5);
+    const double given = lightText.toHsl().lightnessF();
+    double lightness = std::max(given, 0.85 - given * 0.5);
     QColor shown = withLightness(lightText, lightness);
     while (contrast(shown, shownPage) < 4.5 && lightness < 1.0) {
         lightness += 0.05;

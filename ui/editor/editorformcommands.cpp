@@ -8,6 +8,7 @@
 #include "customlanguage.h"
 #include "definitionjump.h"
 #include "dynarray.h"
+#include "editoraids.h"
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
