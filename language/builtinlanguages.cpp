@@ -4,6 +4,7 @@
 #include "languagefactory.h"
 #include "sourcetokens.h"
 
+#include <QDir>
 #include <QtGlobal>
 
 // Resources of a static library are brought in by name, outside any namespace.
@@ -30,7 +31,9 @@ namespace {
         Loaded()
         {
             initBuiltinSyntax();
-            factory.load(QStringLiteral(":/torvane/syntax"));
+            const QDir folder(QStringLiteral(":/torvane/syntax"));
+            for (const QString& name : folder.entryList({ QStringLiteral("*.txt") }, QDir::Files))
+                factory.loadFile(folder.filePath(name));
             // The lexers build their look-up index on first use: done here,
             // once, so that later use only reads.
             QStringList all;

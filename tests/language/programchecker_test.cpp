@@ -1,6 +1,7 @@
 // The checker on small items (each rule, and the traps a word scan falls
 // into), and on every program of the demo account, the templates and the
 // checker's own fixtures, which the compiler accepts: no error may show there.
+#include "builtinlanguages.h"
 #include "folderitems.h"
 #include "programchecker.h"
 #include "shippedlanguages.h"
@@ -239,6 +240,17 @@ TEST_F(CompilingItems, TheBrokenDemoProgramShowsEachFault)
         QStringList({ "3: error: FOR I without NEXT", "5: error: Unterminated string",
             "7: error: Label MISSING.LABEL not found",
             "8: error: Include item NO.SUCH.ITEM not found in file INCLUDES" }));
+}
+
+TEST(BuiltinLanguages, HoldEveryShippedDefinition)
+{
+    const QStringList names = builtinlanguages::names();
+    for (const char* name : { "OpenQM Basic", "UniVerse Basic", "UniData Basic", "D3 Basic" })
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " in " << names.join(", ").toStdString();
+    const TCustomLanguage* basic = builtinlanguages::byName(builtinlanguages::defaultBasic());
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(described(TProgramChecker(*basic).check({ "GOSUB X" })),
+        QStringList({ "1: error: Label X not found" }));
 }
 
 TEST(FolderItems, ReadLinesAtFieldMarksAndLineEnds)
