@@ -4,9 +4,13 @@ namespace {
 
 using L1 = QLatin1String;
 
-bool isName(const TSourceToken& token)
+bool isName(const TSourceToken& token) { return token.isCode() && token.style == L1("Name"); }
+
+// A keyword of the definition (a statement, function ...), not a name,
+// number or operator: the only tokens the word lists below can hold.
+bool isKeyword(const TSourceToken& token)
 {
-    return token.isCode() && token.style.compare(L1("Name"), Qt::CaseInsensitive) == 0;
+    return token.isCode() && !token.text.isEmpty() && token.text[0].isLetter() && !isName(token);
 }
 
 // Words that end one clause of a statement and start the next: what follows
@@ -28,7 +32,7 @@ bool onlyReads(const TSourceToken& first)
         "WRITEU", "WRITEV", "WRITEVU", "MATWRITE", "MATWRITEU", "WRITESEQ", "WRITESEQF", "WRITEBLK", "WRITET",
         "DELETE", "DELETEU", "RELEASE", "CLOSE", "CLOSESEQ", "STOP", "STOPE", "STOPM", "ABORT", "ABORTE",
         "ABORTM", "DATA", "HEADING", "FOOTING", "SLEEP", "PRINTERR" };
-    return first.isCode() && !isName(first) && words.contains(first.text.toUpper());
+    return isKeyword(first) && words.contains(first.text.toUpper());
 }
 
 // A word inside a reading statement that makes names in it assigned after
@@ -39,7 +43,7 @@ bool assignsInside(const TSourceToken& token)
         = { "REMOVE", "LOCATE", "INPUT", "FIND", "FINDSTR", "SETTING", "CAPTURING", "RETURNING", "GETLIST",
               "GET", "OPEN", "OPENSEQ", "OPENPATH", "SELECT", "SELECTE", "SELECTN", "SELECTV", "SELECTINDEX",
               "MATPARSE", "MATBUILD", "CONVERT", "CALL", "EXECUTE", "PERFORM" };
-    if (!token.isCode() || isName(token))
+    if (!isKeyword(token))
         return false;
     const QString upper = token.text.toUpper();
     return upper.startsWith(L1("READ")) || upper.startsWith(L1("MATREAD")) || words.contains(upper);
@@ -90,7 +94,7 @@ TVariableUse::Mode TVariableUse::clause(
         // X(3) += 1) and reads the rest; one that starts with another word
         // reads or assigns by that word.
         if (isName(*first))
-            fAssigned.insert(first->text.toUpper());
+            fAssigned.insert(first->text);
         mode = isName(*first) || onlyReads(*first) ? Mode::Reading : Mode::Assigning;
         ++first;
     }
@@ -101,27 +105,35 @@ TVariableUse::Mode TVariableUse::clause(
         if (!isName(*at))
             continue;
         if (mode == Mode::Assigning)
-            fAssigned.insert(at->text.toUpper());
+            fAssigned.insert(at->text);
         else if (own && !(at + 1 != end && (at + 1)->text == L1("(")))
             read(*at, line);
     }
     return mode;
 }
 
+// Names are kept as written (one upper-casing per distinct name, not per use).
 void TVariableUse::read(const TSourceToken& token, int line)
 {
-    const QString key = token.text.toUpper();
-    if (fFirstRead.contains(key))
+    if (fFirstRead.contains(token.text))
         return;
-    fFirstRead.insert(key, { token.text, line, token.column });
-    fReadOrder.append(key);
+    fFirstRead.insert(token.text, { token.text, line, token.column });
+    fReadOrder.append(token.text);
 }
 
 QList<TVariableUse::Use> TVariableUse::unassigned() const
 {
+    QSet<QString> assigned;
+    for (const QString& name : fAssigned)
+        assigned.insert(name.toUpper());
     QList<Use> found;
-    for (const QString& key : fReadOrder)
-        if (!fAssigned.contains(key))
-            found.append(fFirstRead.value(key));
+    QSet<QString> reported;
+    for (const QString& name : fReadOrder) {
+        const QString key = name.toUpper();
+        if (!assigned.contains(key) && !reported.contains(key)) {
+            reported.insert(key);
+            found.append(fFirstRead.value(name));
+        }
+    }
     return found;
 }

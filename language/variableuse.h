@@ -34,8 +34,8 @@ private:
     // goes on from treats its names.
     enum class Mode { Fresh, Reading, Assigning };
 
-    QSet<QString> fAssigned;
-    QHash<QString, Use> fFirstRead;
+    QSet<QString> fAssigned; // as written
+    QHash<QString, Use> fFirstRead; // by the name as written
     QList<QString> fReadOrder;
 
     Mode clause(const TSourceToken* first, const TSourceToken* end, int line, bool own, Mode goesOn);

@@ -8,6 +8,7 @@
 #include "customlanguage.h"
 #include "definitionjump.h"
 #include "dynarray.h"
+#include "editoraids.h"
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
@@ -362,6 +363,7 @@ void TfEditorForm::showCompileMessages(const QString& listing) { showCompileMess
 void TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
 {
     fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, fMemo->lineCount()));
+    fAids->showProblemsAgain();
 }
 
 // --- Search

@@ -7,6 +7,8 @@
 #include "developerserver.h"
 #include "devmanager.h"
 #include "droppanels.h"
+#include "editoraids.h"
+#include "editorform.h"
 #include "editorguard.h"
 #include "editwindow.h"
 #include "findinfo.h"
@@ -16,6 +18,7 @@
 #include "paneldock.h"
 #include "parser.h"
 #include "pinnedform.h"
+#include "problemslist.h"
 #include "productversion.h"
 #include "ribbon.h"
 #include "screenfit.h"
@@ -145,6 +148,10 @@ void TFMain::buildLayout()
     fDock->tabBase()->setTabVisible(1, false);
     connect(
         fResults, &TSearchResults::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
+    fProblems = new TProblemsList(this);
+    fDock->tabBase()->addTab(fProblems, "Problems");
+    connect(
+        fProblems, &TProblemsList::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
     resizeDocks({ fDock->dockOf(fDock->tabBase()) }, { 160 }, Qt::Vertical);
 }
 
@@ -200,6 +207,13 @@ void TFMain::activateEditor(IEditWindow* window)
 {
     fRouter.setActiveEditor(window);
     refreshButtons();
+    showProblemsOf(window);
+}
+
+void TFMain::showProblemsOf(IEditWindow* window)
+{
+    const auto* form = dynamic_cast<TfEditorForm*>(window);
+    fProblems->showProblems(form ? form->aids()->problems() : TCheckProblems());
 }
 
 void TFMain::refreshButtons()

@@ -3,7 +3,9 @@
 #include "fmain.h"
 
 #include "devmanager.h"
+#include "editoraids.h"
 #include "editorform.h"
+#include "problemslist.h"
 #include "settings.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
@@ -24,6 +26,10 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->setOpenedForUpdate(request.openedForUpdate);
     form->setModified(false);
     form->OnOutput = [this](QObject*, const QString& text) { fManager->OutputText(text); };
+    connect(form->aids(), &TEditorAids::problemsChanged, this, [this, form](const TCheckProblems& problems) {
+        if (fRouter.activeEditor() == static_cast<IEditWindow*>(form))
+            fProblems->showProblems(problems);
+    });
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
