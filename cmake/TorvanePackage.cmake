@@ -10,7 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Torvane connects to one account on a UniVerse, UniData, D3 or OpenQM server and edits,
 builds and catalogs its programs, dictionaries and data records. The package also holds
 torvane-devserver, a development server speaking the OpenQM client protocol, with a demo
-account, and the client library libtorvane-qmclient.so.")
+account, torvane-lint, which checks BASIC items in folders or on a server from the command
+line, and the client library libtorvane-qmclient.so.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

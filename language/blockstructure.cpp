@@ -64,6 +64,8 @@ void TBlockStructure::scanStatement(
         open(Case, spanOf(first[0], first[1], line));
         return;
     }
+    if (first->isWord(L1("CASE")) && !isOpen(Case))
+        fStrays.push_back({ Case, spanOf(*first, *first, line) });
     const bool endsBlock = first->isWord(L1("END"));
     if (endsBlock)
         close(Conditional, spanOf(*first, *first, line), lowest);
@@ -100,6 +102,15 @@ void TBlockStructure::close(Kind kind, const Span& closer, size_t& lowest)
         lowest = std::min(lowest, fOpen.size());
         return;
     }
+    fStrays.push_back({ kind, closer });
+}
+
+bool TBlockStructure::isOpen(Kind kind) const
+{
+    for (size_t index : fOpen)
+        if (fBlocks[index].kind == kind)
+            return true;
+    return false;
 }
 
 bool TBlockStructure::partnerAt(int line, int column, Span& self, Span& partner) const

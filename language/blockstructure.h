@@ -10,8 +10,9 @@
 // IF ... THEN / ELSE (and any statement ending in THEN, ELSE, LOCKED or
 // ON ERROR) up to its END, FOR ... NEXT, LOOP ... REPEAT and BEGIN CASE ...
 // END CASE. Strings and comments never count. A closer without an open block
-// of its kind is left alone; a closer that skips unclosed blocks closes them
-// too. Gives each block keyword its partner and each line its fold level.
+// of its kind is left alone (and noted as a stray, as is a CASE with no
+// BEGIN CASE open); a closer that skips unclosed blocks closes them too.
+// Gives each block keyword its partner and each line its fold level.
 class TBlockStructure {
 public:
     enum Kind { Conditional, ForNext, Loop, Case };
@@ -35,6 +36,11 @@ public:
         int level = 0;
         bool header = false;
     };
+    // A closer with no open block of its kind, or a CASE outside BEGIN CASE.
+    struct Stray {
+        Kind kind;
+        Span word;
+    };
 
     TBlockStructure() = default;
     TBlockStructure(const TSourceTokens& tokens, const QStringList& lines);
@@ -42,6 +48,7 @@ public:
 
     const std::vector<Block>& blocks() const { return fBlocks; }
     const std::vector<LineFold>& folds() const { return fFolds; }
+    const std::vector<Stray>& strays() const { return fStrays; }
 
     // The keyword under the caret and its partner; false when the caret is on
     // no block keyword, or on one whose block has no closer.
@@ -56,10 +63,12 @@ public:
 private:
     std::vector<Block> fBlocks;
     std::vector<LineFold> fFolds;
+    std::vector<Stray> fStrays;
     std::vector<size_t> fOpen; // indexes of the blocks not closed yet
 
     void scanLine(const TLineTokens& tokens, int line);
     void scanStatement(const TSourceToken* first, const TSourceToken* end, int line, size_t& lowest);
     void open(Kind kind, const Span& opener);
     void close(Kind kind, const Span& closer, size_t& lowest);
+    bool isOpen(Kind kind) const;
 };

@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 
-
 namespace {
 
 std::unique_ptr<TCustomLanguage> makeLanguage(const QString& family, TEditorFamily& kind)
@@ -22,18 +21,24 @@ std::unique_ptr<TCustomLanguage> makeLanguage(const QString& family, TEditorFami
         const char* name;
         TEditorFamily kind;
     };
-    static const Row rows[] = {{"BASIC", elBasic}, {"PROC", elPROC}, {"PARAGRAPH", elParagraph},
-        {"PELLORY", elPellory}, {"INSTALLER", elInstaller}, {"WEB", elWeb}, {"XML", elXML}, {"PASCAL", elPascal}};
+    static const Row rows[]
+        = { { "BASIC", elBasic }, { "PROC", elPROC }, { "PARAGRAPH", elParagraph }, { "PELLORY", elPellory },
+              { "INSTALLER", elInstaller }, { "WEB", elWeb }, { "XML", elXML }, { "PASCAL", elPascal } };
     kind = elNone;
     for (const Row& row : rows)
         if (family == QLatin1String(row.name))
             kind = row.kind;
     switch (kind) {
-    case elBasic: return std::make_unique<TBasicLanguage>();
-    case elPROC: return std::make_unique<TPROCLanguage>();
-    case elParagraph: return std::make_unique<TParaLanguage>();
-    case elPellory: return std::make_unique<TPELLORYLanguage>();
-    default: return std::make_unique<TCustomLanguage>();
+    case elBasic:
+        return std::make_unique<TBasicLanguage>();
+    case elPROC:
+        return std::make_unique<TPROCLanguage>();
+    case elParagraph:
+        return std::make_unique<TParaLanguage>();
+    case elPellory:
+        return std::make_unique<TPELLORYLanguage>();
+    default:
+        return std::make_unique<TCustomLanguage>();
     }
 }
 
@@ -55,7 +60,7 @@ int indentNumber(const QString& value)
     return number;
 }
 
-}  // namespace
+} // namespace
 
 TLanguageFactory::TLanguageFactory(IInteraction& interaction)
     : fInteraction(interaction)
@@ -70,14 +75,18 @@ bool TLanguageFactory::load(const QString& path)
     if (!ListFiles(path, QStringLiteral("*.txt"), names))
         return false;
     bool loadedAll = true;
-    for (const QString& name : names) {
-        QString problem;
-        if (!loadLanguageFile(JoinPath(path, name), problem)) {
-            fInteraction.showError(problem);
-            loadedAll = false;
-        }
-    }
+    for (const QString& name : names)
+        loadedAll = loadFile(JoinPath(path, name)) && loadedAll;
     return loadedAll;
+}
+
+bool TLanguageFactory::loadFile(const QString& fileName)
+{
+    QString problem;
+    if (loadLanguageFile(fileName, problem))
+        return true;
+    fInteraction.showError(problem);
+    return false;
 }
 
 bool TLanguageFactory::loadLanguageFile(const QString& fileName, QString& problem)
@@ -123,7 +132,8 @@ void TLanguageFactory::registerLanguage(const QString& fullPath, std::unique_ptr
         language->setDefaultCatalog(info.value(QStringLiteral("PUBLISH")));
     if (info.contains(QStringLiteral("INDENT")) && indentNumber(info.value(QStringLiteral("INDENT"))) > 0)
         language->setIndentWidth(indentNumber(info.value(QStringLiteral("INDENT"))));
-    if (info.contains(QStringLiteral("FIRSTINDENT")) && indentNumber(info.value(QStringLiteral("FIRSTINDENT"))) > 0)
+    if (info.contains(QStringLiteral("FIRSTINDENT"))
+        && indentNumber(info.value(QStringLiteral("FIRSTINDENT"))) > 0)
         language->setFirstIndent(indentNumber(info.value(QStringLiteral("FIRSTINDENT"))));
     language->setParser(std::move(parser));
     FLanguages.try_emplace(language->LanguageName(), std::move(language));

@@ -26,6 +26,9 @@ public:
 
     // False when the folder cannot be read or a file was skipped.
     bool load(const QString& path);
+    // Loads one definition file (also one built in as a resource); false
+    // when it was skipped.
+    bool loadFile(const QString& fileName);
     // The language registered under exactly that name, or null.
     TCustomLanguage* languageByName(const QString& languageName) const;
     void languageNames(QStringList& list) const;

@@ -27,6 +27,9 @@ TTokenKind kindOf(const TParserStyle& style)
 TSourceTokens::TSourceTokens(const TCustomLanguage& language)
     : fParser(language.Parser())
 {
+    if (fParser)
+        for (int type = 0; type < fParser->styleCount(); ++type)
+            fKinds.push_back(kindOf(fParser->StyleAt(type)));
 }
 
 TLineTokens TSourceTokens::line(const QString& text) const
@@ -34,14 +37,18 @@ TLineTokens TSourceTokens::line(const QString& text) const
     TLineTokens tokens;
     if (!fParser)
         return tokens;
+    tokens.reserve(16);
     TLexState state;
     state.setText(text);
     int type = 0;
     QString value;
     const TParserStyle* style = nullptr;
     while (fParser->NextToken(type, value, style, state)) {
-        if (type != -1)
-            tokens.append({ state.Ptr - int(value.size()), value, kindOf(*style), style->Description });
+        if (type == -1)
+            continue;
+        const TTokenKind kind
+            = type >= 0 && size_t(type) < fKinds.size() ? fKinds[size_t(type)] : kindOf(*style);
+        tokens.append({ state.Ptr - int(value.size()), value, kind, style->Description });
     }
     return tokens;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TCustomLanguage;
 class TParser;
 
@@ -22,7 +24,10 @@ struct TSourceToken {
     int end() const { return column + int(text.size()); }
     bool isCode() const { return kind == TTokenKind::Code; }
     // A code token that is this word (ASCII, any case).
-    bool isWord(QLatin1String word) const { return isCode() && text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isWord(QLatin1String word) const
+    {
+        return isCode() && text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
 };
 using TLineTokens = QList<TSourceToken>;
 
@@ -51,4 +56,5 @@ public:
 
 private:
     const TParser* fParser;
+    std::vector<TTokenKind> fKinds; // by token type, read from the styles once
 };

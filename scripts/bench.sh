@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised and prints the figures the speed goals are
 # stated in: the lexer against a plain walk over the same characters, the
-# formatter against the lexer, READ / WRITE round trips of the development
+# formatter against the lexer, the checker, the editor's aids and
+# torvane-lint against the lexer, READ / WRITE round trips of the development
 # server against a bare loopback echo, and the server's queries over a file
 # of 100,000 items against a bare listing and a bare read of its folder,
 # with the memory its item cache takes for that file; then, from a second
@@ -19,7 +20,7 @@ cd "$(dirname "$0")/.."
 repetitions=${1:-5}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target bench_lexer bench_qmclient bench_devserver_query >/dev/null
+cmake --build "$build" --target bench_lexer bench_checker bench_qmclient bench_devserver_query >/dev/null
 
 # Prints "name fastest-real-time unit" for every benchmark of one program.
 fastest() {
@@ -37,6 +38,22 @@ echo "$lexer" | awk '{ t[$1] = $2 }
   END {
     printf "lexer / baseline:    %.2fx (goal: at most 8x)\n", t["BM_Lexer"] / t["BM_Baseline"]
     printf "formatter / lexer:   %.2fx (goal: at most 1x)\n", t["BM_Formatter"] / t["BM_Lexer"]
+  }'
+
+# The checker and the editor's aids after an edit, and torvane-lint over a
+# folder of 500 items, against the lexer's own pass over the same lines.
+checker=$(fastest "$build/benchmarks/language/bench_checker" --benchmark_min_time=0.2)
+echo "$checker" | sort
+echo "$checker" | awk '{ t[$1] = $2 }
+  END {
+    split("5000 20000 100000", sizes, " ")
+    for (i = 1; i <= 3; i++) {
+      n = sizes[i]; lexer = t["BM_LexerPass/" n]
+      printf "%6d lines: tokens / lexer %.2fx, checker / lexer %.2fx, aids / lexer %.2fx (goal: at most 3x); aids %.1f ms\n",
+        n, t["BM_SourceTokens/" n] / lexer, t["BM_Checker/" n] / lexer, t["BM_EditorAids/" n] / lexer, t["BM_EditorAids/" n]
+    }
+    printf "torvane-lint, 500 items / 200,000 lines: %.2fx the lexer (goal: at most 2x), %.0f ms\n",
+      t["BM_LintFolder"] / t["BM_LintLexerPass"], t["BM_LintFolder"]
   }'
 
 server=$(fastest "$build/benchmarks/qmclient/bench_qmclient")

@@ -43,7 +43,7 @@ done
 
 files="$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|')"
 for path in \
-  /usr/bin/torvane /usr/bin/torvane-devserver \
+  /usr/bin/torvane /usr/bin/torvane-devserver /usr/bin/torvane-lint \
   /usr/share/torvane/syntax/Basic.txt /usr/share/torvane/templates/BASIC/ \
   /usr/share/torvane/snippets.xml /usr/share/torvane/help/statements.txt \
   /usr/share/torvane/demo/prepare.sh /usr/share/torvane/demo/accounts/DEMO/ \

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/packages.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target torvane torvane-devserver torvane-qmclient
+cmake --build "$build" --target torvane torvane-devserver torvane-lint torvane-qmclient
 rm -f "$build"/torvane_*.deb
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; exit 1; }
 deb="$(ls "$build"/torvane_*.deb)"

@@ -14,11 +14,13 @@ struct BasicDiagnostic {
     QString message;
 };
 
-// Structural check of a BASIC program, as far as it can go without a
-// compiler: blocks that do not close (IF/THEN ... END, FOR ... NEXT,
-// LOOP ... REPEAT, BEGIN CASE ... END CASE), closings without an opening,
-// unterminated strings, GOTO / GOSUB to labels the program does not have,
-// and $INCLUDE / INCLUDE / $INSERT of items that do not exist.
+// The check of a BASIC program, as far as it can go without a compiler: the
+// editor's checker with the built-in OpenQM definition, so that a build here
+// and the problems shown while typing agree. Its errors are the faults:
+// blocks that do not close (IF/THEN ... END, FOR ... NEXT, LOOP ... REPEAT,
+// BEGIN CASE ... END CASE), closings without an opening, unterminated
+// strings, GOTO / GOSUB to labels the program does not have, and
+// $INCLUDE / INCLUDE / $INSERT of items that do not exist.
 class BasicChecker {
 public:
     // (file, item) -> whether the included item exists.

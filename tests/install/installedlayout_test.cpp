@@ -82,6 +82,7 @@ TEST_F(InstalledLayout, PutsEveryPartInPlace)
     const QStringList files {
         "bin/torvane",
         "bin/torvane-devserver",
+        "bin/torvane-lint",
         QStringLiteral(TORVANE_LIBDIR) + "/libtorvane-qmclient.so",
         "share/torvane/syntax/Basic.txt",
         "share/torvane/templates/BASIC",
@@ -95,7 +96,8 @@ TEST_F(InstalledLayout, PutsEveryPartInPlace)
     };
     for (const QString& file : files)
         EXPECT_TRUE(QFileInfo::exists(installed(file))) << qPrintable(file);
-    for (const char* program : { "bin/torvane", "bin/torvane-devserver", "share/torvane/demo/prepare.sh" })
+    for (const char* program :
+        { "bin/torvane", "bin/torvane-devserver", "bin/torvane-lint", "share/torvane/demo/prepare.sh" })
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program;
 }
 

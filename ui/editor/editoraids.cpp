@@ -5,25 +5,27 @@
 #include "basicmemo.h"
 #include "blockfolding.h"
 #include "blockmatcher.h"
-#include "outline.h"
 #include "outlinebox.h"
+#include "problemmarks.h"
 #include "sourcetokens.h"
+
+#include <QMutex>
 
 namespace {
 
 // How long the text must rest before it is read again.
 constexpr int PauseMs = 200;
-
-QStringList memoLines(const TBasicMemo& memo)
-{
-    QStringList lines;
-    lines.reserve(memo.lineCount());
-    for (int i = 0; i < memo.lineCount(); ++i)
-        lines << memo.lineText(i);
-    return lines;
-}
+// Items read for the checker are read again after this long.
+constexpr qint64 ReadItemsLifeMs = 30000;
 
 } // namespace
+
+// Where a worker leaves its result: the aids while they live. The worker
+// posts under the lock; the aids close the box under the lock as they go.
+struct TEditorAids::Mailbox {
+    QMutex lock;
+    TEditorAids* aids = nullptr;
+};
 
 TEditorAids::TEditorAids(
     TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, TDefinitionActions actions, QObject* parent)
@@ -31,19 +33,25 @@ TEditorAids::TEditorAids(
     , fUpper(upper)
     , fLower(lower)
     , fActiveMemo(std::move(activeMemo))
+    , fActions(actions)
     , fOutlineBox(new TOutlineBox)
+    , fMailbox(std::make_shared<Mailbox>())
 {
+    fMailbox->aids = this;
+    fWorker.setMaxThreadCount(1);
     const auto language = [this] { return fLanguage; };
     fJump = new TDefinitionJump(language, std::move(actions), this);
     fUpperMatcher = new TBlockMatcher(fUpper, fStructure, this);
     fLowerMatcher = new TBlockMatcher(fLower, fStructure, this);
+    fProblems = new TProblemMarks({ &fUpper, &fLower }, this);
     fPause.setSingleShot(true);
     fPause.setInterval(PauseMs);
-    connect(&fPause, &QTimer::timeout, this, &TEditorAids::refreshNow);
+    connect(&fPause, &QTimer::timeout, this, &TEditorAids::startAnalysis);
     for (TBasicMemo* memo : { &fUpper, &fLower }) {
         new TAutoIndenter(*memo, language, this);
         fJump->watch(*memo);
         connect(memo, &QsciScintilla::textChanged, this, [this] {
+            ++fGeneration;
             if (fLanguage)
                 fPause.start();
         });
@@ -57,11 +65,19 @@ TEditorAids::TEditorAids(
         memo->setFocus();
     });
     fOutlineBox->hide();
+    fReadAge.start();
 }
 
-// The outline box belongs to the window's layout once placed there.
+// The outline box belongs to the window's layout once placed there. A
+// running analysis finishes first: it reads the language.
 TEditorAids::~TEditorAids()
 {
+    {
+        QMutexLocker closing(&fMailbox->lock);
+        fMailbox->aids = nullptr;
+    }
+    fWorker.clear();
+    fWorker.waitForDone();
     if (fOutlineBox && !fOutlineBox->parent())
         delete fOutlineBox.data();
 }
@@ -69,6 +85,9 @@ TEditorAids::~TEditorAids()
 void TEditorAids::setLanguage(const TCustomLanguage* language)
 {
     fLanguage = dynamic_cast<const TBasicLanguage*>(language) ? language : nullptr;
+    // The lexer builds its index on first use: here, before a worker reads it.
+    if (fLanguage)
+        TSourceTokens(*fLanguage).line(QStringLiteral("X = 1"));
     fOutlineBox->setVisible(fLanguage != nullptr);
     blockfolding::enable(fUpper, fLanguage != nullptr);
     blockfolding::enable(fLower, fLanguage != nullptr);
@@ -90,22 +109,99 @@ bool TEditorAids::goToBlockEdge(bool start)
     return true;
 }
 
+QString TEditorAids::ownFile() const { return fActions.ownFile ? fActions.ownFile() : QString(); }
+
 void TEditorAids::refreshNow()
 {
     fPause.stop();
-    if (fLanguage && fUpper.lineCount() <= MaxLines) {
-        // The text is cut into tokens once for both.
-        const QList<TLineTokens> lines = TSourceTokens(*fLanguage).lines(memoLines(fUpper));
-        fStructure = TBlockStructure(lines);
-        fOutlineBox->setOutline(TOutline(lines));
-    } else {
-        fStructure = TBlockStructure();
-        fOutlineBox->setOutline(TOutline());
+    ++fGeneration;
+    if (!fLanguage) {
+        apply(TSourceAnalysis());
+        return;
     }
+    const TSourceAnalysis analysis = analyseSource(*fLanguage, splitLines(fUpper.text()), ownFile(), fRead);
+    apply(analysis);
+    if (readWanted(analysis.wanted))
+        fPause.start();
+}
+
+// Copies the text and reads it on the worker; the result comes back through
+// the mailbox and counts only if the text has not changed since.
+void TEditorAids::startAnalysis()
+{
+    if (!fLanguage)
+        return;
+    if (fReadAge.elapsed() > ReadItemsLifeMs) {
+        fRead = TReadItems();
+        fReadAge.restart();
+    }
+    fWorker.clear(); // an analysis not yet started is out of date
+    const quint64 generation = fGeneration;
+    fWorker.start([language = fLanguage, text = fUpper.text(), file = ownFile(), read = fRead,
+                      mailbox = fMailbox, generation] {
+        auto analysis
+            = std::make_shared<TSourceAnalysis>(analyseSource(*language, splitLines(text), file, read));
+        QMutexLocker posting(&mailbox->lock);
+        if (!mailbox->aids)
+            return;
+        TEditorAids* aids = mailbox->aids;
+        QMetaObject::invokeMethod(
+            aids,
+            [aids, analysis, generation] {
+                if (generation != aids->fGeneration)
+                    return;
+                aids->apply(*analysis);
+                if (aids->readWanted(analysis->wanted))
+                    aids->startAnalysis();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TEditorAids::apply(const TSourceAnalysis& analysis)
+{
+    fStructure = analysis.structure;
+    fOutlineBox->setOutline(analysis.outline);
     blockfolding::apply(fUpper, fStructure);
     fUpperMatcher->refresh();
     fLowerMatcher->refresh();
+    fProblems->show(analysis.problems);
+    emit problemsChanged(analysis.problems);
 }
+
+bool TEditorAids::readWanted(const QList<std::pair<QString, QString>>& wanted)
+{
+    if (!fActions.readItem)
+        return false;
+    bool readAny = false;
+    for (const auto& [file, item] : wanted) {
+        const QString key = TReadItems::key(file, item);
+        if (fRead.found.contains(key) || fRead.missing.contains(key))
+            continue;
+        QStringList lines;
+        if (fActions.readItem(file, item, lines))
+            fRead.found.insert(key, lines);
+        else
+            fRead.missing.insert(key);
+        readAny = true;
+    }
+    return readAny;
+}
+
+const TCheckProblems& TEditorAids::problems() const { return fProblems->problems(); }
+
+bool TEditorAids::goToProblem(bool forward)
+{
+    TBasicMemo* memo = fActiveMemo();
+    const int line = fProblems->nextLine(memo->CurY(), forward);
+    if (line < 0)
+        return false;
+    memo->setCaret(line, 0);
+    memo->ensureLineVisible(line);
+    return true;
+}
+
+void TEditorAids::showProblemsAgain() { fProblems->showAgain(); }
 
 void TEditorAids::caretMoved(TBasicMemo& memo, int line)
 {

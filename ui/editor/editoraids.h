@@ -1,32 +1,37 @@
 #pragma once
 
 #include "blockstructure.h"
+#include "checkproblem.h"
 #include "definitionjump.h"
 #include "outlinebox.h"
+#include "sourceanalysis.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class TAutoIndenter;
 class TBasicMemo;
 class TBlockMatcher;
 class TCustomLanguage;
+class TProblemMarks;
 
 // The BASIC aids of a source window's two controls over one text: auto-indent,
-// go to definition, the outline drop-down, block matching and folding. They
-// are on while the window's language is a BASIC one; the block structure and
-// the outline are read again a moment after the text stops changing.
+// go to definition, the outline drop-down, block matching and folding, and
+// the checker's problems on their lines. They are on while the window's
+// language is a BASIC one. A moment after the text stops changing, blocks,
+// outline and problems are read again from a copy of the text on a worker
+// thread, whatever the item's length; a result for a text that has changed
+// since is dropped, so typing never waits for them.
 class TEditorAids : public QObject {
     Q_OBJECT
 public:
     using ActiveMemo = std::function<TBasicMemo*()>;
-    // Blocks, folds and the outline read the whole text after every pause in
-    // typing; on an item longer than this they stay off, so that opening and
-    // typing in a very large item keep their speed.
-    static constexpr int MaxLines = 20000;
 
     TEditorAids(TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, TDefinitionActions actions,
         QObject* parent = nullptr);
@@ -43,16 +48,35 @@ public:
     // Block Start / Block End: the caret goes to the keyword that opens (or
     // closes) the block it is in.
     bool goToBlockEdge(bool start);
-    // Reads the text again at once instead of after the pause.
+    // Reads the text again at once, on this thread, instead of after the
+    // pause (includes already read are used, others are asked for after).
     void refreshNow();
     const TBlockStructure& structure() const { return fStructure; }
 
+    const TCheckProblems& problems() const;
+    // Moves the active control's caret to the next (previous) line with a
+    // problem; false when there is none.
+    bool goToProblem(bool forward);
+    // Places the problem marks again (a build's marks came or went).
+    void showProblemsAgain();
+
+signals:
+    void problemsChanged(const TCheckProblems& problems);
+
 private:
+    struct Mailbox;
+
     void caretMoved(TBasicMemo& memo, int line);
+    void startAnalysis();
+    void apply(const TSourceAnalysis& analysis);
+    // Reads what the last analysis wanted; true when it read anything.
+    bool readWanted(const QList<std::pair<QString, QString>>& wanted);
+    QString ownFile() const;
 
     TBasicMemo& fUpper;
     TBasicMemo& fLower;
     ActiveMemo fActiveMemo;
+    TDefinitionActions fActions;
     const TCustomLanguage* fLanguage = nullptr;
     TBlockStructure fStructure;
     QTimer fPause;
@@ -60,4 +84,11 @@ private:
     TDefinitionJump* fJump;
     TBlockMatcher* fUpperMatcher;
     TBlockMatcher* fLowerMatcher;
+    TProblemMarks* fProblems;
+    TReadItems fRead;
+    QElapsedTimer fReadAge;
+    // Counts the changes of the text; a result of an older count is dropped.
+    quint64 fGeneration = 0;
+    std::shared_ptr<Mailbox> fMailbox;
+    QThreadPool fWorker;
 };

@@ -5,8 +5,8 @@
 #include "customlanguage.h"
 #include "devmanager.h"
 #include "dynarray.h"
-#include "editorcommandline.h"
 #include "editoraids.h"
+#include "editorcommandline.h"
 #include "editordialogs.h"
 #include "editorservices.h"
 #include "editortexts.h"
@@ -106,7 +106,8 @@ void TfEditorForm::buildLayout()
     setUpMemo(fMemo2, 2);
     fHost->setMemo(fMemo);
     fHost2->setMemo(fMemo2);
-    fAids = new TEditorAids(*fMemo, *fMemo2, [this] { return activeMemo(); }, definitionActions(), this);
+    fAids = new TEditorAids(
+        *fMemo, *fMemo2, [this] { return activeMemo(); }, definitionActions(), this);
     topLayout->insertWidget(1, fAids->outlineBox());
 
     fCommandPanel = new QWidget(this);
@@ -517,7 +518,10 @@ bool TfEditorForm::handleFormKey(QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_F4 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        activeMemo()->goToMessage(!(mods & Qt::ShiftModifier));
+        // A build's messages first; without them, the checker's problems.
+        const bool forward = !(mods & Qt::ShiftModifier);
+        if (!activeMemo()->goToMessage(forward))
+            fAids->goToProblem(forward);
         return true;
     }
     if (ctrlOnly) {

@@ -374,6 +374,7 @@ void TfEditorForm::showCompileMessages(const QString& listing) { showCompileMess
 void TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
 {
     fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, fMemo->lineCount()));
+    fAids->showProblemsAgain();
 }
 
 // --- Search

@@ -9,6 +9,7 @@
 #include "developerserver.h"
 #include "devmanager.h"
 #include "droppanels.h"
+#include "editoraids.h"
 #include "editorform.h"
 #include "editorguard.h"
 #include "editwindow.h"
@@ -19,6 +20,7 @@
 #include "paneldock.h"
 #include "parser.h"
 #include "pinnedform.h"
+#include "problemslist.h"
 #include "productversion.h"
 #include "ribbon.h"
 #include "screenfit.h"
@@ -149,6 +151,10 @@ void TFMain::buildLayout()
     fDock->tabBase()->setTabVisible(1, false);
     connect(
         fResults, &TSearchResults::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
+    fProblems = new TProblemsList(this);
+    fDock->tabBase()->addTab(fProblems, "Problems");
+    connect(
+        fProblems, &TProblemsList::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
     resizeDocks({ fDock->dockOf(fDock->tabBase()) }, { 160 }, Qt::Vertical);
 }
 
@@ -206,6 +212,7 @@ void TFMain::activateEditor(IEditWindow* window)
     refreshButtons();
     if (auto* editor = dynamic_cast<TfEditorForm*>(window); editor && editor->activeMemo())
         noteCaret(window, editor->activeMemo()->caretLine() + 1);
+    showProblemsOf(window);
 }
 
 void TFMain::noteCaret(IEditWindow* window, int line)
@@ -227,6 +234,12 @@ void TFMain::navigate(bool back)
     fNavigating = true;
     openAtLine(place->fileName, place->itemName, place->line);
     fNavigating = false;
+}
+
+void TFMain::showProblemsOf(IEditWindow* window)
+{
+    const auto* form = dynamic_cast<TfEditorForm*>(window);
+    fProblems->showProblems(form ? form->aids()->problems() : TCheckProblems());
 }
 
 void TFMain::refreshButtons()

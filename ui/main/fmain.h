@@ -32,6 +32,7 @@ class TPanelDock;
 class TPastePanel;
 class TPublishPanel;
 class TRibbon;
+class TProblemsList;
 class TSearchResults;
 class TSystemTimer;
 class TTabGroups;
@@ -99,6 +100,7 @@ public:
     TPanelDock& panelDock() const { return *fDock; }
     TOutputPane& outputPane() const { return *fOutput; }
     TSearchResults& searchResults() const { return *fResults; }
+    TProblemsList& problemsList() const { return *fProblems; }
     TSystemTimer& systemTimer() const { return *fTimer; }
     const TCommandRouter& router() const { return fRouter; }
     const TEditorList& editors() const { return FEditors; }
@@ -164,6 +166,8 @@ public:
 
     // Events from document windows.
     void activateEditor(IEditWindow* window);
+    // The Problems page shows the checker's problems of that window.
+    void showProblemsOf(IEditWindow* window);
     void closeEditor(IEditWindow* window);
     void appendOutput(const QString& text);
     // Editor keys (a source editor's OnKey): handled keys are set to 0.
@@ -276,6 +280,7 @@ private:
     TPanelDock* fDock = nullptr;
     TOutputPane* fOutput = nullptr;
     TSearchResults* fResults = nullptr;
+    TProblemsList* fProblems = nullptr;
     TSystemTimer* fTimer = nullptr;
     TConnectionIndicator* fIndicator = nullptr;
     TPastePanel* fPastePanel = nullptr;

@@ -3,7 +3,9 @@
 #include "fmain.h"
 
 #include "devmanager.h"
+#include "editoraids.h"
 #include "editorform.h"
+#include "problemslist.h"
 #include "settings.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
@@ -25,6 +27,10 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->setOpenedForUpdate(request.openedForUpdate);
     form->setModified(false);
     form->OnOutput = [this](QObject*, const QString& text) { fManager->OutputText(text); };
+    connect(form->aids(), &TEditorAids::problemsChanged, this, [this, form](const TCheckProblems& problems) {
+        if (fRouter.activeEditor() == static_cast<IEditWindow*>(form))
+            fProblems->showProblems(problems);
+    });
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
     form->OnCursorMove = [this, form](QObject*, const QPoint& at) {
         if (fRouter.activeEditor() == form)

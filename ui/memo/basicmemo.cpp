@@ -8,6 +8,7 @@
 #include "memoprinter.h"
 #include "memostyletable.h"
 #include "positionmap.h"
+#include "problemmarks.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -118,7 +119,8 @@ void TBasicMemo::useActiveLineMarker(int marker)
     setMarkerForegroundColor(ActiveArrowOutline, marker);
     setMarginMarkerMask(MarkerMargin,
         (1 << BookmarkMarker) | (1 << marker) | (1 << TLineMessages::ErrorMarker)
-            | (1 << TLineMessages::WarningMarker));
+            | (1 << TLineMessages::WarningMarker) | (1 << TProblemMarks::ErrorMarker)
+            | (1 << TProblemMarks::WarningMarker));
 }
 
 void TBasicMemo::RefreshMemo()

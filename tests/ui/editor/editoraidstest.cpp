@@ -9,7 +9,9 @@
 #include "editorform.h"
 #include "fakeeditorservices.h"
 #include "languagefactory.h"
+#include "linemessages.h"
 #include "outlinebox.h"
+#include "problemmarks.h"
 #include "recordinginteraction.h"
 #include "syntaxfolder.h"
 #include "testapp.h"
@@ -35,10 +37,11 @@ void pressKey(QWidget* widget, int key, const QString& text = QString(), Qt::Key
     QApplication::sendEvent(widget, &release);
 }
 
-// Lets the event loop run until the condition holds; false after two seconds.
-bool waitFor(const std::function<bool()>& condition)
+// Lets the event loop run until the condition holds; false after two seconds
+// (or `patienceMs`).
+bool waitFor(const std::function<bool()>& condition, int patienceMs = 2000)
 {
-    const QDeadlineTimer deadline(2000);
+    const QDeadlineTimer deadline(patienceMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -217,19 +220,104 @@ TEST_F(EditorAidsTest, BlocksFoldAndFollowEdits)
     EXPECT_EQ(blockfolding::levelOf(*memo, 3), 2);
 }
 
-// A very large item gets no blocks and no outline, so opening and typing
-// there never wait for a pass over the whole text.
-TEST_F(EditorAidsTest, AVeryLargeItemHasNoBlocksOrOutline)
+// A very large item gets its blocks, outline and problems too: read on a
+// worker thread after the pause, typing goes on meanwhile.
+TEST_F(EditorAidsTest, AVeryLargeItemGetsBlocksOutlineAndProblems)
 {
     QStringList lines;
-    for (int i = 0; i <= TEditorAids::MaxLines / 2; ++i)
-        lines << "      LOOP" << "      REPEAT";
+    for (int i = 0; i < 50000; ++i)
+        lines << "      LOOP"
+              << "      REPEAT";
+    lines.insert(50000, "      GOSUB NOWHERE");
     load(lines.join(FM));
-    EXPECT_EQ(blockfolding::levelOf(*memo, 1), 0);
-    EXPECT_FALSE(blockfolding::isHeader(*memo, 0));
-
-    load(Loops);
     EXPECT_TRUE(blockfolding::isHeader(*memo, 0));
+    EXPECT_EQ(blockfolding::levelOf(*memo, 1), 0);
+
+    memo->setCaret(50001, 0);
+    type("NOWHERE: ");
+    memo->setCaret(60001, 0);
+    type("      LOOP\n");
+    // A whole pass over so long a text, on a busy machine, may take a while.
+    ASSERT_TRUE(waitFor(
+        [&] { return blockfolding::isHeader(*memo, 60001) && blockfolding::levelOf(*memo, 60002) == 1; },
+        30000));
+    QStringList problems;
+    for (const TCheckProblem& problem : form->aids()->problems())
+        problems << QString::number(problem.line) + ": " + problem.message;
+    EXPECT_EQ(problems, QStringList { "60001: LOOP without REPEAT" });
+    EXPECT_EQ(form->aids()->outlineBox()->count(), 1);
+}
+
+// --- Problems while typing
+
+bool problemMarked(const TBasicMemo& memo, int line, int marker)
+{
+    return memo.markersAtLine(line) & (1u << marker);
+}
+
+TEST_F(EditorAidsTest, ProblemsShowAfterAPauseInTyping)
+{
+    load(record({ "      CRT 'GOSUB NOWHERE'", "      LOOP", "         GOSUB NOWHERE", "      CRT TOTL" }));
+    EXPECT_TRUE(problemMarked(*memo, 1, TProblemMarks::ErrorMarker)) << "LOOP without REPEAT";
+    EXPECT_TRUE(problemMarked(*memo, 2, TProblemMarks::ErrorMarker)) << "missing label";
+    EXPECT_TRUE(problemMarked(*memo, 3, TProblemMarks::WarningMarker)) << "never assigned";
+    EXPECT_FALSE(problemMarked(*memo, 0, TProblemMarks::ErrorMarker)) << "the string names no label";
+    EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, TProblemMarks::ErrorIndicator,
+                  memo->bytePosition(2, 16)),
+        1)
+        << "the label's name is underlined";
+    EXPECT_EQ(form->aids()->problems().size(), 3);
+
+    // The fixes, typed: the marks go once the typing rests.
+    memo->setCaret(3, 0);
+    pressKey(memo, Qt::Key_End);
+    type("\nNOWHERE: REPEAT");
+    ASSERT_TRUE(waitFor([&] { return form->aids()->problems().size() == 1; }));
+    EXPECT_FALSE(problemMarked(*memo, 1, TProblemMarks::ErrorMarker));
+    EXPECT_FALSE(problemMarked(*memo, 2, TProblemMarks::ErrorMarker));
+    EXPECT_TRUE(problemMarked(*memo, 3, TProblemMarks::WarningMarker));
+}
+
+TEST_F(EditorAidsTest, IncludedItemsAreReadForTheChecker)
+{
+    server.readableItems["BP EQUATES"] = record({ "EQU LIMIT TO 10", "COMMON /C/ SHARED" });
+    load(record({ "      $INCLUDE EQUATES", "      CRT LIMIT:SHARED", "      $INCLUDE NOSUCH" }));
+    ASSERT_TRUE(waitFor([&] { return server.calls.contains("read BP NOSUCH"); }));
+    ASSERT_TRUE(waitFor([&] { return form->aids()->problems().size() == 1; }));
+    const TCheckProblem problem = form->aids()->problems().first();
+    EXPECT_EQ(problem.line, 2);
+    EXPECT_FALSE(problem.isError()) << "the compiler may find it elsewhere";
+}
+
+TEST_F(EditorAidsTest, F4VisitsABuildsMessagesFirstThenProblems)
+{
+    load(record(
+        { "      CRT 1", "      GOSUB NOWHERE", "      CRT 2", "      GOTO ELSEWHERE", "      CRT 3" }));
+    form->showCompileMessages("Compiling BP MAIN\n3: Something the compiler says\n1 error(s)");
+    EXPECT_TRUE(memo->lineMessages().hasMessage(2));
+    memo->setCaret(0, 0);
+    pressKey(memo, Qt::Key_F4);
+    EXPECT_EQ(memo->CurY(), 2);
+    pressKey(memo, Qt::Key_F4);
+    EXPECT_EQ(memo->CurY(), 2) << "only the build's line while it has messages";
+
+    memo->lineMessages().clear();
+    pressKey(memo, Qt::Key_F4);
+    EXPECT_EQ(memo->CurY(), 3);
+    pressKey(memo, Qt::Key_F4);
+    EXPECT_EQ(memo->CurY(), 1);
+    pressKey(memo, Qt::Key_F4, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(memo->CurY(), 3);
+}
+
+TEST_F(EditorAidsTest, ABuildsMessageReplacesTheProblemOnItsLine)
+{
+    load(record({ "      GOSUB NOWHERE", "      GOTO ELSEWHERE" }));
+    EXPECT_TRUE(problemMarked(*memo, 0, TProblemMarks::ErrorMarker));
+    form->showCompileMessages("Compiling BP MAIN\n1: Label NOWHERE not found\n1 error(s)");
+    EXPECT_FALSE(problemMarked(*memo, 0, TProblemMarks::ErrorMarker));
+    EXPECT_TRUE(memo->lineMessages().hasMessage(0));
+    EXPECT_TRUE(problemMarked(*memo, 1, TProblemMarks::ErrorMarker));
 }
 
 const QString Jumps = record({

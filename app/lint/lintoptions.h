@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What torvane-lint was asked to do, read from its arguments.
+struct TLintOptions {
+    enum class Format { Text, Json };
+
+    QStringList paths; // items, folders of items, or with `file` account folders
+    QString server; // HOST[:PORT]; empty: the paths are read
+    QString account;
+    QString user;
+    QString file; // the file to check (server), or the file within each account folder
+    QString language;
+    Format format = Format::Text;
+    bool help = false;
+    bool version = false;
+
+    bool fromServer() const { return !server.isEmpty(); }
+
+    // Reads the arguments (without the program name); false with the reason
+    // in `error` when they make no sense together.
+    static bool parse(const QStringList& arguments, TLintOptions& options, QString& error);
+    static QString usage();
+    // The names --language takes: the built-in definitions of BASIC.
+    static QStringList languages();
+};

@@ -1,0 +1,140 @@
+// The checker and the editor's aids (blocks, outline and problems in one
+// pass) after an edit, on generated programs of 5,000, 20,000 and 100,000
+// lines, against the lexer's own pass over the same lines; and torvane-lint
+// over a generated folder of 500 items (200,000 lines) against the lexer's
+// pass over those items.
+#include "builtinlanguages.h"
+#include "customlanguage.h"
+#include "generatedbasic.h"
+#include "lintrun.h"
+#include "parser.h"
+#include "programchecker.h"
+#include "sourceanalysis.h"
+#include "sourcetokens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const TCustomLanguage& basic() { return *builtinlanguages::byName(builtinlanguages::defaultBasic()); }
+
+qint64 lexerPass(const QStringList& lines)
+{
+    const TParser& parser = *basic().Parser();
+    TLexState lex;
+    qint64 tokens = 0;
+    for (const QString& line : lines) {
+        lex.setText(line);
+        int type = 0;
+        QString value;
+        const TParserStyle* style = nullptr;
+        while (parser.NextToken(type, value, style, lex))
+            ++tokens;
+    }
+    return tokens;
+}
+
+const QStringList& program(int lines)
+{
+    static QMap<int, QStringList> made;
+    if (!made.contains(lines))
+        made.insert(lines, generateProgram(lines));
+    return made[lines];
+}
+
+void BM_LexerPass(benchmark::State& state)
+{
+    const QStringList& lines = program(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lexerPass(lines));
+}
+BENCHMARK(BM_LexerPass)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The lines cut into the tokens every aid reads.
+void BM_SourceTokens(benchmark::State& state)
+{
+    const QStringList& lines = program(int(state.range(0)));
+    const TSourceTokens tokens(basic());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tokens.lines(lines));
+}
+BENCHMARK(BM_SourceTokens)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An edit in the middle, then the checker over the whole text.
+void BM_Checker(benchmark::State& state)
+{
+    QStringList lines = program(int(state.range(0)));
+    const TProgramChecker checker(basic());
+    int edit = 0;
+    for (auto _ : state) {
+        lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
+        benchmark::DoNotOptimize(checker.check(lines, QStringLiteral("BP")));
+    }
+}
+BENCHMARK(BM_Checker)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the editor runs on its worker after a pause: blocks, outline and
+// problems from one cut into tokens.
+void BM_EditorAids(benchmark::State& state)
+{
+    QStringList lines = program(int(state.range(0)));
+    const TReadItems read;
+    int edit = 0;
+    for (auto _ : state) {
+        lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
+        benchmark::DoNotOptimize(analyseSource(basic(), lines, QStringLiteral("BP"), read));
+    }
+}
+BENCHMARK(BM_EditorAids)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 500 items of 400 lines in BP of a temporary account folder.
+struct LintFolder {
+    QTemporaryDir root;
+    QStringList allLines;
+
+    LintFolder()
+    {
+        QDir(root.path()).mkdir(QStringLiteral("BP"));
+        for (int item = 0; item < 500; ++item) {
+            const QStringList lines = generateProgram(400);
+            allLines << lines;
+            QFile file(root.filePath(QStringLiteral("BP/ITEM%1").arg(item)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(lines.join(u'\n').toLatin1());
+        }
+    }
+};
+
+LintFolder& lintFolder()
+{
+    static LintFolder folder;
+    return folder;
+}
+
+void BM_LintLexerPass(benchmark::State& state)
+{
+    const LintFolder& folder = lintFolder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lexerPass(folder.allLines));
+}
+BENCHMARK(BM_LintLexerPass)->Unit(benchmark::kMillisecond);
+
+void BM_LintFolder(benchmark::State& state)
+{
+    const LintFolder& folder = lintFolder();
+    for (auto _ : state) {
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        benchmark::DoNotOptimize(runLint(
+            { QStringLiteral("--file"), QStringLiteral("BP"), folder.root.path() }, outStream, errStream));
+    }
+}
+BENCHMARK(BM_LintFolder)->Unit(benchmark::kMillisecond);
+
+} // namespace
+BENCHMARK_MAIN();

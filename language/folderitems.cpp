@@ -1,0 +1,64 @@
+#include "folderitems.h"
+
+#include "dynarray.h"
+#include "localfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TFolderItems::TFolderItems(QString root)
+    : fRoot(std::move(root))
+{
+}
+
+// The entry of `folder` named `name` in any case; empty when there is none.
+QString TFolderItems::entryPath(const QString& folder, const QString& name) const
+{
+    if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
+        return QString();
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return QString();
+}
+
+bool TFolderItems::read(const QString& file, const QString& item, QStringList& lines) const
+{
+    const QString folder = entryPath(fRoot, file);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    const QString path = entryPath(folder, item);
+    QString text, error;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !ReadFileText(path, text, error))
+        return false;
+    lines = linesOf(text);
+    return true;
+}
+
+TCheckSources TFolderItems::sourcesFor(const QString& ownFile) const
+{
+    TCheckSources sources;
+    sources.readInclude = [this](const QString& file, const QString& item, bool named, QStringList& lines) {
+        if (read(file, item, lines))
+            return TCheckSources::Found::Read;
+        const bool fileHere = QFileInfo(entryPath(fRoot, file)).isDir();
+        return named && fileHere ? TCheckSources::Found::Missing : TCheckSources::Found::Unknown;
+    };
+    sources.readSubroutine
+        = [this, ownFile](const QString& name, QStringList& lines) { return read(ownFile, name, lines); };
+    return sources;
+}
+
+QStringList TFolderItems::linesOf(const QString& record)
+{
+    QString text = record;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(FieldMark, u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "blockstructure.h"
+#include "checkproblem.h"
+#include "outline.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class TCustomLanguage;
+
+// The items an analysis may read, read beforehand: a worker thread must not
+// reach for the server. Keys are "FILE ITEM".
+struct TReadItems {
+    QHash<QString, QStringList> found;
+    QSet<QString> missing; // asked for and not there
+
+    static QString key(const QString& file, const QString& item) { return file + u' ' + item; }
+};
+
+// What the editor's aids read from a text in one pass over its tokens: the
+// blocks, the outline and the checker's problems, and the items the checker
+// wanted and `read` did not hold yet (read them and analyse again).
+struct TSourceAnalysis {
+    TBlockStructure structure;
+    TOutline outline;
+    TCheckProblems problems;
+    QList<std::pair<QString, QString>> wanted; // (file, item)
+};
+
+// `lines` of an item of `ownFile` (empty: none). An include or subroutine
+// not among `read` counts as unresolved for now (a warning at most, never an
+// error). Touches nothing but its arguments, so it may run on a copy of the
+// text in a worker thread.
+TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
+    const QString& ownFile, const TReadItems& read);
+
+// The lines of a text as a control holds it, line ends CR LF or LF.
+QStringList splitLines(const QString& text);

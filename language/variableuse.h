@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sourcetokens.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Which variables an item assigns and which it only reads, told from the
+// tokens of its lines. Leans towards "assigned": every name in a statement
+// that can assign (READ..., INPUT, LOCATE, CALL, FOR, DIM, EQU, COMMON,
+// SUBROUTINE ...) counts as assigned, so that only a name that is plainly
+// read and nowhere written is left over. A name followed by "(" is read as a
+// function or an array and never reported; names compare without case.
+class TVariableUse {
+public:
+    struct Use {
+        QString name;
+        int line = 0;
+        int column = 0;
+    };
+
+    // Adds the names an item assigns and, with `own`, the ones it reads.
+    // Included items are added without `own`: their assignments count, their
+    // reads are their own business.
+    void add(const QList<TLineTokens>& lines, bool own);
+
+    // Each name read and never assigned, at its first read, in reading order.
+    QList<Use> unassigned() const;
+
+private:
+    // Fresh: a clause that starts a statement; otherwise how the statement it
+    // goes on from treats its names.
+    enum class Mode { Fresh, Reading, Assigning };
+
+    QSet<QString> fAssigned; // as written
+    QHash<QString, Use> fFirstRead; // by the name as written
+    QList<QString> fReadOrder;
+
+    Mode clause(const TSourceToken* first, const TSourceToken* end, int line, bool own, Mode goesOn);
+    void read(const TSourceToken& token, int line);
+};
