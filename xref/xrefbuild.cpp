@@ -111,6 +111,10 @@ bool TXrefBuild::next(int batch)
             if (use.kind == TXrefUseKind::Call)
                 called.insert(use.name);
     readCatalog(called.values());
+    QSet<QString> files = fSelectedFiles;
+    for (const QString& failed : std::as_const(fFailedFiles))
+        files.remove(failed);
+    fIndex.setFiles(std::move(files));
     fChanges = compareWithPrevious();
     fSource.finished();
     fFinished = true;

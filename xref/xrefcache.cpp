@@ -193,6 +193,11 @@ QByteArray encode(const TXrefIndex& index)
         w.text(it->file);
         w.text(it->item);
     }
+    QStringList files(index.files().begin(), index.files().end());
+    files.sort();
+    w.u32(quint32(files.size()));
+    for (const QString& file : files)
+        w.text(file);
     w.u32(quint32(index.items().size()));
     for (const TXrefItem& item : index.items())
         writeItem(w, item);
@@ -223,6 +228,10 @@ bool decode(const QByteArray& bytes, TXrefIndex& index, QString& error)
         source.item = r.text();
         catalog.entries.insert(name, source);
     }
+    QSet<QString> files;
+    const quint32 fileCount = r.count(MinTextBytes);
+    for (quint32 i = 0; i < fileCount && r.ok(); ++i)
+        files.insert(r.text());
     const quint32 items = r.count(MinItemBytes);
     for (quint32 i = 0; i < items && r.ok(); ++i) {
         TXrefItem item;
@@ -233,6 +242,7 @@ bool decode(const QByteArray& bytes, TXrefIndex& index, QString& error)
     if (!r.ok() || !r.atEnd())
         return false;
     read.setCatalog(std::move(catalog));
+    read.setFiles(std::move(files));
     index = std::move(read);
     error.clear();
     return true;

@@ -39,6 +39,7 @@ TXrefIndex::TXrefIndex(const TXrefIndex& other)
     : fItems(other.fItems)
     , fByName(other.fByName)
     , fCatalog(other.fCatalog)
+    , fFiles(other.fFiles)
 {
 }
 
@@ -48,6 +49,7 @@ TXrefIndex& TXrefIndex::operator=(const TXrefIndex& other)
         fItems = other.fItems;
         fByName = other.fByName;
         fCatalog = other.fCatalog;
+        fFiles = other.fFiles;
         changed();
     }
     return *this;
@@ -105,6 +107,7 @@ void TXrefIndex::clear()
     fItems.clear();
     fByName.clear();
     fCatalog = {};
+    fFiles.clear();
     changed();
 }
 

@@ -62,6 +62,9 @@ public:
     const QHash<TXrefKey, TXrefItem>& items() const { return fItems; }
     void setCatalog(TXrefCatalog catalog);
     const TXrefCatalog& catalog() const { return fCatalog; }
+    // The files the index covers (read whole when it was built).
+    void setFiles(QSet<QString> files) { fFiles = std::move(files); }
+    const QSet<QString>& files() const { return fFiles; }
     void clear();
 
     // ---- Rules ----
@@ -103,6 +106,7 @@ private:
     QHash<TXrefKey, TXrefItem> fItems;
     QHash<QString, QList<TXrefKey>> fByName; // item name -> the items of that name
     TXrefCatalog fCatalog;
+    QSet<QString> fFiles;
     mutable std::unique_ptr<Reverse> fReverse;
 };
 

@@ -139,6 +139,7 @@ TEST_F(FolderAccount, TheCacheGivesBackTheSameIndex)
     ASSERT_TRUE(xrefcache::load(path, loaded, error)) << error.toStdString();
     EXPECT_EQ(loaded.items(), index.items());
     EXPECT_EQ(loaded.catalog(), index.catalog());
+    EXPECT_EQ(loaded.files(), QSet<QString>({ "BP", "INCLUDES" }));
     EXPECT_EQ(loaded.whereUsed("CUSTOMERS").size(), 1);
 }
 
@@ -162,7 +163,7 @@ TEST(XrefCache, ADamagedFileIsRefusedWhole)
     // A well-formed file whose item count claims far more than it holds,
     // sealed with a correct hash: refused without reserving for the count.
     QByteArray huge = good.left(good.size() - 20);
-    const qsizetype countAt = 8 + 4 + 4; // after the magic, no VOC names, no catalog entries
+    const qsizetype countAt = 8 + 4 + 4 + 4; // after the magic, no VOC names, catalog entries or files
     huge[countAt] = char(0xFF);
     huge[countAt + 1] = char(0xFF);
     huge[countAt + 2] = char(0xFF);

@@ -67,6 +67,7 @@ bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemNa
         refuse(what, fileName, itemName, reason + QLatin1Char('.'));
         return false;
     }
+    fManager.noteItemChange({ TDevManager::ItemChange::Deleted, fileName, itemName, {} });
     return true;
 }
 
@@ -107,5 +108,6 @@ bool TItemFileActions::copyItem(
         refuse(what, fileName, itemName, reason + QLatin1Char('.'));
         return false;
     }
+    fManager.noteItemChange({ TDevManager::ItemChange::Saved, toFileName, toItemName, record });
     return true;
 }
