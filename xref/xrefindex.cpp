@@ -16,18 +16,41 @@ bool hitBefore(const TXrefHit& a, const TXrefHit& b)
 
 void sortHits(QList<TXrefHit>& hits) { std::stable_sort(hits.begin(), hits.end(), hitBefore); }
 
-qsizetype stringBytes(const QString& s) { return s.capacity() * 2 + 24; }
+// The bytes of a string's text, counted once however many strings share it
+// (the header of the string itself is in the size of what holds it).
+class StringBytes {
+public:
+    qsizetype operator()(const QString& s)
+    {
+        if (s.isEmpty() || fSeen.contains(s.constData()))
+            return 0;
+        fSeen.insert(s.constData());
+        return s.capacity() * 2 + 16; // the shared block's header
+    }
+
+private:
+    QSet<const void*> fSeen;
+};
 
 } // namespace
 
+// One use, pointing into the items (the tables are made again after any
+// change, so the pointers stay good while they live).
+struct TXrefIndex::Ref {
+    const TXrefKey* from;
+    const TXrefUse* use;
+    QString target;
+};
+
 struct TXrefIndex::Reverse {
-    QHash<TXrefKey, QList<TXrefHit>> callers; // resolved CALLs, by the item reached
-    QHash<QString, QList<TXrefHit>> callsByName; // every direct CALL, by the name called
-    QHash<TXrefKey, QList<TXrefHit>> includers; // includes, by the item included
-    QHash<QString, QList<TXrefHit>> includesByName; // includes, by the item name
-    QHash<QString, QList<TXrefHit>> openers; // OPENs, by the file opened
+    QHash<TXrefKey, QList<Ref>> callers; // resolved CALLs, by the item reached
+    QHash<QString, QList<Ref>> callsByName; // every direct CALL, by the name called
+    QHash<TXrefKey, QList<Ref>> includers; // includes, by the item included
+    QHash<QString, QList<Ref>> includesByName; // includes, by the item name
+    QHash<QString, QList<Ref>> openers; // OPENs, by the file opened
     QSet<TXrefKey> catalogued; // items a catalog entry names as its source
-    QList<TXrefHit> unresolved;
+    QList<Ref> unresolved;
+    qsizetype refs = 0;
 };
 
 TXrefIndex::TXrefIndex() = default;
@@ -186,71 +209,72 @@ const TXrefIndex::Reverse& TXrefIndex::reverse() const
     for (auto it = fItems.constBegin(); it != fItems.constEnd(); ++it) {
         const TXrefKey& from = it.key();
         for (const TXrefUse& use : it->uses) {
-            TXrefHit hit { from, use, use.name };
+            Ref ref { &from, &use, use.name };
+            ++r->refs;
             switch (use.kind) {
             case TXrefUseKind::Call: {
                 const TXrefCallTarget target = resolveCall(from, use.name);
-                r->callsByName[use.name].append(hit);
+                r->callsByName[use.name].append(ref);
                 if (target.how == TXrefResolution::Unresolved)
-                    r->unresolved.append(hit);
+                    r->unresolved.append(ref);
                 else if (!target.key.item.isEmpty())
-                    r->callers[target.key].append(hit);
+                    r->callers[target.key].append(ref);
                 break;
             }
             case TXrefUseKind::IndirectCall:
                 break;
             case TXrefUseKind::Include: {
                 const TXrefKey key { use.file.isEmpty() ? from.file : use.file, use.name };
-                hit.target = key.file + u' ' + key.item;
-                r->includers[key].append(hit);
-                r->includesByName[use.name].append(hit);
+                ref.target = key.file + u' ' + key.item;
+                r->includers[key].append(ref);
+                r->includesByName[use.name].append(ref);
                 if (!fItems.contains(key))
-                    r->unresolved.append(hit);
+                    r->unresolved.append(ref);
                 break;
             }
             case TXrefUseKind::Open: {
-                hit.target = openedFile(from, use);
-                if (!hit.target.isEmpty())
-                    r->openers[hit.target].append(hit);
+                ref.target = openedFile(from, use);
+                if (!ref.target.isEmpty())
+                    r->openers[ref.target].append(ref);
                 break;
             }
             }
         }
     }
-    sortHits(r->unresolved);
     fReverse = std::move(r);
     return *fReverse;
+}
+
+QList<TXrefHit> TXrefIndex::hitsOf(const QList<Ref>& refs)
+{
+    QList<TXrefHit> hits;
+    hits.reserve(refs.size());
+    for (const Ref& ref : refs)
+        hits.append({ *ref.from, *ref.use, ref.target });
+    sortHits(hits);
+    return hits;
 }
 
 QList<TXrefHit> TXrefIndex::whereUsed(const QString& name) const
 {
     const Reverse& r = reverse();
-    QList<TXrefHit> hits = r.callsByName.value(name);
+    QList<Ref> refs = r.callsByName.value(name);
     // Calls under another catalogued name that reach an item of this name.
     for (const TXrefKey& key : fByName.value(name))
-        for (const TXrefHit& hit : r.callers.value(key))
-            if (hit.use.name != name)
-                hits << hit;
-    hits << r.includesByName.value(name) << r.openers.value(name);
-    sortHits(hits);
-    return hits;
+        for (const Ref& ref : r.callers.value(key))
+            if (ref.use->name != name)
+                refs << ref;
+    refs << r.includesByName.value(name) << r.openers.value(name);
+    return hitsOf(refs);
 }
 
 QList<TXrefHit> TXrefIndex::usesOf(const TXrefKey& key) const
 {
     const Reverse& r = reverse();
-    QList<TXrefHit> hits = r.callers.value(key);
-    hits << r.includers.value(key);
-    sortHits(hits);
-    return hits;
+    return hitsOf(r.callers.value(key) + r.includers.value(key));
 }
 
-QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const
-{
-    QList<TXrefHit> hits = reverse().callers.value(key);
-    sortHits(hits);
-    return hits;
-}
+QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const { return hitsOf(reverse().callers.value(key)); }
 
 QList<QPair<TXrefUse, TXrefCallTarget>> TXrefIndex::callsOf(const TXrefKey& key) const
 {
@@ -282,13 +306,16 @@ QList<TXrefKey> TXrefIndex::unused() const
     return keys;
 }
 
-QList<TXrefHit> TXrefIndex::unresolved() const { return reverse().unresolved; }
+QList<TXrefHit> TXrefIndex::unresolved() const { return hitsOf(reverse().unresolved); }
 
 qsizetype TXrefIndex::memoryBytes() const
 {
+    StringBytes stringBytes;
     qsizetype bytes = sizeof(*this);
     for (auto it = fItems.constBegin(); it != fItems.constEnd(); ++it) {
-        bytes += 2 * stringBytes(it.key().file) + 2 * stringBytes(it.key().item) + sizeof(TXrefItem) + 32;
+        bytes += sizeof(TXrefKey) + 2 * sizeof(void*) + sizeof(TXrefItem); // hash node and value
+        bytes += stringBytes(it.key().file) + stringBytes(it.key().item) + stringBytes(it->file)
+            + stringBytes(it->item);
         bytes += it->hash.capacity() + stringBytes(it->declaredName);
         for (const TXrefUse& use : it->uses)
             bytes += sizeof(TXrefUse) + stringBytes(use.name) + stringBytes(use.file) + stringBytes(use.text);
@@ -297,6 +324,12 @@ qsizetype TXrefIndex::memoryBytes() const
         for (const TXrefEquate& equate : it->equates)
             bytes += sizeof(TXrefEquate) + stringBytes(equate.name) + stringBytes(equate.value);
     }
+    // The reverse tables, when made: a reference per use and a bucket per name.
+    const Reverse& r = reverse();
+    bytes += r.refs * qsizetype(sizeof(Ref))
+        + (r.callers.size() + r.callsByName.size() + r.includers.size() + r.includesByName.size()
+              + r.openers.size())
+            * qsizetype(sizeof(TXrefKey) + sizeof(QList<Ref>) + 2 * sizeof(void*));
     return bytes;
 }
 

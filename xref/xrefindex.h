@@ -95,12 +95,15 @@ public:
     // CALLs and includes that reach nothing (indirect calls are not counted).
     QList<TXrefHit> unresolved() const;
 
-    // How many bytes the index holds, roughly (strings and lists).
+    // How many bytes the index holds, roughly (strings counted once however
+    // often they are shared, lists, and the reverse tables).
     qsizetype memoryBytes() const;
 
 private:
+    struct Ref;
     struct Reverse;
     const Reverse& reverse() const;
+    static QList<TXrefHit> hitsOf(const QList<Ref>& refs);
     void changed();
 
     QHash<TXrefKey, TXrefItem> fItems;

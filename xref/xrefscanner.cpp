@@ -2,7 +2,7 @@
 
 #include "includewords.h"
 
-#include <QCryptographicHash>
+#include <QtEndian>
 
 namespace {
 
@@ -47,22 +47,70 @@ QString nameAt(const QString& line, qsizetype at)
     return line.mid(at, end - at);
 }
 
-// Cuts a record into lines at line breaks or field marks; a CR before a line
-// break goes with it.
-QStringList linesOf(const QString& text)
+bool startsWithWord(QStringView text, qsizetype at, QLatin1StringView word)
 {
-    QStringList lines;
+    return text.size() - at >= word.size()
+        && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool isLabelChar(QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'$' || c == u'%'; }
+
+// Whether the lexer needs to see a line at all: one that holds none of the
+// words the index reads (CALL, INCLUDE, INSERT, OPEN, EQU) and cannot start
+// with a label (a leading number, or a first word right before a colon) adds
+// nothing. The test may say yes too often, never too seldom.
+bool mayMatter(QStringView line)
+{
+    qsizetype first = 0;
+    while (first < line.size() && (line[first] == u' ' || line[first] == u'\t'))
+        ++first;
+    if (first < line.size() && line[first].isDigit())
+        return true;
+    qsizetype word = first;
+    while (word < line.size() && isLabelChar(line[word]))
+        ++word;
+    if (word > first && word < line.size() && line[word] == u':')
+        return true;
+    for (qsizetype i = first; i < line.size(); ++i) {
+        switch (line[i].unicode() | 0x20) { // lower case for ASCII letters
+        case u'c':
+            if (startsWithWord(line, i, L1("CALL")))
+                return true;
+            break;
+        case u'i':
+            if (startsWithWord(line, i, L1("INCLUDE")) || startsWithWord(line, i, L1("INSERT")))
+                return true;
+            break;
+        case u'o':
+            if (startsWithWord(line, i, L1("OPEN")))
+                return true;
+            break;
+        case u'e':
+            if (startsWithWord(line, i, L1("EQU")))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Calls `line` with each line of a record, cut at line breaks or field
+// marks (a CR before a line break goes with it), numbered from 1.
+template <typename F> void forEachLine(QStringView text, F line)
+{
     qsizetype start = 0;
+    int number = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != u'\n' && text[i] != QChar(FieldMark))
             continue;
         qsizetype end = i;
         if (end > start && text[end - 1] == u'\r' && i < text.size() && text[i] == u'\n')
             --end;
-        lines << text.mid(start, end - start);
+        line(text.sliced(start, end - start), ++number);
         start = i + 1;
     }
-    return lines;
 }
 
 } // namespace
@@ -72,14 +120,20 @@ TXrefScanner::TXrefScanner(const TCustomLanguage& basic)
 {
 }
 
+// Two 64-bit hashes of the lines, each followed by a line break, whatever
+// separated them in the record: enough to tell a changed item from the same one.
 QByteArray TXrefScanner::hashOf(const QString& text)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    QString normal = text;
-    normal.replace(QChar(FieldMark), u'\n');
-    normal.replace(L1("\r\n"), L1("\n"));
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(normal.constData()), normal.size() * 2));
-    return hash.result().left(12);
+    size_t first = 0x5452;
+    size_t second = 0x5846;
+    forEachLine(text, [&](QStringView line, int) {
+        first = qHashBits(line.data(), size_t(line.size()) * 2, first) ^ 0x9e3779b97f4a7c15ULL;
+        second = qHashBits(line.data(), size_t(line.size()) * 2, second + 0x632be59bd9b4e019ULL);
+    });
+    QByteArray hash(16, Qt::Uninitialized);
+    qToLittleEndian<quint64>(first, hash.data());
+    qToLittleEndian<quint64>(second, hash.data() + 8);
+    return hash;
 }
 
 TXrefItem TXrefScanner::scan(const QString& file, const QString& item, const QString& text) const
@@ -95,31 +149,56 @@ TXrefItem TXrefScanner::scan(
     out.item = item;
     out.hash = hash;
     bool headerOpen = true;
-    const QStringList lines = linesOf(text);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const TLineTokens tokens = fTokens.line(line);
-        if (tokens.isEmpty())
-            continue;
-        const QString label = TSourceTokens::labelOf(tokens);
-        if (!label.isEmpty())
-            out.labels << label;
-        int from = label.isEmpty() ? 0 : 1;
-        const int usesBefore = int(out.uses.size());
-        for (int k = from; k <= tokens.size(); ++k) {
-            const bool end = k == tokens.size() || tokens[k].kind == TTokenKind::Comment;
-            if (end || tokens[k].kind == TTokenKind::Separator) {
-                if (k > from)
-                    scanStatement(line, tokens, from, k, i + 1, out, headerOpen);
-                from = k + 1;
-                if (end)
-                    break;
-            }
-        }
-        for (qsizetype u = usesBefore; u < out.uses.size(); ++u)
-            out.uses[u].text = line.trimmed();
-    }
+    forEachLine(text, [&](QStringView view, int number) {
+        if (!headerOpen && !mayMatter(view))
+            return;
+        scanLine(view.toString(), number, out, headerOpen);
+    });
+    share(out.file);
+    for (TXrefEquate& equate : out.equates)
+        share(equate.value);
+    out.uses.squeeze();
+    out.labels.squeeze();
     return out;
+}
+
+void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen) const
+{
+    const TLineTokens tokens = fTokens.line(line);
+    if (tokens.isEmpty())
+        return;
+    const QString label = TSourceTokens::labelOf(tokens);
+    if (!label.isEmpty())
+        out.labels << label;
+    int from = label.isEmpty() ? 0 : 1;
+    const int usesBefore = int(out.uses.size());
+    for (int k = from; k <= tokens.size(); ++k) {
+        const bool end = k == tokens.size() || tokens[k].kind == TTokenKind::Comment;
+        if (end || tokens[k].kind == TTokenKind::Separator) {
+            if (k > from)
+                scanStatement(line, tokens, from, k, number, out, headerOpen);
+            from = k + 1;
+            if (end)
+                break;
+        }
+    }
+    for (qsizetype u = usesBefore; u < out.uses.size(); ++u) {
+        TXrefUse& use = out.uses[u];
+        use.text = line.trimmed();
+        share(use.name);
+        share(use.file);
+    }
+}
+
+void TXrefScanner::share(QString& name) const
+{
+    if (name.isEmpty())
+        return;
+    const auto known = fNames.constFind(name);
+    if (known != fNames.constEnd())
+        name = *known;
+    else
+        fNames.insert(name);
 }
 
 void TXrefScanner::scanStatement(const QString& line, const TLineTokens& tokens, int from, int to,

@@ -3,6 +3,7 @@
 #include "sourcetokens.h"
 #include "xrefitem.h"
 
+#include <QSet>
 #include <QString>
 
 class TCustomLanguage;
@@ -35,6 +36,7 @@ public:
     static QByteArray hashOf(const QString& text);
 
 private:
+    void scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen) const;
     void scanStatement(const QString& line, const TLineTokens& tokens, int from, int to, int lineNumber,
         TXrefItem& out, bool& headerOpen) const;
     static void readHeader(const TLineTokens& tokens, int from, int to, TXrefItem& out);
@@ -44,5 +46,9 @@ private:
     static void readCall(const QString& line, const TSourceToken& call, int lineNumber, TXrefItem& out);
     static void readOpen(const TLineTokens& tokens, int from, int to, int lineNumber, TXrefItem& out);
 
+    // One copy of each name the items share (subroutines, files, includes).
+    void share(QString& name) const;
+
     TSourceTokens fTokens;
+    mutable QSet<QString> fNames;
 };
