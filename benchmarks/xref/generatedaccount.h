@@ -34,7 +34,8 @@ inline QList<GeneratedItem> generateAccount(int items, int linesPerItem)
     }
     for (int i = 0; i < programs; ++i) {
         QStringList lines;
-        lines << (i % 4 == 0 ? QStringLiteral("PROGRAM MAIN.%1") : QStringLiteral("SUBROUTINE SUB.%1(A, B)")).arg(i);
+        lines << (i % 4 == 0 ? QStringLiteral("PROGRAM MAIN.%1") : QStringLiteral("SUBROUTINE SUB.%1(A, B)"))
+                     .arg(i);
         lines << QStringLiteral("$INCLUDE INCLUDES EQU.%1").arg(i % includes);
         lines << QStringLiteral("$INCLUDE INCLUDES EQU.%1").arg((i * 7) % includes);
         lines << QStringLiteral("      OPEN FILE.%1 TO F.DATA ELSE STOP").arg(i % includes);

@@ -25,6 +25,7 @@
 #include "systemtimer.h"
 #include "tabgroups.h"
 #include "uiinteraction.h"
+#include "xrefworkbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,6 +109,8 @@ TFMain::~TFMain()
     for (IEditWindow* window : windows)
         delete dynamic_cast<QWidget*>(window);
     delete fSidePanels.data();
+    delete fXref;
+    fXref = nullptr;
     fRouter.setActiveEditor(nullptr);
     fManager.reset();
 }
@@ -145,6 +148,7 @@ void TFMain::buildLayout()
     fDock->tabBase()->setTabVisible(1, false);
     connect(
         fResults, &TSearchResults::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
+    fXref = new TXrefWorkbench(*this);
     resizeDocks({ fDock->dockOf(fDock->tabBase()) }, { 160 }, Qt::Vertical);
 }
 
@@ -181,6 +185,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     connectionChanged(true);
     listAutoSavedCopies();
     createSidePanels();
+    fXref->connected();
     fShown = true;
     fCommands->setShortcutsEnabled(true);
     offerLastOpenItems();

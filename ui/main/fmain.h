@@ -36,6 +36,7 @@ class TUiInteraction;
 class TCustomSession;
 class TPinnedForm;
 class TSidePanels;
+class TXrefWorkbench;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorRequest {
@@ -94,6 +95,7 @@ public:
     TOutputPane& outputPane() const { return *fOutput; }
     TSearchResults& searchResults() const { return *fResults; }
     TSystemTimer& systemTimer() const { return *fTimer; }
+    TXrefWorkbench& xref() const { return *fXref; }
     const TCommandRouter& router() const { return fRouter; }
     const TEditorList& editors() const { return FEditors; }
     IEditWindow* activeEditor() const { return fRouter.activeEditor(); }
@@ -245,6 +247,7 @@ private:
     TPanelDock* fDock = nullptr;
     TOutputPane* fOutput = nullptr;
     TSearchResults* fResults = nullptr;
+    TXrefWorkbench* fXref = nullptr;
     TSystemTimer* fTimer = nullptr;
     TConnectionIndicator* fIndicator = nullptr;
     TPastePanel* fPastePanel = nullptr;

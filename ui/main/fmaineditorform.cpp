@@ -5,6 +5,7 @@
 #include "devmanager.h"
 #include "editorform.h"
 #include "settings.h"
+#include "xrefworkbench.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
 {
@@ -27,6 +28,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
+    form->OnWhereUsed = [this](QObject*, const QString& word) { fXref->whereUsedInEditor(word); };
     if (request.readOnly)
         form->setIsReadOnly(true);
     form->setSyntaxPath(fManager->Settings().SyntaxFolder());

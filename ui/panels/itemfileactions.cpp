@@ -42,10 +42,10 @@ bool TItemFileActions::lockItem(
     return true;
 }
 
-bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemName)
+bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemName, const QString& warning)
 {
-    if (fUi.askQuestion(QStringLiteral("Delete item ") + itemName + QStringLiteral(" from file ") + fileName
-                + QStringLiteral("? This cannot be undone."),
+    if (fUi.askQuestion(warning + QStringLiteral("Delete item ") + itemName + QStringLiteral(" from file ")
+                + fileName + QStringLiteral("? This cannot be undone."),
             IInteraction::Buttons::YesNo)
         != IInteraction::Answer::Yes)
         return false;
