@@ -370,12 +370,30 @@ int TDevManager::OpenItemReadOnly(
     return OpenItemReadOnly(fileName, itemName, false, record, fileNumber);
 }
 
+int TDevManager::addItemChangeObserver(ItemChangeObserver observer)
+{
+    const int id = fNextObserver++;
+    fItemObservers.insert(id, std::move(observer));
+    return id;
+}
+
+void TDevManager::removeItemChangeObserver(int id) { fItemObservers.remove(id); }
+
+void TDevManager::noteItemChange(const ItemChange& change)
+{
+    // An observer may remove itself while it is told.
+    const QMap<int, ItemChangeObserver> observers = fItemObservers;
+    for (const ItemChangeObserver& observer : observers)
+        observer(change);
+}
+
 bool TDevManager::saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record)
 {
     QString reason;
     if (writeItem(fileNumber, fileName, itemName, record, reason)) {
         if (OnItemSaved)
             OnItemSaved(fileName, itemName);
+        noteItemChange({ ItemChange::Saved, fileName, itemName, record });
         return true;
     }
     reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
@@ -498,6 +516,7 @@ bool TDevManager::saveItemAs(int& fileNumber, const QString& oldFileName, const 
             return false;
         if (OnItemSaved)
             OnItemSaved(newFileName, newItemName);
+        noteItemChange({ ItemChange::Saved, newFileName, newItemName, record });
         return true;
     }
     QString scratch;

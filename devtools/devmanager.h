@@ -70,6 +70,24 @@ public:
     // loss) and when Reconnect restores it.
     ConnectionEvent OnConnectionChanged;
 
+    // What the program changed on the server: an item saved (under its own
+    // or a new name, or written as a copy) with the record that went there,
+    // or an item deleted. Every observer hears every change.
+    struct ItemChange {
+        enum Kind { Saved, Deleted };
+        Kind kind = Saved;
+        QString fileName;
+        QString itemName;
+        QString record; // Saved only
+    };
+    using ItemChangeObserver = std::function<void(const ItemChange& change)>;
+    // Answers an id for removeItemChangeObserver.
+    int addItemChangeObserver(ItemChangeObserver observer);
+    void removeItemChangeObserver(int id);
+    // Tells every observer; the manager's own saves call it, and so does
+    // whatever else deletes or copies an item.
+    void noteItemChange(const ItemChange& change);
+
     // Creates the settings (loading `settingsFile` at once; by default
     // "torvane.ini" in the current directory; `shippedFolder` as TSettings
     // takes it), empty account settings and an empty snippet store.
@@ -261,4 +279,6 @@ private:
     QString fLastError;
     QString fLastOutput;
     SessionMaker fMakeSession;
+    QMap<int, ItemChangeObserver> fItemObservers;
+    int fNextObserver = 1;
 };

@@ -182,6 +182,10 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
         { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
         { nullptr, "Go to Definition", [this] { fAids->goToDefinition(); } },
+        { nullptr, "Where Used", [this] {
+             if (OnWhereUsed)
+                 OnWhereUsed(this, TokenAtCursor());
+         } },
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },

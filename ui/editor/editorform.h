@@ -69,6 +69,7 @@ public:
     TKeyEvent OnKey; // every form key not handled here
     THelpEvent OnKeyHelp; // keyword help: context "BASIC" and the token
     TNotifyEvent OnChange; // the text changed in the active control
+    TTextEvent OnWhereUsed; // "Where Used" from the menu, with the word at the caret (may be empty)
 
     // --- Properties
     QString FileName() const { return fFileName; }

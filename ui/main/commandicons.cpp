@@ -28,6 +28,12 @@ const QHash<QString, QString>& iconNames()
         { "uncomment", "edit-uncomment" },
         { "comment", "edit-comment" },
         { "format", "format-justify-left" },
+        // Cross-reference
+        { "whereUsed", "edit-find" },
+        { "callTree", "view-list-tree" },
+        { "unusedItems", "edit-clear" },
+        { "unresolvedCalls", "dialog-warning" },
+        { "refreshXref", "view-refresh" },
         // Navigation
         { "nextSection", "go-down" },
         { "prevSection", "go-up" },

@@ -30,6 +30,7 @@
 #include "systemtimer.h"
 #include "tabgroups.h"
 #include "uiinteraction.h"
+#include "xrefworkbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,8 @@ TFMain::~TFMain()
     for (IEditWindow* window : windows)
         delete dynamic_cast<QWidget*>(window);
     delete fSidePanels.data();
+    delete fXref;
+    fXref = nullptr;
     fRouter.setActiveEditor(nullptr);
     fManager.reset();
 }
@@ -155,6 +158,7 @@ void TFMain::buildLayout()
     fDock->tabBase()->addTab(fProblems, "Problems");
     connect(
         fProblems, &TProblemsList::goToLine, this, [this](int line) { fRouter.doAction(acGoToLine, line); });
+    fXref = new TXrefWorkbench(*this);
     resizeDocks({ fDock->dockOf(fDock->tabBase()) }, { 160 }, Qt::Vertical);
 }
 
@@ -191,6 +195,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     connectionChanged(true);
     listAutoSavedCopies();
     createSidePanels();
+    fXref->connected();
     fShown = true;
     fCommands->setShortcutsEnabled(true);
     offerLastOpenItems();

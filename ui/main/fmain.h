@@ -40,6 +40,7 @@ class TUiInteraction;
 class TCustomSession;
 class TPinnedForm;
 class TSidePanels;
+class TXrefWorkbench;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorRequest {
@@ -102,6 +103,7 @@ public:
     TSearchResults& searchResults() const { return *fResults; }
     TProblemsList& problemsList() const { return *fProblems; }
     TSystemTimer& systemTimer() const { return *fTimer; }
+    TXrefWorkbench& xref() const { return *fXref; }
     const TCommandRouter& router() const { return fRouter; }
     const TEditorList& editors() const { return FEditors; }
     IEditWindow* activeEditor() const { return fRouter.activeEditor(); }
@@ -281,6 +283,7 @@ private:
     TOutputPane* fOutput = nullptr;
     TSearchResults* fResults = nullptr;
     TProblemsList* fProblems = nullptr;
+    TXrefWorkbench* fXref = nullptr;
     TSystemTimer* fTimer = nullptr;
     TConnectionIndicator* fIndicator = nullptr;
     TPastePanel* fPastePanel = nullptr;

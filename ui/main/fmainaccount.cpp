@@ -12,6 +12,7 @@
 #include "ribbon.h"
 #include "sidepanels.h"
 #include "systemtimer.h"
+#include "xrefworkbench.h"
 
 #include <QAction>
 #include <QWidget>
@@ -73,6 +74,7 @@ void TFMain::closeAccount()
     onAccountSettingsChanged = nullptr;
     openSearchPanel = nullptr;
     delete fSidePanels.data();
+    fXref->disconnected();
     fManager->Disconnect();
     fTimer->timer().stop();
     fIndicator->hide();

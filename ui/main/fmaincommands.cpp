@@ -15,6 +15,7 @@
 #include "ribbon.h"
 #include "settings.h"
 #include "sidepanels.h"
+#include "xrefworkbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,14 @@ void TFMain::buildCommands()
     t.add(run("convertData", "Convert Data", "Convert Data", {}, [this] { convertData(); }));
     t.add(run("sequence", "Sequence", "Sequence", {}, [this] { sequence(); }));
     // Tools
+    t.add(run("whereUsed", "Where Used", "Where the word at the caret, or the item, is used in the account", {},
+        [this] { fXref->whereUsedCommand(); }));
+    t.add(run("callTree", "Call Tree", "What the item calls and who calls it", {}, [this] { fXref->callTree(); }));
+    t.add(run("unusedItems", "Unused", "Items nothing calls or includes", {}, [this] { fXref->showUnused(); }));
+    t.add(run("unresolvedCalls", "Unresolved", "Calls and includes that reach nothing", {},
+        [this] { fXref->showUnresolved(); }));
+    t.add(run("refreshXref", "Refresh Cross-Reference", "Read the account's source again", {},
+        [this] { fXref->refresh(); }));
     t.add(run("settings", "Settings", "Settings", {}, [this] { showSettings(); }));
     t.add(run(
         "accountSettings", "Account Settings", "Account Settings", {}, [this] { showAccountSettings(); }));
@@ -232,6 +241,8 @@ void TFMain::buildRibbon()
         r.addButton("Insert", "Character", id);
     r.addButton("Insert", "Data", "convertData");
     r.addButton("Insert", "Data", "sequence");
+    for (const char* id : { "whereUsed", "callTree", "unusedItems", "unresolvedCalls", "refreshXref" })
+        r.addButton("Tools", "Cross-Reference", id);
     r.addLargeButton("Tools", "Settings", "settings");
     r.addLargeButton("Tools", "Settings", "accountSettings");
     r.addCornerButton("?", { "about", "shortcuts", "commandPalette" });

@@ -7,6 +7,7 @@
 #include "editorform.h"
 #include "problemslist.h"
 #include "settings.h"
+#include "xrefworkbench.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
 {
@@ -38,6 +39,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
+    form->OnWhereUsed = [this](QObject*, const QString& word) { fXref->whereUsedInEditor(word); };
     if (request.readOnly)
         form->setIsReadOnly(true);
     form->applyLook(fManager->Settings().Editor);

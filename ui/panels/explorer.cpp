@@ -69,6 +69,7 @@ TfExplorer::TfExplorer(QWidget* parent)
     fPopup = new TItemPopup(this);
     fPopup->addEntry(TItemRequest::Delete, "Delete Item...");
     fPopup->addEntry(TItemRequest::Copy, "Copy Item To...");
+    fPopup->addEntry(TItemRequest::WhereUsed, "Where Used");
     fPopup->OnRequest = [this](TItemRequest request) { itemRequested(request); };
 }
 

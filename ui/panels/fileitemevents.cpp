@@ -23,6 +23,9 @@ void TFileItemEvents::raiseRequest(
     case TItemRequest::Copy:
         event = &OnCopyItem;
         break;
+    case TItemRequest::WhereUsed:
+        event = &OnWhereUsed;
+        break;
     }
     if (event && *event)
         (*event)(sender, fileName, itemName);

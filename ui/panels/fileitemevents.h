@@ -5,7 +5,7 @@
 #include <QString>
 
 // What the user can ask for an item from a side panel's item pop-up.
-enum class TItemRequest { Edit, View, Grid, History, Delete, Copy };
+enum class TItemRequest { Edit, View, Grid, History, Delete, Copy, WhereUsed };
 
 // The events the explorer, the recent list and the selection panel raise
 // with a file name and an item name. The panels open nothing themselves:
@@ -19,6 +19,7 @@ public:
     TFileItemVarRecEvent OnGetPreview; // read the record for the preview
     TFileItemEvent OnDeleteItem; // delete the item (after asking)
     TFileItemEvent OnCopyItem; // copy the item under another name
+    TFileItemEvent OnWhereUsed; // list the CALLs and includes that reach the item
 
 protected:
     ~TFileItemEvents() = default;

@@ -42,10 +42,10 @@ bool TItemFileActions::lockItem(
     return true;
 }
 
-bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemName)
+bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemName, const QString& warning)
 {
-    if (fUi.askQuestion(QStringLiteral("Delete item ") + itemName + QStringLiteral(" from file ") + fileName
-                + QStringLiteral("? This cannot be undone."),
+    if (fUi.askQuestion(warning + QStringLiteral("Delete item ") + itemName + QStringLiteral(" from file ")
+                + fileName + QStringLiteral("? This cannot be undone."),
             IInteraction::Buttons::YesNo)
         != IInteraction::Answer::Yes)
         return false;
@@ -67,6 +67,7 @@ bool TItemFileActions::deleteItem(const QString& fileName, const QString& itemNa
         refuse(what, fileName, itemName, reason + QLatin1Char('.'));
         return false;
     }
+    fManager.noteItemChange({ TDevManager::ItemChange::Deleted, fileName, itemName, {} });
     return true;
 }
 
@@ -107,5 +108,6 @@ bool TItemFileActions::copyItem(
         refuse(what, fileName, itemName, reason + QLatin1Char('.'));
         return false;
     }
+    fManager.noteItemChange({ TDevManager::ItemChange::Saved, toFileName, toItemName, record });
     return true;
 }

@@ -12,8 +12,9 @@ class TItemFileActions {
 public:
     TItemFileActions(TDevManager& manager, IInteraction& ui);
 
-    // Asks "Delete ... ?" naming the item; deletes it under its lock.
-    bool deleteItem(const QString& fileName, const QString& itemName);
+    // Asks "Delete ... ?" naming the item, after `warning` when there is one
+    // (what uses the item); deletes it under its lock.
+    bool deleteItem(const QString& fileName, const QString& itemName, const QString& warning = QString());
     // Writes a copy of the record under another file and name; an existing
     // target is overwritten only when the user agrees.
     bool copyItem(const QString& fileName, const QString& itemName, const QString& toFileName,

@@ -14,6 +14,7 @@
 #include "selection.h"
 #include "snippetspanel.h"
 #include "uiinteraction.h"
+#include "xrefworkbench.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,6 +60,8 @@ void TSidePanels::attachItemEvents(TFileItemEvents& panel)
     panel.OnViewFile = [this](QObject*, const QString& f, const QString& i) { fMain.openReadOnly(f, i); };
     panel.OnOpenGrid = [this](QObject*, const QString& f, const QString& i) { fMain.openInGrid(f, i); };
     panel.OnGetHistory = [this](QObject*, const QString& f, const QString& i) { fMain.openHistory(f, i); };
+    panel.OnWhereUsed
+        = [this](QObject*, const QString& f, const QString& i) { fMain.xref().whereUsedOfItem(f, i); };
     panel.OnGetPreview = [this](QObject*, const QString& f, const QString& i, QString& record) {
         int fileNo = 0;
         fMain.manager().OpenItemReadOnly(f, i, true, record, fileNo);
@@ -259,7 +262,8 @@ void TSidePanels::deleteItem(const QString& fileName, const QString& itemName)
             fileName + " " + itemName + " is open in a window. Close the window before deleting the item.");
         return;
     }
-    if (!TItemFileActions(fMain.manager(), fMain.ui()).deleteItem(fileName, itemName))
+    const QString warning = fMain.xref().deleteWarning(fileName, itemName);
+    if (!TItemFileActions(fMain.manager(), fMain.ui()).deleteItem(fileName, itemName, warning))
         return;
     if (fExplorer)
         fExplorer->itemDeleted(fileName, itemName);

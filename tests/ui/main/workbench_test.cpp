@@ -22,6 +22,9 @@
 #include "sidepanels.h"
 #include "tabgroups.h"
 #include "workfolder.h"
+#include "xrefaccount.h"
+#include "xrefpanel.h"
+#include "xrefworkbench.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -462,6 +467,105 @@ TEST_F(Workbench, ShippedProgramTemplateBuildsOnTheDemoAccount)
     QString output;
     ASSERT_TRUE(main->manager().Execute("BASIC BP NEW.PROGRAM", output));
     EXPECT_TRUE(output.contains("Compiled 1 program(s) with no errors")) << output.toStdString();
+}
+
+// The cross-reference of the demo account: read at the first question, kept
+// fresh by a save, warning before a used item is deleted, and read again by
+// Refresh. Its cache goes to a folder of the test's own.
+class XrefWorkbench : public Workbench {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        Workbench::SetUp();
+    }
+    void TearDown() override
+    {
+        Workbench::TearDown();
+        qunsetenv("XDG_CACHE_HOME");
+    }
+
+    TXrefPanel& panel() const { return main->xref().panel(); }
+
+    // Lets the refresh run its batches until it is over.
+    bool waitForRefresh()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (main->xref().account()->refreshing() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !main->xref().account()->refreshing();
+    }
+
+    QStringList rowItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < panel().list()->topLevelItemCount(); ++i)
+            items << panel().list()->topLevelItem(i)->text(0) + ':' + panel().list()->topLevelItem(i)->text(1);
+        return items;
+    }
+
+    TempDir cache;
+};
+
+TEST_F(XrefWorkbench, FirstQuestionReadsTheAccountAndASaveKeepsItFresh)
+{
+    main->xref().whereUsed("CUSTOMERS");
+    ASSERT_TRUE(waitForRefresh());
+    QTabWidget* bottom = main->panelDock().tabBase();
+    EXPECT_EQ(bottom->currentWidget(), &panel());
+    EXPECT_EQ(panel().title(), "Where Used: CUSTOMERS");
+    EXPECT_EQ(rowItems(), QStringList({ "BP CUST.REPORT:6", "BP FIND.CITY:4", "BP UPDATE.BALANCE:5" }));
+    EXPECT_TRUE(QDir(cache.file("torvane")).entryList(QDir::Files).size() == 1);
+
+    // A new item saved through the program is known at once.
+    QString record = "PROGRAM PHONE.LIST" + QString(QChar(0xFE)) + "CALL FORMAT.PHONES(P, L)";
+    QString file = "BP", item = "PHONE.LIST";
+    int fileNo = -1;
+    QString scratch;
+    ASSERT_EQ(main->manager().OpenItem(file, item, scratch, fileNo, true), orUpdate);
+    ui.promptAnswers = { QStringList { "calls the phone formatter" } };
+    ASSERT_TRUE(main->manager().saveItem(fileNo, file, item, record)) << main->manager().LastError().toStdString();
+    main->manager().releaseItem(fileNo, file, item, false);
+    main->xref().whereUsed("FORMAT.PHONES");
+    EXPECT_FALSE(main->xref().account()->refreshing());
+    EXPECT_EQ(rowItems(), QStringList({ "BP PHONE.LIST:2" }));
+
+    // A double-click opens the caller at its line.
+    emit panel().list()->itemDoubleClicked(panel().list()->topLevelItem(0), 0);
+    auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ItemName(), "PHONE.LIST");
+
+    // Deleting the subroutine warns with its callers first.
+    ui.answers = { IInteraction::Answer::No };
+    requestOnItem("BP", "FORMAT.PHONES", TItemRequest::Delete);
+    EXPECT_EQ(ui.questions,
+        QStringList({ "FORMAT.PHONES is called by 1 item:\nBP PHONE.LIST:2: CALL FORMAT.PHONES(P, L)\n\n"
+                      "Delete item FORMAT.PHONES from file BP? This cannot be undone." }));
+    EXPECT_EQ(stored("BP", "FORMAT.PHONES").isEmpty(), false);
+
+    // The explorer's item pop-up lists the uses of an item.
+    requestOnItem("BP", "FORMAT.PHONES", TItemRequest::WhereUsed);
+    EXPECT_EQ(panel().title(), "Where Used: BP FORMAT.PHONES");
+    EXPECT_EQ(rowItems(), QStringList({ "BP PHONE.LIST:2" }));
+}
+
+TEST_F(XrefWorkbench, RefreshFindsWhatChangedOutsideTheProgram)
+{
+    main->xref().showUnresolved();
+    ASSERT_TRUE(waitForRefresh());
+    EXPECT_EQ(rowItems(), QStringList({ "BP CHECK.DEMO:8" }));
+    QFile outside(server.root() + "/accounts/DEMO/BP/OUTSIDE");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("PROGRAM OUTSIDE\nCALL NOT.THERE\n");
+    outside.close();
+    panel().refreshButton()->click();
+    EXPECT_TRUE(main->xref().account()->refreshing());
+    ASSERT_TRUE(waitForRefresh());
+    EXPECT_EQ(panel().status(), "Cross-reference read again: 1 added, 0 changed, 0 removed");
+    main->xref().showUnresolved();
+    EXPECT_EQ(rowItems(), QStringList({ "BP CHECK.DEMO:8", "BP OUTSIDE:2" }));
 }
 
 } // namespace

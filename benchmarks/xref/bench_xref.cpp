@@ -1,0 +1,215 @@
+// The cross-reference over a generated account of 2,000 items and 500,000
+// lines: the index made from a folder beside the lexer's own pass over the
+// same lines (goal: at most 2x), the questions answered from the index
+// (goal: under 10 ms), the cache written and loaded (goal: loaded under
+// 100 ms), and the index's memory and cache size beside the texts it covers
+// (goal: under half, shown as the counters "memory/text" and "cache/text").
+#include "customlanguage.h"
+#include "foldersource.h"
+#include "generatedaccount.h"
+#include "languagefactory.h"
+#include "parser.h"
+#include "xrefbuild.h"
+#include "xrefcache.h"
+#include "xrefcalltree.h"
+#include "xrefscanner.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Items = 2000;
+constexpr int LinesPerItem = 250;
+
+struct Fixture {
+    SilentInteraction interaction;
+    TLanguageFactory factory { interaction };
+    const TCustomLanguage* basic = nullptr;
+    std::unique_ptr<TXrefScanner> scanner;
+    QList<GeneratedItem> account = generateAccount(Items, LinesPerItem);
+    QList<QStringList> lines; // each item's lines, for the lexer's pass
+    QTemporaryDir folder;
+    TXrefIndex index;
+    qint64 textBytes = 0;
+
+    Fixture()
+    {
+        factory.load(QStringLiteral(TORVANE_SOURCE_DIR) + QStringLiteral("/syntax"));
+        basic = factory.languageByName(QStringLiteral("UniVerse Basic"));
+        if (!basic)
+            return;
+        scanner = std::make_unique<TXrefScanner>(*basic);
+        for (const GeneratedItem& item : account) {
+            lines << item.text.split(u'\n');
+            textBytes += item.text.toUtf8().size();
+        }
+        writeAccount(account, folder.path());
+        TFolderXrefSource source(folder.path());
+        TXrefBuild build(source, *scanner, {});
+        QString error;
+        build.run(error);
+        index = build.takeIndex();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+bool ready(benchmark::State& state)
+{
+    if (fixture().scanner)
+        return true;
+    state.SkipWithError("UniVerse Basic definition not found");
+    return false;
+}
+
+// The lexer alone: every line of every item through the parser, as the
+// editor colours it.
+void BM_LexerPass(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Fixture& f = fixture();
+    const TParser& parser = *f.basic->Parser();
+    TLexState lex;
+    for (auto _ : state) {
+        qint64 tokens = 0;
+        for (const QStringList& item : f.lines)
+            for (const QString& line : item) {
+                lex.setText(line);
+                int type = 0;
+                QString value;
+                const TParserStyle* style = nullptr;
+                while (parser.NextToken(type, value, style, lex))
+                    ++tokens;
+            }
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.counters["lines"] = double(Items) * LinesPerItem;
+}
+BENCHMARK(BM_LexerPass)->Unit(benchmark::kMillisecond);
+
+// The whole index from the account folder: listing, reading, hashing,
+// scanning, the catalog.
+void BM_IndexFromFolder(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        TFolderXrefSource source(f.folder.path());
+        TXrefBuild build(source, *f.scanner, {});
+        QString error;
+        build.run(error);
+        benchmark::DoNotOptimize(build.takeIndex());
+    }
+}
+BENCHMARK(BM_IndexFromFolder)->Unit(benchmark::kMillisecond);
+
+// Scanning alone, from texts in memory.
+void BM_ScanItems(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Fixture& f = fixture();
+    for (auto _ : state)
+        for (const GeneratedItem& item : f.account)
+            benchmark::DoNotOptimize(f.scanner->scan(item.file, item.item, item.text));
+}
+BENCHMARK(BM_ScanItems)->Unit(benchmark::kMillisecond);
+
+// A question after a change: the reverse tables are made again first.
+void BM_WhereUsedAfterChange(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    TXrefIndex index = fixture().index;
+    const TXrefItem changed = *index.item({ "BP", "SUB.1" });
+    for (auto _ : state) {
+        index.setItem(changed);
+        benchmark::DoNotOptimize(index.whereUsed(QStringLiteral("SUB.1")));
+    }
+}
+BENCHMARK(BM_WhereUsedAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_WhereUsed(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const TXrefIndex& index = fixture().index;
+    index.whereUsed(QString());
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.whereUsed(QStringLiteral("SUB.%1").arg(1 + (i++ % 1000) * 4 % 1599)));
+        benchmark::DoNotOptimize(index.whereUsed(QStringLiteral("DATA.%1").arg(i % 400)));
+    }
+}
+BENCHMARK(BM_WhereUsed)->Unit(benchmark::kMicrosecond);
+
+void BM_CallTree(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const TXrefIndex& index = fixture().index;
+    index.whereUsed(QString());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(xrefCallTree(index, { "BP", "MAIN.0" }, TXrefDirection::Callees, 64, 20000));
+        benchmark::DoNotOptimize(xrefCallTree(index, { "BP", "SUB.1" }, TXrefDirection::Callers, 64, 20000));
+    }
+}
+BENCHMARK(BM_CallTree)->Unit(benchmark::kMillisecond);
+
+void BM_UnusedAndUnresolved(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const TXrefIndex& index = fixture().index;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.unused());
+        benchmark::DoNotOptimize(index.unresolved());
+    }
+}
+BENCHMARK(BM_UnusedAndUnresolved)->Unit(benchmark::kMillisecond);
+
+void BM_CacheSave(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Fixture& f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("xref.cache"));
+    for (auto _ : state) {
+        QString error;
+        xrefcache::save(f.index, path, error);
+    }
+    state.counters["cache/text"] = double(QFileInfo(path).size()) / double(f.textBytes);
+    state.counters["memory/text"] = double(f.index.memoryBytes()) / double(f.textBytes);
+    state.counters["text MB"] = double(f.textBytes) / 1e6;
+}
+BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
+
+void BM_CacheLoad(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    Fixture& f = fixture();
+    const QString path = f.folder.filePath(QStringLiteral("xref.cache"));
+    QString error;
+    xrefcache::save(f.index, path, error);
+    for (auto _ : state) {
+        TXrefIndex loaded;
+        if (!xrefcache::load(path, loaded, error))
+            state.SkipWithError("the cache did not load");
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

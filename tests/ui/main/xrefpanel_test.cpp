@@ -1,0 +1,142 @@
+// The "Where Used" page on its own: its lists, the call tree and the jumps.
+#include "customlanguage.h"
+#include "languagefactory.h"
+#include "recordinginteraction.h"
+#include "syntaxfolder.h"
+#include "xrefpanel.h"
+#include "xrefscanner.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+namespace {
+
+class XrefPanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        interaction = new RecordingInteraction;
+        factory = new TLanguageFactory(*interaction);
+        factory->load(shippedSyntaxFolder());
+    }
+    static void TearDownTestSuite()
+    {
+        delete factory;
+        delete interaction;
+    }
+
+    void SetUp() override
+    {
+        const TCustomLanguage* basic = factory->languageByName("UniVerse Basic");
+        ASSERT_NE(basic, nullptr);
+        TXrefScanner scanner(*basic);
+        const char* items[][3] = {
+            { "BP", "MAIN",
+                "PROGRAM MAIN\n$INCLUDE INCLUDES FILES.EQU\nCALL SUB.ONE(X)\nOPEN CUST.FILE TO F ELSE STOP" },
+            { "BP", "SUB.ONE", "SUBROUTINE SUB.ONE(X)\nCALL SUB.TWO\nRETURN" },
+            { "BP", "SUB.TWO", "SUBROUTINE SUB.TWO\n  CALL SUB.ONE(Y)\nCALL GONE\nRETURN" },
+            { "BP", "OLD", "PROGRAM OLD" },
+            { "INCLUDES", "FILES.EQU", "EQU CUST.FILE TO \"CUSTOMERS\"" },
+        };
+        for (const auto& item : items)
+            index.setItem(scanner.scan(item[0], item[1], item[2]));
+    }
+
+    // Each row as "item|line|text|kind", children indented by two blanks.
+    QStringList rows(QTreeWidgetItem* parent = nullptr, int depth = 0) const
+    {
+        QStringList out;
+        const int count = parent ? parent->childCount() : panel.list()->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* row = parent ? parent->child(i) : panel.list()->topLevelItem(i);
+            out << QString(depth * 2, ' ') + row->text(0) + '|' + row->text(1) + '|' + row->text(2) + '|'
+                    + row->text(3);
+            out << rows(row, depth + 1);
+        }
+        return out;
+    }
+
+    // The (file, item, line) a double-click on a row asks to open.
+    QList<QVariant> jumpOf(QTreeWidgetItem* row)
+    {
+        QSignalSpy opened(&panel, &TXrefPanel::openItem);
+        emit panel.list()->itemDoubleClicked(row, 0);
+        return opened.isEmpty() ? QList<QVariant>() : opened.takeFirst();
+    }
+
+    static inline RecordingInteraction* interaction = nullptr;
+    static inline TLanguageFactory* factory = nullptr;
+    TXrefIndex index;
+    TXrefPanel panel;
+};
+
+TEST_F(XrefPanelTest, WhereUsedListsEachUseAndOpensItsLine)
+{
+    panel.showWhereUsed("SUB.ONE", index.whereUsed("SUB.ONE"));
+    EXPECT_EQ(panel.title(), "Where Used: SUB.ONE");
+    EXPECT_EQ(panel.status(), "2 uses");
+    EXPECT_EQ(rows(),
+        QStringList(
+            { "BP MAIN|3|CALL SUB.ONE(X)|call SUB.ONE", "BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE" }));
+    EXPECT_EQ(jumpOf(panel.list()->topLevelItem(1)), QList<QVariant>({ "BP", "SUB.TWO", 2 }));
+
+    panel.showWhereUsed("CUSTOMERS", index.whereUsed("CUSTOMERS"));
+    EXPECT_EQ(rows(), QStringList({ "BP MAIN|4|OPEN CUST.FILE TO F ELSE STOP|open CUSTOMERS" }));
+    panel.showWhereUsed("NOBODY", {});
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(panel.status(), "No uses of NOBODY are known");
+}
+
+TEST_F(XrefPanelTest, CallTreeExpandsBothWaysAndShowsACycleOnce)
+{
+    panel.showCallTree(index, { "BP", "SUB.ONE" });
+    EXPECT_EQ(panel.title(), "Call Tree: BP SUB.ONE");
+    EXPECT_EQ(rows(),
+        QStringList({
+            "Calls|||",
+            "  BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO",
+            "    BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE (cycle)",
+            "    BP SUB.TWO|3|CALL GONE|call GONE (unresolved)",
+            "Called by|||",
+            "  BP MAIN|3|CALL SUB.ONE(X)|call SUB.ONE",
+            "  BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE",
+            "    BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO (cycle)",
+        }));
+    QTreeWidgetItem* calls = panel.list()->topLevelItem(0);
+    EXPECT_EQ(jumpOf(calls->child(0)->child(1)), QList<QVariant>({ "BP", "SUB.TWO", 3 }));
+    EXPECT_EQ(jumpOf(calls), QList<QVariant>({ "BP", "SUB.ONE", 0 }));
+}
+
+TEST_F(XrefPanelTest, UnusedAndUnresolvedLists)
+{
+    panel.showUnused(index);
+    EXPECT_EQ(panel.title(), "Unused");
+    EXPECT_EQ(rows(), QStringList({ "BP MAIN|||PROGRAM", "BP OLD|||PROGRAM" }));
+    EXPECT_EQ(jumpOf(panel.list()->topLevelItem(1)), QList<QVariant>({ "BP", "OLD", 0 }));
+    panel.showUnresolved(index);
+    EXPECT_EQ(rows(), QStringList({ "BP SUB.TWO|3|CALL GONE|call GONE" }));
+}
+
+TEST_F(XrefPanelTest, ProgressWithCancelWhileARefreshRuns)
+{
+    panel.show();
+    QSignalSpy cancelled(&panel, &TXrefPanel::cancelRequested);
+    QSignalSpy refresh(&panel, &TXrefPanel::refreshRequested);
+    panel.showProgress(5, 20);
+    EXPECT_TRUE(panel.progressBar()->isVisible());
+    EXPECT_EQ(panel.progressBar()->value(), 5);
+    EXPECT_FALSE(panel.refreshButton()->isEnabled());
+    panel.cancelButton()->click();
+    EXPECT_EQ(cancelled.size(), 1);
+    panel.endProgress();
+    EXPECT_FALSE(panel.progressBar()->isVisible());
+    EXPECT_FALSE(panel.cancelButton()->isVisible());
+    panel.refreshButton()->click();
+    EXPECT_EQ(refresh.size(), 1);
+}
+
+} // namespace

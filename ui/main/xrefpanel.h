@@ -1,0 +1,62 @@
+#pragma once
+
+#include "xrefcalltree.h"
+#include "xrefindex.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The "Where Used" page beside the output: one list at a time, Where Used of
+// a name, the Call Tree of an item (what it calls and who calls it, each
+// branch expanding further), the Unused items or the Unresolved calls and
+// includes. Columns: item, line, the line's text, kind of use.
+// Double-clicking a row asks for its item to be opened at its line. Above the
+// list: what is shown, the progress of a refresh with its Cancel button, and
+// Refresh.
+class TXrefPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum Column { colItem, colLine, colText, colKind };
+
+    explicit TXrefPanel(QWidget* parent = nullptr);
+
+    void showWhereUsed(const QString& name, const QList<TXrefHit>& hits);
+    void showCallTree(const TXrefIndex& index, const TXrefKey& key);
+    void showUnused(const TXrefIndex& index);
+    void showUnresolved(const TXrefIndex& index);
+    // A line of its own under the list's title (a refresh's result, or why
+    // there is nothing to show).
+    void showStatus(const QString& text);
+    void showProgress(int done, int total);
+    void endProgress();
+
+    QString title() const;
+    QString status() const;
+    QTreeWidget* list() const { return fList; }
+    QPushButton* refreshButton() const { return fRefresh; }
+    QPushButton* cancelButton() const { return fCancel; }
+    QProgressBar* progressBar() const { return fProgress; }
+
+signals:
+    void openItem(const QString& fileName, const QString& itemName, int line);
+    void refreshRequested();
+    void cancelRequested();
+
+private:
+    void begin(const QString& title);
+    QTreeWidgetItem* addHit(QTreeWidgetItem* parent, const TXrefHit& hit);
+    void addTree(QTreeWidgetItem* parent, const TXrefTreeNode& node, const TXrefIndex& index);
+    void rowActivated(QTreeWidgetItem* row);
+
+    QLabel* fTitle = nullptr;
+    QLabel* fStatus = nullptr;
+    QProgressBar* fProgress = nullptr;
+    QPushButton* fCancel = nullptr;
+    QPushButton* fRefresh = nullptr;
+    QTreeWidget* fList = nullptr;
+};

@@ -1,0 +1,171 @@
+#include "xrefbuild.h"
+
+#include "xrefscanner.h"
+#include "xrefsource.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr char16_t FieldMark = 0x00FE;
+
+// A VOC record that catalogues a program: "V" in field 1; where it says so,
+// the source file and item in fields 3 and 4 ("V" FM "CS" FM file FM item).
+bool catalogEntryOf(const QString& record, TXrefKey& source)
+{
+    const QStringList fields = record.split(QChar(FieldMark));
+    if (fields.isEmpty() || !fields[0].startsWith(u'V', Qt::CaseInsensitive))
+        return false;
+    source = {};
+    if (fields.size() >= 4 && fields[1].compare(QLatin1String("CS"), Qt::CaseInsensitive) == 0)
+        source = { fields[2], fields[3] };
+    return true;
+}
+
+} // namespace
+
+QString TXrefChanges::summary() const
+{
+    return QStringLiteral("%1 added, %2 changed, %3 removed")
+        .arg(added.size())
+        .arg(changed.size())
+        .arg(removed.size());
+}
+
+TXrefBuild::TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const TXrefIndex& previous)
+    : fSource(source)
+    , fScanner(scanner)
+    , fPrevious(previous)
+{
+}
+
+bool TXrefBuild::begin(QString& error)
+{
+    QStringList files;
+    if (!fSource.sourceFiles(files, error))
+        return false;
+    for (const QString& file : files)
+        queueFile(file);
+    fSource.vocNames(fVocNames);
+    return true;
+}
+
+void TXrefBuild::queueFile(const QString& file)
+{
+    fSelectedFiles.insert(file);
+    QStringList ids;
+    QString why;
+    if (!fSource.itemIds(file, ids, why)) {
+        fFailedFiles << file;
+        return;
+    }
+    for (const QString& id : ids)
+        if (!id.isEmpty())
+            fQueue.append({ file, id });
+}
+
+// Items are often included from a file that is no source file of its own
+// (no programs are compiled from it): such a file is read too, once.
+bool TXrefBuild::queueIncludedFiles()
+{
+    QStringList files;
+    for (const TXrefItem& item : fIndex.items())
+        for (const TXrefUse& use : item.uses)
+            if (use.kind == TXrefUseKind::Include && !use.file.isEmpty() && !fSelectedFiles.contains(use.file)
+                && !files.contains(use.file))
+                files << use.file;
+    const qsizetype before = fQueue.size();
+    for (const QString& file : files)
+        queueFile(file);
+    return fQueue.size() > before;
+}
+
+bool TXrefBuild::next(int batch)
+{
+    if (fFinished)
+        return false;
+    const int end = std::min<int>(fDone + std::max(batch, 1), int(fQueue.size()));
+    for (; fDone < end; ++fDone) {
+        const TXrefKey& key = fQueue[fDone];
+        QString record;
+        if (!fSource.readItem(key.file, key.item, record)) {
+            TXrefItem unreadable;
+            unreadable.file = key.file;
+            unreadable.item = key.item;
+            unreadable.unreadable = true;
+            fIndex.setItem(std::move(unreadable));
+            continue;
+        }
+        const QByteArray hash = TXrefScanner::hashOf(record);
+        const TXrefItem* known = fPrevious.item(key);
+        if (known && !known->unreadable && known->hash == hash)
+            fIndex.setItem(*known);
+        else
+            fIndex.setItem(fScanner.scan(key.file, key.item, record, hash));
+    }
+    if (fDone < fQueue.size() || queueIncludedFiles())
+        return true;
+    QSet<QString> called;
+    for (const TXrefItem& item : fIndex.items())
+        for (const TXrefUse& use : item.uses)
+            if (use.kind == TXrefUseKind::Call)
+                called.insert(use.name);
+    readCatalog(called.values());
+    QSet<QString> files = fSelectedFiles;
+    for (const QString& failed : std::as_const(fFailedFiles))
+        files.remove(failed);
+    fIndex.setFiles(std::move(files));
+    fChanges = compareWithPrevious();
+    fSource.finished();
+    fFinished = true;
+    return false;
+}
+
+void TXrefBuild::readCatalog(const QStringList& calledNames)
+{
+    TXrefCatalog catalog;
+    catalog.vocNames = QSet<QString>(fVocNames.begin(), fVocNames.end());
+    for (const QString& name : calledNames) {
+        if (!catalog.vocNames.contains(name))
+            continue;
+        QString record;
+        TXrefKey source;
+        if (fSource.vocRecord(name, record) && catalogEntryOf(record, source))
+            catalog.entries.insert(name, source);
+    }
+    fIndex.setCatalog(std::move(catalog));
+}
+
+bool TXrefBuild::run(QString& error, const Progress& progress, int batch)
+{
+    if (!begin(error))
+        return false;
+    while (next(batch)) {
+        if (progress && !progress(fDone, total())) {
+            error = QStringLiteral("Stopped");
+            return false;
+        }
+    }
+    return true;
+}
+
+TXrefIndex TXrefBuild::takeIndex() { return std::move(fIndex); }
+
+TXrefChanges TXrefBuild::compareWithPrevious() const
+{
+    TXrefChanges changes;
+    for (auto it = fIndex.items().constBegin(); it != fIndex.items().constEnd(); ++it) {
+        const TXrefItem* before = fPrevious.item(it.key());
+        if (!before)
+            changes.added << it.key();
+        else if (before->hash != it->hash || before->unreadable != it->unreadable)
+            changes.changed << it.key();
+    }
+    for (auto it = fPrevious.items().constBegin(); it != fPrevious.items().constEnd(); ++it)
+        if (!fIndex.item(it.key()))
+            changes.removed << it.key();
+    std::sort(changes.added.begin(), changes.added.end());
+    std::sort(changes.changed.begin(), changes.changed.end());
+    std::sort(changes.removed.begin(), changes.removed.end());
+    return changes;
+}
