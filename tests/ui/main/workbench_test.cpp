@@ -12,6 +12,7 @@
 #include "editorform.h"
 #include "explorer.h"
 #include "fmain.h"
+#include "settings.h"
 #include "templatecatalog.h"
 #include "itempopup.h"
 #include "outputpane.h"
