@@ -78,6 +78,7 @@ private:
     QWidget* buildSidePanel();
     void addStructureButton(QWidget* panel, const QString& caption, const std::function<void()>& run);
     void refreshCaptionLabel();
+    void reopenItem();
     void loadedAgain(const QString& record);
     void copyCells(bool cut);
     void pasteCells();
@@ -89,6 +90,7 @@ private:
     QString fRec;
     int FFileNo = 0;
     bool fReadOnly = false;
+    QString fReadOnlyReason; // why a window that was editable can no longer save
     QString fLocalPath;
     int fShowingRow = -1, fShowingCol = -1;
     TShowAs fShowAs = TShowAs::Text;

@@ -228,6 +228,7 @@ private:
     void showKeyboardShortcuts();
     bool runConnectionDialog(std::unique_ptr<TCustomSession>& session);
     void enableCommandsForConnection(bool connected);
+    void offerInterfaceCommands();
     QWidget* helpViewer();
     TKeywordReference& keywordReference();
 

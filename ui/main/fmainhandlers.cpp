@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace {
 
@@ -198,6 +199,10 @@ void TFMain::printActive(bool withSetup)
 void TFMain::itemProperties()
 {
     QString fileName, itemName, text;
+    if (!fManager->HasInterface()) {
+        statusBar()->showMessage(TDevManager::NoInterfaceReason(), 10000);
+        return;
+    }
     if (!fRouter.fetch(fcFileName, fileName) || fileName.isEmpty())
         return;
     if (!fRouter.fetch(fcItemName, itemName) || itemName.isEmpty())
