@@ -6,6 +6,8 @@
 #include "interaction.h"
 #include "promptdefinitions.h"
 
+#include <QCryptographicHash>
+
 #include <functional>
 
 namespace {
@@ -56,15 +58,18 @@ constexpr int kMaxRepeatsWithoutPrompts = 10;
 
 bool endsAtFirstCall(int status)
 {
-    return status == isAbandon || status == isRefused || status == isNoInterface;
+    return status == isAbandon || status == isRefused || status == isNoInterface || status == isChanged;
 }
+
+const QString SaveCheck = QStringLiteral("SAVECHECK");
 
 } // namespace
 
 // What each call of one operation sends in Params and OutData: the strings
 // are carried from call to call, so "Left" sends what the previous call of
-// the operation left there (empty before the first call).
-enum class TCarry { Left, Empty, Record, PreviousSecond };
+// the operation left there (empty before the first call). "Check" sends the
+// hash of the record a checked save expects to find on the server.
+enum class TCarry { Left, Empty, Record, PreviousSecond, Check };
 
 struct TCustomDeveloperServer::TConversation {
     int firstAction = 0;
@@ -76,12 +81,16 @@ struct TCustomDeveloperServer::TConversation {
     std::function<QString()> request; // file F item ..., built anew for each call
     QString firstCallOnly; // appended to the first request only
     const QString* record = nullptr; // the caller's record, for TCarry::Record
+    QString check; // for TCarry::Check
     std::function<void(const QString& params, const QString& outData)> afterFirst;
     std::function<void(const QString& params, const QString& outData)> onSuccess;
     // Set for operations whose refusal is a listing for the output pane (a
     // failed build): the second call then shows no message and hands the
     // listing here instead.
     std::function<void(const QString& params, const QString& errText)> onListedFailure;
+    // A checked save the server refused because the item changed: OutData
+    // holds the item as stored.
+    std::function<void(const QString& outData)> onChanged;
 };
 
 TCustomDeveloperServer::TCustomDeveloperServer() = default;
@@ -154,10 +163,13 @@ int TCustomDeveloperServer::CallInterface(
     const int status = IntOf(ExtractDyn(ErrText, 2));
     ErrText = ExtractDyn(ErrText, 1);
     fLastFailure.clear();
-    if (status != isOk && status != 2)
+    if (status == isChanged && ErrText.isEmpty())
+        fLastFailure = QStringLiteral("The item was changed on the server");
+    else if (status != isOk && status != 2)
         fLastFailure
             = ErrText.isEmpty() ? QStringLiteral("The server answered status %1").arg(status) : ErrText;
-    if (status != isOk && showFailure && fMainForm)
+    // A changed item is not an error to show: the caller asks what to do.
+    if (status != isOk && status != isChanged && showFailure && fMainForm)
         fMainForm->showError(ErrText);
     return status == 2 ? isOk : status;
 }
@@ -199,6 +211,9 @@ int TCustomDeveloperServer::converse(TConversation& c)
         case TCarry::PreviousSecond:
             value = previousSecondOut;
             break;
+        case TCarry::Check:
+            value = c.check;
+            break;
         }
     };
 
@@ -208,6 +223,8 @@ int TCustomDeveloperServer::converse(TConversation& c)
         carry(c.outFirst, outData);
         int status = CallInterface(
             c.firstAction, noAnswers + c.request() + c.firstCallOnly, params, outData, errText);
+        if (status == isChanged && c.onChanged)
+            c.onChanged(outData);
         if (endsAtFirstCall(status))
             return status;
         const bool prompted = IntOf(params) == rcPrompts;
@@ -226,6 +243,8 @@ int TCustomDeveloperServer::converse(TConversation& c)
         previousSecondOut = outData;
         if (status == isOk && c.onSuccess)
             c.onSuccess(params, outData);
+        if (status == isChanged && c.onChanged)
+            c.onChanged(outData);
         if (listsFailure && status == isRepeat && fMainForm)
             fMainForm->showMessage(errText); // a word about the repeat, not a listing
         else if (listsFailure && status != isOk && status != isNoInterface)
@@ -242,11 +261,20 @@ int TCustomDeveloperServer::converse(TConversation& c)
     }
 }
 
+QString TCustomDeveloperServer::SavedItemHash(const QString& record)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(record.toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+// The second call of the initialisation may name, in field 1 of OutData
+// (values separated by value marks), the features the interface offers.
 int TCustomDeveloperServer::apiInit()
 {
     QString params;
     QString outData;
     QString errText;
+    fChecksSaves = false;
     int status = CallInterface(actInit, QString(), params, outData, errText);
     FUsesInterface = status != isNoInterface;
     if (endsAtFirstCall(status))
@@ -261,7 +289,12 @@ int TCustomDeveloperServer::apiInit()
         FUsesInterface = false;
         return isNoInterface;
     }
-    return CallInterface(actInitDo, answers, params, outData, errText);
+    const QString sent = outData;
+    status = CallInterface(actInitDo, answers, params, outData, errText);
+    // A server that leaves OutData as it was sent names no features.
+    fChecksSaves
+        = status == isOk && outData != sent && ExtractDyn(outData, 1).split(ValueMark).contains(SaveCheck);
+    return status;
 }
 
 int TCustomDeveloperServer::apiRead(
@@ -293,11 +326,11 @@ int TCustomDeveloperServer::apiRead(const QString& file, const QString& item, QS
     return converse(c);
 }
 
-int TCustomDeveloperServer::apiSave(
-    QString& file, QString& item, QString& record, bool& readOnly, bool& locked)
+// The conversation of a save: request answers F file F item F read-only;
+// Params "4" after the first call redirects it to the names in OutData.
+void TCustomDeveloperServer::prepareSave(
+    TConversation& c, QString& file, QString& item, QString& record, const bool& readOnly)
 {
-    Q_UNUSED(locked);
-    TConversation c;
     c.firstAction = actSave;
     c.secondAction = actSaveDo;
     c.outSecond = TCarry::Record;
@@ -313,6 +346,29 @@ int TCustomDeveloperServer::apiSave(
         }
     };
     c.onSuccess = [&](const QString&, const QString& outData) { record = outData; };
+}
+
+int TCustomDeveloperServer::apiSave(
+    QString& file, QString& item, QString& record, bool& readOnly, bool& locked)
+{
+    Q_UNUSED(locked);
+    TConversation c;
+    prepareSave(c, file, item, record, readOnly);
+    return converse(c);
+}
+
+// As apiSave, with the hash of the record the window saw in Params of both
+// calls, so that the server can refuse the save at either of them.
+int TCustomDeveloperServer::apiSaveChecked(
+    QString& file, QString& item, QString& record, const QString& seen, QString& stored)
+{
+    const bool readOnly = false;
+    TConversation c;
+    prepareSave(c, file, item, record, readOnly);
+    c.paramsFirst = TCarry::Check;
+    c.paramsSecond = TCarry::Check;
+    c.check = SavedItemHash(seen);
+    c.onChanged = [&](const QString& outData) { stored = outData; };
     return converse(c);
 }
 

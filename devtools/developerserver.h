@@ -15,6 +15,7 @@ enum TInterfaceStatus {
     isRefused = 3, // the server refused the operation at its first call
     isRepeat = 4, // the server wants the whole operation repeated
     isAbandon = 5, // the server refuses; at connection time the connection is abandoned
+    isChanged = 6, // a checked save: the stored item is no longer the one the window saw
     isNoInterface = 99, // the subroutine could not be called
 };
 
@@ -52,6 +53,13 @@ public:
 
     // True once apiInit found the subroutine on the account.
     bool usesInterface() const { return FUsesInterface; }
+    // True when the interface named "SAVECHECK" among its features at
+    // initialisation: it compares a save with what the window last saw
+    // (SavedItemHash) and refuses with isChanged when the item differs.
+    bool checksSaves() const { return fChecksSaves; }
+    // What a checked save carries: the SHA-256, in lower-case hex, of the
+    // record's bytes as the server stores them (one byte per character).
+    static QString SavedItemHash(const QString& record);
 
     // Family capabilities and title.
     virtual bool hasModernDicts() const;
@@ -74,6 +82,10 @@ public:
     int apiRead(const QString& file, const QString& item, QString& record, bool preview, bool refresh,
         bool& readOnly, bool& locked);
     int apiSave(QString& file, QString& item, QString& record, bool& readOnly, bool& locked);
+    // A save that the server checks (see checksSaves): `seen` is the record
+    // the window loaded or last saved. When the server refuses with isChanged,
+    // `stored` receives the item as the server holds it and nothing is written.
+    int apiSaveChecked(QString& file, QString& item, QString& record, const QString& seen, QString& stored);
     int apiSaveAs(const QString& newFile, const QString& newItem, const QString& oldFile,
         const QString& oldItem, QString& record, bool& readOnly, bool& locked);
     int apiRelease(const QString& file, const QString& item, bool clientClosing);
@@ -111,11 +123,14 @@ protected:
 private:
     struct TConversation;
     int converse(TConversation& conversation);
+    static void prepareSave(
+        TConversation& c, QString& file, QString& item, QString& record, const bool& readOnly);
     int buildOrCatalog(
         int firstAction, const QString& file, const QString& item, QString& record, QString& text);
 
     std::unique_ptr<TCustomSession> FSess;
     IInteraction* fMainForm = nullptr;
     bool FUsesInterface = false;
+    bool fChecksSaves = false;
     QString fLastFailure;
 };

@@ -90,6 +90,7 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
 void TDevManager::Disconnect()
 {
     FServer.reset();
+    fCheckFiles.clear();
     FConnected = false;
     fConnectionLost = false;
     fLastError.clear();
@@ -226,6 +227,7 @@ bool TDevManager::Reconnect(const QString& password)
         // a connection that is already gone cannot be closed any further
     }
     old.reset();
+    fCheckFiles.clear(); // handles of the old session
     fConnectionLost = false;
     fLastError.clear();
     OutputText(
@@ -436,7 +438,7 @@ bool TDevManager::readServerCopy(
 {
     copy.clear();
     const QString& readHandler = FAccountSettings->ReadHandler;
-    if (!FAccountSettings->WriteHandler.isEmpty() && !readHandler.isEmpty()) {
+    if (!usesInterface() && !FAccountSettings->WriteHandler.isEmpty() && !readHandler.isEmpty()) {
         QString flag = FlagLock;
         QString spare;
         QString errorText;
@@ -470,19 +472,75 @@ bool TDevManager::readServerCopy(
 TSaveResult TDevManager::saveItemChecked(int fileNumber, QString& fileName, QString& itemName,
     QString& record, const QString& loadedText, QString& serverText)
 {
-    if (!usesInterface()) {
-        QString copy;
-        QString reason;
-        if (!readServerCopy(fileNumber, fileName, itemName, copy, reason)) {
-            reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
-            return srFailed;
-        }
-        if (copy != loadedText) {
-            serverText = copy;
-            return srChangedOnServer;
-        }
+    if (usesInterface() && FServer->checksSaves())
+        return saveCheckedByInterface(fileName, itemName, record, loadedText, serverText);
+    // Without the interface, or with one that cannot tell, the program looks
+    // itself: a locking read of the open file (on the interface route, of
+    // the file opened here for the purpose).
+    if (usesInterface() && !checkFile(fileName, fileNumber)) {
+        reportFailure(QStringLiteral("Save"), fileName, itemName, fLastError);
+        return srFailed;
+    }
+    QString copy;
+    QString reason;
+    if (!readServerCopy(fileNumber, fileName, itemName, copy, reason)) {
+        reportFailure(QStringLiteral("Save"), fileName, itemName, reason);
+        return srFailed;
+    }
+    if (copy != loadedText) {
+        serverText = copy;
+        return srChangedOnServer;
     }
     return saveItem(fileNumber, fileName, itemName, record) ? srSaved : srFailed;
+}
+
+// The interface compares the save with what the window saw and refuses it,
+// handing back its copy, when the item changed.
+TSaveResult TDevManager::saveCheckedByInterface(
+    QString& fileName, QString& itemName, QString& record, const QString& loadedText, QString& serverText)
+{
+    QString stored;
+    const int status = FServer->apiSaveChecked(fileName, itemName, record, loadedText, stored);
+    if (status == isChanged) {
+        serverText = stored;
+        return srChangedOnServer;
+    }
+    if (status != isOk) {
+        reportFailure(QStringLiteral("Save"), fileName, itemName, FServer->LastFailure());
+        return srFailed;
+    }
+    if (OnItemSaved)
+        OnItemSaved(fileName, itemName);
+    return srSaved;
+}
+
+// A file opened through the session for the check of an interface save,
+// kept open for the next one: closing it could give up locks the
+// interface holds on its items. "DICT <file>" opens the dictionary.
+bool TDevManager::checkFile(const QString& fileName, int& fileNumber)
+{
+    const auto known = fCheckFiles.constFind(fileName);
+    if (known != fCheckFiles.constEnd()) {
+        fileNumber = *known;
+        return true;
+    }
+    TCustomSession* session = Session();
+    const QString dictPrefix = QStringLiteral("DICT ");
+    QString reason = NotConnected;
+    const bool dict = fileName.startsWith(dictPrefix);
+    if (!session
+        || !Attempt(
+            *session,
+            [&] {
+                return dict ? session->OpenDict(fileName.mid(dictPrefix.size()), fileNumber)
+                            : session->OpenFile(fileName, fileNumber);
+            },
+            reason, QStringLiteral("Cannot open file ") + fileName)) {
+        noteFailure(reason);
+        return false;
+    }
+    fCheckFiles.insert(fileName, fileNumber);
+    return true;
 }
 
 bool TDevManager::saveByWriteHandler(
@@ -720,6 +778,12 @@ bool TDevManager::getHelp(const QString& context, const QString& keyword, QStrin
 }
 
 // ---- Development interface only ----
+
+QString TDevManager::NoInterfaceReason()
+{
+    return QStringLiteral("This account does not carry the server development interface "
+                          "(larkspan_interface), which keeps version history and properties");
+}
 
 bool TDevManager::getVersion(
     const QString& fileName, const QString& itemName, const QString& version, QString& record)

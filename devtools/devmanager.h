@@ -172,11 +172,13 @@ public:
     // reason is in LastError() and the output gets
     // "Save failed: <file> <item>: <reason>".
     bool saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record);
-    // Saves like saveItem, but first reads the server's copy under the lock
-    // and compares it with `loadedText`, the text the editor loaded or last
-    // saved. When they differ nothing is written, `serverText` receives the
-    // server's copy and the answer is srChangedOnServer. On the development
-    // interface route the server decides and no copy is read.
+    // Saves like saveItem, but only when the server's copy is still
+    // `loadedText`, the text the window loaded or last saved. When it differs
+    // nothing is written, `serverText` receives the server's copy and the
+    // answer is srChangedOnServer. An interface that checks saves itself
+    // (TCustomDeveloperServer::checksSaves) is given what the window saw and
+    // decides; otherwise, on every route, the server's copy is read under
+    // the lock before the write.
     TSaveResult saveItemChecked(int fileNumber, QString& fileName, QString& itemName, QString& record,
         const QString& loadedText, QString& serverText);
     // Saves the record under a new name. Outside the interface the target is
@@ -225,6 +227,10 @@ public:
     bool getHelp(const QString& context, const QString& keyword, QString& text);
 
     // ---- Development interface only (false at once without it) ----
+    // Whether the account carries the server development interface, and why
+    // the commands that need it are not offered when it does not.
+    bool HasInterface() const { return usesInterface(); }
+    static QString NoInterfaceReason();
     bool getVersion(
         const QString& fileName, const QString& itemName, const QString& version, QString& record);
     bool getHistory(const QString& fileName, const QString& itemName, QString& history);
@@ -256,6 +262,9 @@ private:
     bool writeItem(int fileNumber, QString& fileName, QString& itemName, QString& record, QString& reason);
     bool readServerCopy(
         int fileNumber, const QString& fileName, const QString& itemName, QString& copy, QString& reason);
+    TSaveResult saveCheckedByInterface(QString& fileName, QString& itemName, QString& record,
+        const QString& loadedText, QString& serverText);
+    bool checkFile(const QString& fileName, int& fileNumber);
     int openByInterface(const QString& itemName, int status, bool readOnly);
     bool openFile(const QString& fileName, int& fileNumber);
     void reportFailure(
@@ -278,6 +287,7 @@ private:
     bool fConnectionLost = false;
     QString fLastError;
     QString fLastOutput;
+    QMap<QString, int> fCheckFiles; // files opened to check interface saves, by name
     SessionMaker fMakeSession;
     QMap<int, ItemChangeObserver> fItemObservers;
     int fNextObserver = 1;

@@ -10,7 +10,12 @@ QString DictionaryRecordKey(const QString& id)
     return key.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString DictionaryRecordToWrite(const TDictionaryItem& item)
+namespace {
+
+// The record for an item without a past of the same kind: its AsString,
+// followed by the fields of the record it was read from beyond the new
+// record's last field.
+QString recordWithExtraFields(const TDictionaryItem& item)
 {
     const QString record = item.AsString();
     const int written = CountDelimited(record, FieldMark);
@@ -18,6 +23,51 @@ QString DictionaryRecordToWrite(const TDictionaryItem& item)
     if (previous <= written)
         return record;
     return record + FieldMark + FieldRange(item.Orig, QString(FieldMark), written + 1, previous - written);
+}
+
+} // namespace
+
+// A field is written only where the item's value differs from the one the
+// record was read with; every other field stays as the server holds it, to
+// the byte: its spelling (a field number "01", a lower-case type letter,
+// fields 5 and 6 of a Pick-style item), its absence (no empty fields are
+// added at the end) and whatever follows the fields the kind knows (object
+// code of a compiled item). Values are compared in the form AsString gives
+// both, so that "" and "0" in a field-number field count as the same.
+QString DictionaryRecordToWrite(const TDictionaryItem& item)
+{
+    TDictionaryItem before;
+    before.Parse(item.Orig);
+    if (item.Orig.isEmpty() || before.DictType == dtNone || before.DictType != item.DictType)
+        return recordWithExtraFields(item);
+    const QStringList was = before.AsString().split(FieldMark);
+    const QStringList now = item.AsString().split(FieldMark);
+    QStringList fields = item.Orig.split(FieldMark);
+    if (before.OrigType != item.OrigType || before.Description != item.Description)
+        fields[0] = item.Description.isEmpty() ? now[0].trimmed() : now[0];
+    for (qsizetype i = 1; i < now.size(); ++i) {
+        if (i < was.size() && now[i] == was[i])
+            continue;
+        while (fields.size() <= i)
+            fields.append(QString());
+        fields[i] = now[i];
+    }
+    return fields.join(FieldMark);
+}
+
+bool SameDictionaryDefinition(const QString& record, const QString& other)
+{
+    TDictionaryItem item;
+    item.Parse(record);
+    const int known = item.DictType == dtPICK ? 10 : 7;
+    QStringList a = record.split(FieldMark);
+    QStringList b = other.split(FieldMark);
+    // Empty fields at the end of what the kind knows count as absent.
+    for (QStringList* fields : { &a, &b }) {
+        fields->resize(qMax(fields->size(), qsizetype(known)));
+        fields->resize(known);
+    }
+    return a == b;
 }
 
 QString DictionaryCompileList(const QMap<QString, TDictionaryItem>& dictionary)
@@ -88,13 +138,27 @@ bool TDictionarySaver::writeItem(TDictionaryItem& item)
     return ok;
 }
 
-void TDictionarySaver::compileAll(const QMap<QString, TDictionaryItem>& dictionary)
+void TDictionarySaver::compileAll(QMap<QString, TDictionaryItem>& dictionary)
 {
     QString text;
     const bool ok = compile && compile(DictionaryCompileList(dictionary), text);
     if (!ok && text.isEmpty())
         text = QStringLiteral("Could not compile ") + dictFileName();
     say(text);
+    if (ok)
+        takeCompiledRecords(dictionary);
+}
+
+void TDictionarySaver::takeCompiledRecords(QMap<QString, TDictionaryItem>& dictionary)
+{
+    if (!read)
+        return;
+    for (TDictionaryItem& item : dictionary) {
+        QString stored;
+        if (item.DictType == dtCalc && !item.Orig.isEmpty() && read(DictionaryRecordKey(item.Id), stored)
+            && SameDictionaryDefinition(item.Orig, stored))
+            item.Orig = stored;
+    }
 }
 
 void TDictionarySaver::say(const QString& text)

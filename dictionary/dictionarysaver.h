@@ -14,9 +14,18 @@ class TDictTable;
 // The record key of an item: its id with every blank made "_".
 QString DictionaryRecordKey(const QString& id);
 
-// The record written for an item: its AsString, followed by the fields of
-// the record it was read from beyond the new record's last field.
+// The record written for an item: the record it was read from with only the
+// fields whose values changed replaced from its AsString (fields it does not
+// know, and the spelling of those it does, stay byte for byte). A new item,
+// or one whose kind changed, is its AsString followed by the fields of the
+// record it was read from beyond the new record's last field.
 QString DictionaryRecordToWrite(const TDictionaryItem& item);
+
+// Whether two records of a dictionary item define it alike: the fields its
+// kind knows (7 for D, I and V items, 10 for A and S items) are equal, an
+// absent field and an empty one counting as the same. What follows them (the
+// object code a compile writes) does not count.
+bool SameDictionaryDefinition(const QString& record, const QString& other);
 
 // The ids of every calculated item, blank-separated, for the compile command;
 // an id holding a blank or a double quote goes in double quotes with its
@@ -34,12 +43,15 @@ public:
     using WriteRecord
         = std::function<bool(const QString& key, QString& record, const QString& previous, QString& why)>;
     using Compile = std::function<bool(const QString& list, QString& text)>;
+    // Reads the record stored under `key` as the server holds it now.
+    using ReadRecord = std::function<bool(const QString& key, QString& record)>;
     using Output = std::function<void(const QString& text)>;
     using RowSaved = std::function<void(TDictTable& table, int row)>;
 
     QString fileName; // the data file; records go to "DICT " + fileName
     WriteRecord write;
     Compile compile;
+    ReadRecord read;
     Output output;
     RowSaved onRowSaved; // after a row was written and its mark cleared
 
@@ -54,10 +66,15 @@ public:
     // written. A refused write leaves the item as it was.
     bool writeItem(TDictionaryItem& item);
 
-    // Compiles the calculated items of the map and outputs what the server said.
-    void compileAll(const QMap<QString, TDictionaryItem>& dictionary);
+    // Compiles the calculated items of the map and outputs what the server
+    // said. The compile writes object code into the items it compiled; where
+    // that is all that changed on the server, the item's Orig becomes the
+    // record as stored, so that the next save does not take the program's
+    // own compile for someone else's change.
+    void compileAll(QMap<QString, TDictionaryItem>& dictionary);
 
 private:
     void say(const QString& text);
+    void takeCompiledRecords(QMap<QString, TDictionaryItem>& dictionary);
     QString dictFileName() const { return QStringLiteral("DICT ") + fileName; }
 };

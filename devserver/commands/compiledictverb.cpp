@@ -9,6 +9,7 @@
 #include "query/itemnesting.h"
 #include "query/querydictionary.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 namespace devserver {
@@ -58,6 +59,31 @@ namespace {
         return type == u"I" || type == u"V";
     }
 
+    // The fields of a calculated item that define it; the compiler's object
+    // code follows them.
+    constexpr int DefinitionFields = 7;
+
+    // A sound item gets its object code written into the item, as a real
+    // server's compiler does: fields 8 on, after the definition (padded to
+    // its seven fields). Here the code is a stamp of the expression. An item
+    // whose code is current is not written again.
+    void storeObjectCode(
+        const CommandContext& context, const QString& dictFile, const QString& id, const QString& record)
+    {
+        QStringList fields = record.split(kFieldMark);
+        const QString expression = fields.value(ExpressionLine - 1);
+        fields.resize(qMax(fields.size(), qsizetype(DefinitionFields)));
+        fields.resize(DefinitionFields);
+        fields << QStringLiteral("OBJ1")
+               << QString::fromLatin1(
+                      QCryptographicHash::hash(expression.toUtf8(), QCryptographicHash::Sha1).toHex());
+        const QString compiled = fields.join(kFieldMark);
+        if (compiled == record)
+            return;
+        if (const auto file = context.account->openFile(dictFile))
+            file->write(id, compiled);
+    }
+
 } // namespace
 
 CommandResult compileDictVerb(CommandContext& context, const QString& line)
@@ -98,6 +124,7 @@ CommandResult compileDictVerb(CommandContext& context, const QString& line)
         const QString fault = expressionFault(id, record->section(kFieldMark, 1, 1), dictionary);
         if (fault.isEmpty()) {
             lines.append(QStringLiteral("Expression checked, no errors"));
+            storeObjectCode(context, dictFile, id, *record);
         } else {
             lines.append(QStringLiteral("%1: %2").arg(ExpressionLine).arg(fault));
             ++faults;

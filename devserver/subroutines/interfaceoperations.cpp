@@ -1,12 +1,14 @@
 #include "interfaceoperations.h"
 
 #include "account.h"
+#include "bytetext.h"
 #include "commandregistry.h"
 #include "commands/featureverbs.h"
 #include "locktable.h"
 #include "marks.h"
 #include "versionstore.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 namespace devserver {
@@ -30,6 +32,19 @@ namespace {
     }
 
     QString timestamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+    // The features named to the client at initialisation.
+    const QString kFeatures = QStringLiteral("SAVECHECK");
+
+    // What a checked save carries in Params: the SHA-256 (lower-case hex) of
+    // the record's bytes as the window last saw them.
+    QString itemHash(const QString& record)
+    {
+        const std::string bytes = bytesOf(record);
+        return QString::fromLatin1(QCryptographicHash::hash(
+            QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+                                       .toHex());
+    }
 
 } // namespace
 
@@ -82,6 +97,28 @@ void InterfaceOperations::initialise(InterfaceCall& call)
 {
     if (call.action == 1)
         call.params = QStringLiteral("1");
+    else
+        call.outData = kFeatures;
+}
+
+// A save whose Params carries the hash of what the window saw is refused
+// with status 6 when the stored item (empty when there is none) differs; the
+// stored item goes back in OutData for the client to show.
+bool InterfaceOperations::changedSinceSeen(
+    InterfaceCall& call, const DirectoryFile& file, const QString& item)
+{
+    const QString seen = call.params.trimmed();
+    if (seen.isEmpty())
+        return false;
+    QString stored;
+    if (file.read(item, stored) != ItemStatus::Ok)
+        stored.clear();
+    if (itemHash(stored) == seen)
+        return false;
+    call.params.clear();
+    call.outData = stored;
+    call.fail(6, QStringLiteral("%1 %2 was changed since it was read; not saved").arg(call.field(3), item));
+    return true;
 }
 
 // InData: answers F file F item F read-only F refresh F preview.
@@ -138,6 +175,8 @@ void InterfaceOperations::save(InterfaceCall& call)
         call.fail(3, QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item).arg(holder));
         return;
     }
+    if (!saveAs && changedSinceSeen(call, *file, item))
+        return;
     if (call.action == 7) {
         call.params = QStringLiteral("2");
         call.outData = descriptionPrompt();
@@ -153,6 +192,8 @@ void InterfaceOperations::save(InterfaceCall& call)
         call.fail(1, QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item).arg(holder));
         return;
     }
+    if (!saveAs && changedSinceSeen(call, *file, item))
+        return;
     const QString record = call.outData;
     QString oldRecord;
     const bool existed = file->read(item, oldRecord) == ItemStatus::Ok;

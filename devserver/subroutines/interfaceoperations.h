@@ -50,9 +50,11 @@ public:
 private:
     std::optional<DirectoryFile> openFile(InterfaceCall& call, const QString& file);
     // Also refuses an item name the file cannot hold.
-    std::optional<DirectoryFile> openFileForItem(InterfaceCall& call, const QString& file, const QString& item);
+    std::optional<DirectoryFile> openFileForItem(
+        InterfaceCall& call, const QString& file, const QString& item);
     int lockHolder(const DirectoryFile& file, const QString& item) const;
     bool takeLock(const DirectoryFile& file, const QString& item, int* holder) const;
+    bool changedSinceSeen(InterfaceCall& call, const DirectoryFile& file, const QString& item);
     void keepFirstVersion(const QString& file, const QString& item, const QString& oldRecord);
 
     CommandContext& m_context;

@@ -815,14 +815,68 @@ TEST_F(DevManagerTest, CheckedSaveByHandlersReadsThroughTheReadHandler)
     EXPECT_EQ(session->log, QStringList({ "Call RH", "Call RH", "Call WH" }));
 }
 
-// Through the development interface the server decides: nothing is read first.
-TEST_F(DevManagerTest, CheckedSaveThroughTheInterfaceReadsNoCopy)
+// An interface that names SAVECHECK at initialisation is given the hash of
+// what the window saw in Params of both save calls and decides; nothing is
+// read first. Its refusal hands back the stored item and shows no message.
+TEST_F(DevManagerTest, CheckedSaveThroughAnInterfaceThatChecksCarriesWhatTheWindowSaw)
 {
-    connect(dbUniVerse, {}, true);
+    connect();
+    auto owned = std::make_unique<ScriptedSession>();
+    session = owned.get();
+    session->replies = { Reply(0, "1"), Reply(0, "", QString("OTHER") + ValueMark + "SAVECHECK") };
+    manager = std::make_unique<TDevManager>(settingsFile);
+    ASSERT_TRUE(manager->Init(std::move(owned), &ui));
+    ASSERT_TRUE(manager->Server()->checksSaves());
+    session->log.clear();
+    session->interfaceCalls.clear();
+
+    // The SHA-256 of the bytes "abc", in lower-case hex.
+    const QString seenHash = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     session->replies = { Reply(0), Reply(0, "", "BODY") };
     QString file = "BP", item = "PROG", record = "BODY", serverText;
-    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "SOMETHING ELSE", serverText), srSaved);
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "abc", serverText), srSaved);
     EXPECT_EQ(session->log, QStringList({ "CallStdEx2 7", "CallStdEx2 9" }));
+    ASSERT_EQ(session->interfaceCalls.size(), 2);
+    EXPECT_EQ(session->interfaceCalls[0].params, seenHash);
+    EXPECT_EQ(session->interfaceCalls[1].params, seenHash);
+
+    // Refused at the first or at the second call: the stored item comes back.
+    for (const QList<Reply>& script : { QList<Reply> { Reply(6, "", "THEIRS", "changed") },
+             QList<Reply> { Reply(0), Reply(6, "", "THEIRS", "changed") } }) {
+        session->replies = script;
+        session->log.clear();
+        ui.messages.clear();
+        serverText.clear();
+        EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "abc", serverText), srChangedOnServer);
+        EXPECT_EQ(serverText, "THEIRS");
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+        EXPECT_FALSE(session->log.contains("Write BP PROG keep"));
+    }
+}
+
+// An interface that does not name SAVECHECK cannot tell: the program reads
+// the server's copy itself, under the lock, from a file it opens for that
+// (once), before the interface saves.
+TEST_F(DevManagerTest, CheckedSaveThroughAnInterfaceThatCannotTellReadsTheCopyFirst)
+{
+    connect(dbUniVerse, {}, true);
+    ASSERT_FALSE(manager->Server()->checksSaves());
+    session->records.insert("BP/PROG", "THEIRS");
+    QString file = "BP", item = "PROG", record = "MINE", serverText;
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "LOADED", serverText), srChangedOnServer);
+    EXPECT_EQ(serverText, "THEIRS");
+    EXPECT_EQ(session->log, QStringList({ "OpenFile BP", "Read BP PROG lock" }));
+
+    session->log.clear();
+    session->replies = { Reply(0), Reply(0, "", "MINE") };
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "THEIRS", serverText), srSaved);
+    EXPECT_EQ(session->log, QStringList({ "Read BP PROG lock", "CallStdEx2 7", "CallStdEx2 9" }));
+
+    // Held by another user now: nothing is written.
+    session->log.clear();
+    session->lockedBy.insert("BP/PROG", "12");
+    EXPECT_EQ(manager->saveItemChecked(0, file, item, record, "THEIRS", serverText), srFailed);
+    EXPECT_EQ(session->log, QStringList({ "Read BP PROG lock" }));
 }
 
 } // namespace

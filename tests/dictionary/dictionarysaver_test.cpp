@@ -43,6 +43,82 @@ TEST(DictionaryRecord, ExtraFieldsOfThePreviousRecordAreKept)
     EXPECT_EQ(show(DictionaryRecordToWrite(fresh)), "I a sum^A+B^^Sum^8R^S^");
 }
 
+// Dictionary items as a real server stores them, each loaded into its grid
+// row, one cell changed and written back: the changed field is the only
+// difference, whatever the server's own spelling of the others (no blank
+// after a lone type letter, no empty field added at the end, a lower-case
+// type, "01", fields 5 and 6 of a Pick-style item, object code, fields the
+// kind does not know). Unchanged, every item writes back byte for byte.
+struct UntouchedCase {
+    const char* name;
+    const char* record;
+    TDictPage page;
+    int column; // the grid cell changed; -1 changes nothing
+    const char* value;
+    const char* written;
+};
+
+const UntouchedCase untouchedCases[] = {
+    { "DataItemOfSixFields", "D Customer name^1^^Name^24L^S", dpData, 2, "Customer",
+        "D Customer name^1^^Customer^24L^S" },
+    { "DataItemWithoutDescription", "D^3^^City^12L^S", dpData, 2, "Town", "D^3^^Town^12L^S" },
+    { "DataItemOfTwoFields", "D^4", dpData, 2, "Phone", "D^4^^Phone" },
+    { "LowerCaseTypeAndPaddedNumber", "d  Name^01^^Name^10L^S^", dpData, 4, "20L",
+        "d  Name^01^^Name^20L^S^" },
+    { "DataItemWithTrailingFields", "D Name^1^^Name^10L^S^^eight^nine", dpData, 6, "ADDR",
+        "D Name^1^^Name^10L^S^ADDR^eight^nine" },
+    { "DescriptionChangedToEmpty", "D Customer name^1^^Name^24L^S", dpData, 7, "", "D^1^^Name^24L^S" },
+    { "DescriptionAdded", "D^1^^Name^24L^S", dpData, 7, "Customer name", "D Customer name^1^^Name^24L^S" },
+    { "ITypeWithObjectCode", "I Orders^DCOUNT(ORDERS, @VM)^^Orders^6R^S^^OBJ1^\x01\x02]code", dpCalc, 2,
+        "Order count", "I Orders^DCOUNT(ORDERS, @VM)^^Order count^6R^S^^OBJ1^\x01\x02]code" },
+    { "LowerCaseVType", "v Label^NAME : CITY^^Label^36L^S", dpCalc, 4, "40L",
+        "v Label^NAME : CITY^^Label^40L^S" },
+    { "PickItemKeepsFieldsFiveAndSix", "A Cust no^0^Cust no^^X^Y^^^R^8", dpLegacy, 2, "Customer",
+        "A Cust no^0^Customer^^X^Y^^^R^8" },
+    { "ShortPickItemGrowsOnlyToTheChangedField", "S Name^1^Name", dpLegacy, 6, "20",
+        "S Name^1^Name^^^^^^^20" },
+    { "PhraseWithoutDescription", "PH^NAME CITY", dpPhrases, 1, "NAME CITY JOINED", "PH^NAME CITY JOINED" },
+    { "PhraseOfSeveralFields", "PH Default listing^NAME CITY^BALANCE", dpPhrases, 2, "Listing",
+        "PH Listing^NAME CITY^BALANCE" },
+};
+
+// "^" for the field mark, "]" for the value mark.
+QString withValueMarks(const char* text) { return rec(text).replace(QLatin1Char(']'), QChar(0x00FD)); }
+
+class UntouchedFields : public ::testing::TestWithParam<UntouchedCase> { };
+
+TEST_P(UntouchedFields, OnlyTheChangedFieldIsWritten)
+{
+    const UntouchedCase& c = GetParam();
+    const QString stored = withValueMarks(c.record);
+    TDictionaryItem item;
+    item.Parse(stored);
+    item.Id = "ITEM";
+    QStringList cells = DictRowOf(item, c.page);
+    TDictionaryItem unchanged = item;
+    ApplyDictRow(unchanged, c.page, cells);
+    EXPECT_EQ(show(DictionaryRecordToWrite(unchanged)), show(stored));
+
+    cells[c.column] = QString::fromUtf8(c.value);
+    ApplyDictRow(item, c.page, cells);
+    EXPECT_EQ(show(DictionaryRecordToWrite(item)), show(withValueMarks(c.written)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerRecords, UntouchedFields, ::testing::ValuesIn(untouchedCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After the program's own compile only the object code differs: the same
+// definition. A change of any defining field is not.
+TEST(DictionaryRecord, SameDefinitionIgnoresWhatFollowsTheDefinition)
+{
+    EXPECT_TRUE(SameDictionaryDefinition(rec("I x^A+B^^Sum^8R^S"), rec("I x^A+B^^Sum^8R^S^^OBJ1^abc")));
+    EXPECT_TRUE(
+        SameDictionaryDefinition(rec("I x^A+B^^Sum^8R^S^^OBJ1^old"), rec("I x^A+B^^Sum^8R^S^^OBJ1^new")));
+    EXPECT_FALSE(SameDictionaryDefinition(rec("I x^A+B^^Sum^8R^S"), rec("I x^A-B^^Sum^8R^S^^OBJ1^abc")));
+    EXPECT_FALSE(SameDictionaryDefinition(rec("A x^1^C^^^^^^L^10"), rec("A x^1^C^^^^^^L^12^more")));
+    EXPECT_TRUE(SameDictionaryDefinition(rec("A x^1^C^^^^^^L^10"), rec("A x^1^C^^^^^^L^10^more")));
+}
+
 TEST(DictionaryRecord, CompileListQuotesIdsWithBlanksOrQuotes)
 {
     QMap<QString, TDictionaryItem> dictionary;
@@ -196,8 +272,36 @@ TEST(DictionarySaver, AFailedCompileSaysSo)
 {
     SaverFixture f;
     f.saver.compile = [](const QString&, QString&) { return false; };
-    f.saver.compileAll({});
+    QMap<QString, TDictionaryItem> none;
+    f.saver.compileAll(none);
     EXPECT_EQ(f.output, QStringList({ "Could not compile DICT CUSTOMERS" }));
+}
+
+// A compile re-reads what it compiled: an item whose definition is as the
+// editor wrote it takes the stored record (object code and all) as its base;
+// an item that someone else changed keeps its base, so the next save asks.
+TEST(DictionarySaver, TheProgramsOwnCompileBecomesTheBase)
+{
+    SaverFixture f;
+    QMap<QString, QString> server = { { "MINE", rec("I x^A+B^^Sum^8R^S^^OBJ1^abc") },
+        { "THEIRS", rec("I x^A-B^^Sum^8R^S^^OBJ1^def") }, { "DATA", rec("D x^1^^Name^10L^S^^zz") } };
+    f.saver.read = [&server](const QString& key, QString& record) {
+        record = server.value(key);
+        return server.contains(key);
+    };
+    QMap<QString, TDictionaryItem> dictionary = { { "MINE", parsed("MINE", "I x^A+B^^Sum^8R^S") },
+        { "THEIRS", parsed("THEIRS", "I x^A+B^^Sum^8R^S") },
+        { "DATA", parsed("DATA", "D x^1^^Name^10L^S") } };
+    f.saver.compileAll(dictionary);
+    EXPECT_EQ(show(dictionary["MINE"].Orig), "I x^A+B^^Sum^8R^S^^OBJ1^abc");
+    EXPECT_EQ(show(dictionary["THEIRS"].Orig), "I x^A+B^^Sum^8R^S");
+    EXPECT_EQ(show(dictionary["DATA"].Orig), "D x^1^^Name^10L^S"); // not compiled, not read
+
+    // A compile that failed changed nothing on the server: nothing is read.
+    f.saver.compile = [](const QString&, QString&) { return false; };
+    dictionary["THEIRS"] = parsed("THEIRS", "I x^A-B^^Sum^8R^S");
+    f.saver.compileAll(dictionary);
+    EXPECT_EQ(show(dictionary["THEIRS"].Orig), "I x^A-B^^Sum^8R^S");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "memoprinter.h"
 #include "memotextcommands.h"
 #include "recordlines.h"
+#include "reopenitem.h"
 #include "savechangesquestion.h"
 #include "savecheck.h"
 #include "saveundername.h"
@@ -97,7 +98,22 @@ void TfCapture::setLocalFileName(const QString& value)
 
 void TfCapture::refreshCaptionLabel()
 {
-    fCaptionLabel->setText(CaptureText::CaptionLabel(fFileName, fItemName, fLocalPath));
+    fCaptionLabel->setText(CaptureText::CaptionLabel(fFileName, fItemName, fLocalPath)
+        + (fReadOnlyReason.isEmpty() ? QString() : ReadOnlyNote(fReadOnlyReason)));
+}
+
+// A capture saved under an item name holds that item's lock: after a new
+// connection it takes the lock back on the new session, or says in its
+// caption why it can no longer save over the item (Save As still can).
+void TfCapture::reopenItem()
+{
+    if (!Manager || fFileName.isEmpty() || fItemName.isEmpty())
+        return;
+    const TReopenedItem reopened = ReopenItem(*Manager, fFileName, fItemName, true);
+    if (reopened.opened)
+        fFileNo = reopened.fileNo;
+    fReadOnlyReason = reopened.readOnlyReason;
+    refreshCaptionLabel();
 }
 
 QString TfCapture::captionLabelText() const { return fCaptionLabel->text(); }
@@ -209,6 +225,9 @@ bool TfCapture::doAction(int action)
     case acFocus:
         fCommandEdit->setFocus();
         break;
+    case acReconnected:
+        reopenItem();
+        break;
     default:
         break;
     }
@@ -278,6 +297,10 @@ bool TfCapture::Save()
 {
     if (fFileName.isEmpty() || fItemName.isEmpty())
         return SaveAs();
+    if (!fReadOnlyReason.isEmpty()) {
+        interaction().showError(TSaveCheck::NotSavedMessage(fFileName, fItemName, fReadOnlyReason));
+        return false;
+    }
     const QString sent = Rec();
     TManagerSaveTarget managerTarget(Manager);
     ICheckedSaveTarget& target = fSaveTarget ? *fSaveTarget : managerTarget;
@@ -305,6 +328,7 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
     QString saved = sent;
     if (!SaveUnderNewName(Manager, interaction(), fFileNo, fFileName, fItemName, fileName, itemName, saved))
         return false;
+    fReadOnlyReason.clear(); // the item saved under now is held by this window
     loadSaved(sent, saved);
     return true;
 }

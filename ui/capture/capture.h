@@ -77,11 +77,13 @@ public:
 private:
     void buildLayout();
     void refreshCaptionLabel();
+    void reopenItem();
     void loadSaved(const QString& sent, const QString& saved);
 
     QString fFileName, fItemName, fLocalPath;
     QString fLoadedRec; // the record as last saved: the server's copy should still be this
     int fFileNo = 0;
+    QString fReadOnlyReason; // why the item saved under can no longer be saved over
     ICheckedSaveTarget* fSaveTarget = nullptr;
     bool fModified = false;
 

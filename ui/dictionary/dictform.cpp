@@ -9,6 +9,7 @@
 #include "editordialogs.h"
 #include "interaction.h"
 #include "languagefactory.h"
+#include "reopenitem.h"
 #include "savecheck.h"
 #include "tableprinter.h"
 
@@ -31,11 +32,19 @@ TfDictionary::TfDictionary(QWidget* parent)
     setObjectName(QStringLiteral("Dictionary"));
     buildLayout();
     fSaver->write = [this](const QString& key, QString& record, const QString& previous, QString& why) {
+        if (!fReadOnlyReason.isEmpty()) {
+            why = fReadOnlyReason;
+            return false;
+        }
         QString file = QStringLiteral("DICT ") + FFileName;
         QString item = key;
         TManagerSaveTarget target(Manager);
         const TCheckedSave result
             = TSaveCheck(interaction()).save(target, fFileNo, file, item, record, previous);
+        // The check and the write lock the item; the editor holds no item
+        // between saves, so nothing stays locked for other users.
+        if (Manager)
+            Manager->releaseItem(fFileNo, file, item, false);
         if (result.saved()) {
             record = result.record;
             return true;
@@ -50,6 +59,10 @@ TfDictionary::TfDictionary(QWidget* parent)
         if (compiled && onCompiled)
             onCompiled(QStringLiteral("DICT ") + FFileName, text);
         return compiled;
+    };
+    fSaver->read = [this](const QString& key, QString& record) {
+        TCustomSession* session = Manager ? Manager->Session() : nullptr;
+        return session && fReadOnlyReason.isEmpty() && session->Read(fFileNo, key, record);
     };
     fSaver->output = [this](const QString& text) { output(text); };
     fSaver->onRowSaved = [this](TDictTable& table, int row) { fViews[table.page()]->selectRow(row); };
@@ -135,6 +148,26 @@ bool TfDictionary::ShowDictionary(const QString& fileName)
     return true;
 }
 
+// After a new connection the dictionary is opened again on the new session;
+// the edits in the grids stay. A dictionary that cannot be opened again
+// keeps them too but saves nothing and says why in its caption.
+void TfDictionary::reopenDictionary()
+{
+    TCustomSession* session = Manager ? Manager->Session() : nullptr;
+    int fileNo = -1;
+    if (session && session->OpenDict(FFileName, fileNo)) {
+        fFileNo = fileNo;
+        fReadOnlyReason.clear();
+    } else {
+        const QString why = session ? session->GetLastError() : QString();
+        fReadOnlyReason = QStringLiteral("it could not be opened again")
+            + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+        fFileNo = -1;
+    }
+    fCaptionLabel->setText(QStringLiteral("DICT ") + FFileName
+        + (fReadOnlyReason.isEmpty() ? QString() : ReadOnlyNote(fReadOnlyReason)));
+}
+
 void TfDictionary::loadDictionary()
 {
     fDictList.clear();
@@ -197,6 +230,8 @@ bool TfDictionary::anyMarked() const
     return std::any_of(
         fTables.begin(), fTables.end(), [](const TDictTable* table) { return table->anyMarked(); });
 }
+
+QString TfDictionary::captionLabelText() const { return fCaptionLabel->text(); }
 
 int TfDictionary::nextFieldNumber() const
 {
@@ -363,6 +398,9 @@ bool TfDictionary::doAction(int action)
         break;
     case acBuild:
         Compile();
+        break;
+    case acReconnected:
+        reopenDictionary();
         break;
     case acPrint: {
         QPrinter printer;

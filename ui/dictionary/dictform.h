@@ -79,6 +79,7 @@ public:
     QTabWidget* pages() const { return fPages; }
     TDictPage activePage() const;
     int nextFieldNumber() const;
+    QString captionLabelText() const;
     bool anyMarked() const;
 
 protected:
@@ -87,6 +88,7 @@ protected:
 private:
     void buildLayout();
     void loadDictionary();
+    void reopenDictionary();
     void panelSaved(const TDictionaryItem& item);
     void newRow();
     void output(const QString& text);
@@ -97,6 +99,7 @@ private:
     bool fModified = false;
     QString FFileName;
     int fFileNo = -1;
+    QString fReadOnlyReason; // why the window cannot save (its dictionary could not be opened again)
     bool fSplit = true;
     bool fHasLegacy = true, fHasModern = true, fHasPhrase = true;
     bool fPanelReady = false;

@@ -145,7 +145,8 @@ void TFrDict::loadItem(const TDictionaryItem& item)
     }
     txtAssoc->setText(item.Association);
     const int repeat = RepeatCodes.indexOf(item.MV);
-    cbRepeat->setCurrentIndex(repeat < 0 ? 0 : repeat);
+    fLoadedRepeat = repeat < 0 ? 0 : repeat;
+    cbRepeat->setCurrentIndex(fLoadedRepeat);
     applyTypeLayout();
     fModified = false;
     fLoading = false;
@@ -231,7 +232,10 @@ bool TFrDict::Update()
     item.Conversion = cbConversion->currentText();
     item.Caption = txtCaption->text();
     item.Association = txtAssoc->text();
-    item.MV = RepeatCodes.value(cbRepeat->currentIndex());
+    // On an item read from the server, a Repeat choice left as loaded keeps
+    // the code the item had (an empty one, or a Pick-style "C;2", too).
+    if (fDict.Orig.isEmpty() || cbRepeat->currentIndex() != fLoadedRepeat)
+        item.MV = RepeatCodes.value(cbRepeat->currentIndex());
     fDict = item;
     if (OnSave)
         OnSave(fDict);

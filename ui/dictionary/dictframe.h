@@ -69,6 +69,7 @@ private:
     TDictionaryItem fDict;
     bool fModified = false;
     bool fLoading = false;
+    int fLoadedRepeat = 0; // the Repeat choice the item was loaded with
     TCustomLanguage* fLanguage = nullptr;
     std::unique_ptr<TLanguageHost> fHost;
     IInteraction* fInteraction = nullptr;

@@ -8,6 +8,7 @@
 #include "fieldnames.h"
 #include "interaction.h"
 #include "recordgridmodel.h"
+#include "reopenitem.h"
 #include "savechangesquestion.h"
 #include "savecheck.h"
 #include "saveundername.h"
@@ -143,7 +144,26 @@ void TfValueGridForm::setItemName(const QString& value)
 
 void TfValueGridForm::refreshCaptionLabel()
 {
-    fCaptionLabel->setText(fFileName + QLatin1Char(' ') + fItemName);
+    fCaptionLabel->setText(fFileName + QLatin1Char(' ') + fItemName
+        + (fReadOnlyReason.isEmpty() ? QString() : ReadOnlyNote(fReadOnlyReason)));
+}
+
+// After a new connection the item is opened again with its lock, on the new
+// session's file handle. A window that cannot have its lock back keeps its
+// cells but turns read-only and says why.
+void TfValueGridForm::reopenItem()
+{
+    if (!Manager || fFileName.isEmpty() || fItemName.isEmpty() || fReadOnly)
+        return;
+    const TReopenedItem reopened = ReopenItem(*Manager, fFileName, fItemName, true);
+    if (reopened.opened)
+        FFileNo = reopened.fileNo;
+    if (reopened.readOnlyReason.isEmpty())
+        return;
+    fReadOnlyReason = reopened.readOnlyReason;
+    setIsReadOnly(true);
+    setWindowTitle(windowTitle() + QStringLiteral(" (Read only)"));
+    refreshCaptionLabel();
 }
 
 QString TfValueGridForm::captionLabelText() const { return fCaptionLabel->text(); }
@@ -240,6 +260,10 @@ bool TfValueGridForm::Save()
 {
     if (fFileName.isEmpty() || fItemName.isEmpty())
         return SaveAs();
+    if (!fReadOnlyReason.isEmpty()) {
+        interaction().showError(TSaveCheck::NotSavedMessage(fFileName, fItemName, fReadOnlyReason));
+        return false;
+    }
     QString fileName = fFileName;
     QString itemName = fItemName;
     TManagerSaveTarget target(Manager);
@@ -296,7 +320,9 @@ bool TfValueGridForm::SaveLocal(const QString& path)
 
 bool TfValueGridForm::canClose()
 {
-    if (fReadOnly || !fModified)
+    // A window that lost its lock on a new connection still holds the
+    // user's edits: it asks like an editable one.
+    if ((fReadOnly && fReadOnlyReason.isEmpty()) || !fModified)
         return true;
     switch (interaction().askQuestion(
         SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
@@ -429,6 +455,9 @@ bool TfValueGridForm::doAction(int action)
         break;
     case acRedo:
         fModel->redo();
+        break;
+    case acReconnected:
+        reopenItem();
         break;
     default:
         break;

@@ -81,6 +81,7 @@ private:
     QWidget* buildSidePanel();
     void addStructureButton(QWidget* panel, const QString& caption, const std::function<void()>& run);
     void refreshCaptionLabel();
+    void reopenItem();
     void loadedAgain(const QString& record);
     void copyCells(bool cut);
     void pasteCells();
@@ -92,6 +93,7 @@ private:
     QString fRec;
     int FFileNo = 0;
     bool fReadOnly = false;
+    QString fReadOnlyReason; // why a window that was editable can no longer save
     QString fLocalPath;
     int fShowingRow = -1, fShowingCol = -1;
     TShowAs fShowAs = TShowAs::Text;

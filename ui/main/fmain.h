@@ -262,6 +262,7 @@ private:
     void showCommandPalette();
     bool runConnectionDialog(std::unique_ptr<TCustomSession>& session);
     void enableCommandsForConnection(bool connected);
+    void offerInterfaceCommands();
     QWidget* helpViewer();
     TKeywordReference& keywordReference();
 

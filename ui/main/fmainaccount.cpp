@@ -15,6 +15,7 @@
 #include "xrefworkbench.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QWidget>
 
 namespace {
@@ -25,6 +26,9 @@ const QStringList kWithoutServer
 
 // Disabled until a window that can use them is active.
 const QStringList kNeedAWindow = { "save", "build", "catalog" };
+
+// Offered only where the account carries the server development interface.
+const QStringList kNeedTheInterface = { "history", "properties" };
 
 } // namespace
 
@@ -44,6 +48,28 @@ void TFMain::enableCommandsForConnection(bool connected)
         const bool enabled = connected ? !kNeedAWindow.contains(def.id) : kWithoutServer.contains(def.id);
         fCommands->action(def.id)->setEnabled(enabled);
     }
+    if (connected)
+        offerInterfaceCommands();
+}
+
+// Version history and properties come from the server development
+// interface; on an account without it they are disabled and say why, in
+// their tooltip and, when pointed at, in the status line.
+void TFMain::offerInterfaceCommands()
+{
+    const bool offered = fManager->HasInterface();
+    for (const QString& id : kNeedTheInterface) {
+        QAction* action = fCommands->action(id);
+        const QString hint = fCommands->command(id)->hint;
+        const QString tip
+            = offered ? hint : hint + QStringLiteral(": not available. ") + TDevManager::NoInterfaceReason();
+        action->setEnabled(offered);
+        action->setToolTip(tip);
+        action->setStatusTip(offered ? QString() : tip);
+    }
+    if (!offered)
+        statusBar()->showMessage(QStringLiteral("Version history and properties are not available. ")
+            + TDevManager::NoInterfaceReason());
 }
 
 bool TFMain::disconnectAccount()

@@ -57,6 +57,7 @@ bool TFMain::reconnect()
         fUi->showError(QStringLiteral("Could not connect again: ") + fManager->LastError());
         return false;
     }
+    offerInterfaceCommands();
     FEditors.sendToAll(acReconnected);
     return true;
 }

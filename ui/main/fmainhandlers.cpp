@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace {
 
@@ -256,6 +257,10 @@ void TFMain::printActive()
 void TFMain::itemProperties()
 {
     QString fileName, itemName, text;
+    if (!fManager->HasInterface()) {
+        statusBar()->showMessage(TDevManager::NoInterfaceReason(), 10000);
+        return;
+    }
     if (!fRouter.fetch(fcFileName, fileName) || fileName.isEmpty())
         return;
     if (!fRouter.fetch(fcItemName, itemName) || itemName.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "capture.h"
 #include "commandtable.h"
+#include "developerserver.h"
 #include "devmanager.h"
 #include "editorform.h"
 #include "editorguard.h"
@@ -122,8 +123,13 @@ void TFMain::newItemInFile(const QString& fileName)
 void TFMain::openHistory(const QString& fileName, const QString& itemName)
 {
     QString history;
+    if (!fManager->HasInterface()) {
+        statusBar()->showMessage(TDevManager::NoInterfaceReason(), 10000);
+        return;
+    }
     if (!fManager->getHistory(fileName, itemName, history)) {
-        fUi->showError("Unable to get history for " + itemName);
+        const QString why = fManager->Server()->LastFailure();
+        fUi->showError("Unable to get history for " + itemName + (why.isEmpty() ? QString() : ": " + why));
         return;
     }
     try {

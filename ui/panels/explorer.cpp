@@ -270,6 +270,7 @@ bool TfExplorer::openItemPopup()
     if (!node)
         return false;
     const QString record = fetchPreview(this, node->parent()->text(0), node->text(0));
+    fPopup->offerHistory(Manager);
     fPopup->showItem(node->parent()->text(0), node->text(0), record, tvFiles);
     return true;
 }

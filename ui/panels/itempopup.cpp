@@ -1,5 +1,6 @@
 #include "itempopup.h"
 
+#include "devmanager.h"
 #include "listnames.h"
 #include "screenfit.h"
 
@@ -60,6 +61,17 @@ TItemPopup::TItemPopup(QWidget* parent)
     txtPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(txtPreview, 1, Qt::AlignLeft);
+}
+
+void TItemPopup::offerHistory(TDevManager* manager)
+{
+    QAbstractButton* entry = entryButton(TItemRequest::History);
+    if (!entry)
+        return;
+    const bool offered = manager && manager->HasInterface();
+    entry->setEnabled(offered);
+    entry->setToolTip(offered ? QString() : TDevManager::NoInterfaceReason());
+    entry->setStatusTip(offered ? QString() : TDevManager::NoInterfaceReason());
 }
 
 void TItemPopup::addEntry(TItemRequest request, const QString& caption)

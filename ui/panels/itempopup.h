@@ -10,6 +10,7 @@ class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+class TDevManager;
 
 // The drop-down that the explorer and the selection panel open beside their
 // list for one item: a header "FILE ITEM" with a "Close" button, the section
@@ -29,6 +30,9 @@ public:
     void showItem(const QString& fileName, const QString& itemName, const QString& record, QWidget* beside);
     // One more entry, below the standard ones.
     void addEntry(TItemRequest request, const QString& caption);
+    // Offers "Version History ..." where the account keeps versions; where
+    // it does not, the entry is disabled and `reason` is its tooltip.
+    void offerHistory(TDevManager* manager);
 
     QString headerText() const;
     QString sectionText() const;

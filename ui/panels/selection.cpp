@@ -112,6 +112,7 @@ bool TfSelection::openItemPopup(QListWidgetItem* entry)
         return false;
     FItemName = entry->text();
     const QString record = fetchPreview(this, FFileName, FItemName);
+    fPopup->offerHistory(Manager);
     fPopup->showItem(FFileName, FItemName, record, lstItems);
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 using devserver::kFieldMark;
 using devserver::kValueMark;
 
@@ -61,7 +63,65 @@ TEST(Interface, InitialiseSaysGoOn)
     EXPECT_TRUE(first.called);
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.params, "1");
-    EXPECT_EQ(call(demo, 1, 2, "^").status, 0);
+    const Reply second = call(demo, 1, 2, "^");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.outData, "SAVECHECK"); // the features it offers
+}
+
+// What a checked save carries in Params: the SHA-256 of the record the
+// window saw, as bytes (one per character), in lower-case hex.
+QString seen(const QString& record)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(record.toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+// A save that carries what the window saw goes through only while the
+// stored item is still that; otherwise status 6 at whichever call notices,
+// the stored item in OutData, nothing written and no version kept.
+TEST(Interface, ACheckedSaveIsRefusedWhenTheItemChangedSinceItWasSeen)
+{
+    struct Case {
+        const char* name;
+        bool seenIsCurrent; // the window saw what is stored at the first call
+        bool changedBetweenCalls; // another writer changes the item after the first call
+        int firstStatus;
+        int secondStatus;
+    };
+    const Case cases[] = {
+        { "Unchanged", true, false, 0, 0 },
+        { "ChangedBeforeTheSave", false, false, 6, -1 },
+        { "ChangedDuringThePrompt", true, true, 0, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoAccount demo;
+        const QString stored = record(demo, "BP", "HELLO");
+        const QString hash = seen(c.seenIsCurrent ? stored : stored + "x");
+        const Reply first = call(demo, 1, 7, "^^BP^HELLO^0", {}, hash);
+        EXPECT_EQ(first.status, c.firstStatus) << first.message.toStdString();
+        if (c.firstStatus == 6) {
+            EXPECT_EQ(first.outData, stored);
+            EXPECT_EQ(first.message, "BP HELLO was changed since it was read; not saved");
+            EXPECT_EQ(record(demo, "BP", "HELLO"), stored);
+            continue;
+        }
+        EXPECT_EQ(first.params, "2");
+        QString current = stored;
+        if (c.changedBetweenCalls) {
+            current = "* theirs";
+            demo.account().openFile("BP")->write("HELLO", current);
+        }
+        const Reply second = call(demo, 1, 9, "DESCRIPTION^mine^BP^HELLO^0", "* mine", hash);
+        EXPECT_EQ(second.status, c.secondStatus) << second.message.toStdString();
+        if (c.secondStatus == 0) {
+            EXPECT_EQ(record(demo, "BP", "HELLO"), "* mine");
+        } else {
+            EXPECT_EQ(second.outData, current);
+            EXPECT_EQ(record(demo, "BP", "HELLO"), current);
+            EXPECT_TRUE(call(demo, 1, 18, "^^BP^HELLO").outData.isEmpty());
+        }
+    }
 }
 
 TEST(Interface, ReadForUpdateLocksAndOthersGetReadOnly)

@@ -5,11 +5,12 @@
 #include "basicmemo.h"
 #include "commandregistry.h"
 #include "commandtable.h"
-#include "devmanager.h"
 #include "demoserver.h"
+#include "devmanager.h"
 #include "devserver.h"
 #include "dictform.h"
 #include "dictframe.h"
+#include "dictionarysaver.h"
 #include "dictionarytable.h"
 #include "directoryfile.h"
 #include "dynarray.h"
@@ -20,9 +21,9 @@
 #include "qmsession.h"
 #include "recordgridmodel.h"
 #include "recordinginteraction.h"
-#include "workfolder.h"
 #include "userstore.h"
 #include "valuegridform.h"
+#include "workfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ protected:
         main = std::make_unique<TFMain>(&ui);
         auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
         ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
-        ASSERT_TRUE(session->OpenConnection(
-            "127.0.0.1:" + QString::number(server.port()), "DEMO", DemoServer::kUser, DemoServer::kPassword, QString()))
+        ASSERT_TRUE(session->OpenConnection("127.0.0.1:" + QString::number(server.port()), "DEMO",
+            DemoServer::kUser, DemoServer::kPassword, QString()))
             << session->GetLastError().toStdString();
         ASSERT_TRUE(main->connectWith(std::move(session))) << ui.messages.join("|").toStdString();
     }
@@ -161,14 +162,23 @@ TEST_F(DataWindows, DictionaryChangeCaptionAddCalculatedItemAndSaveAll)
     main->save();
     EXPECT_FALSE(dict->anyMarked()) << main->outputPane().toPlainText().toStdString();
 
+    // Only the caption of NAME changed; every other byte stays as stored.
     QMap<QString, QString> expected = before;
-    expected["NAME"] = QString("D Customer name^1^^Customer^24L^S^").replace('^', QChar(0xFE));
+    expected["NAME"] = QString("D Customer name^1^^Customer^24L^S").replace('^', QChar(0xFE));
     expected["DOUBLE.BALANCE"] = QString("I ^BALANCE * 2^^Double^12R^S^").replace('^', QChar(0xFE));
     const QMap<QString, QString> after = dictionaryOnServer();
     EXPECT_EQ(after.keys(), expected.keys());
-    for (const QString& id : expected.keys())
-        EXPECT_EQ(readable(after.value(id)).toStdString(), readable(expected.value(id)).toStdString())
-            << id.toStdString();
+    for (const QString& id : expected.keys()) {
+        const QString stored = after.value(id);
+        // The compile wrote object code after the definition of each I-type.
+        if (stored.contains(QString(QChar(0xFE)) + "OBJ1" + QChar(0xFE)))
+            EXPECT_TRUE(SameDictionaryDefinition(stored, expected.value(id)))
+                << readable(stored).toStdString();
+        else
+            EXPECT_EQ(readable(stored).toStdString(), readable(expected.value(id)).toStdString())
+                << id.toStdString();
+    }
+    EXPECT_TRUE(after.value("DOUBLE.BALANCE").contains("OBJ1"));
 
     const QString output = main->outputPane().toPlainText();
     EXPECT_TRUE(output.contains("Saved DICT CUSTOMERS NAME")) << output.toStdString();

@@ -54,6 +54,7 @@ protected:
         panel.Manager = &account.manager();
         panel.OnOpenFile = record("open");
         panel.OnOpenGrid = record("grid");
+        panel.OnViewFile = record("view");
         panel.OnGetHistory = record("history");
         panel.OnGetPreview = [this](QObject*, const QString& f, const QString& i, QString& rec) {
             events << "preview " + f + " " + i;
@@ -171,8 +172,13 @@ TEST_F(SelectionTest, PopupShowsThePreviewAndItsEntriesRaiseTheirEvents)
     EXPECT_EQ(panel.itemPopup()->previewBox()->toPlainText(), "X\nY");
     panel.itemPopup()->entryButton(TItemRequest::Grid)->click();
     panel.openItemPopup(panel.resultList()->item(1));
-    panel.itemPopup()->entryButton(TItemRequest::History)->click();
-    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "grid BP MAIN", "preview BP SUB", "history BP SUB" }));
+    panel.itemPopup()->entryButton(TItemRequest::View)->click();
+    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "grid BP MAIN", "preview BP SUB", "view BP SUB" }));
+
+    // This account has no development interface: no history, and the entry says why.
+    QAbstractButton* history = panel.itemPopup()->entryButton(TItemRequest::History);
+    EXPECT_FALSE(history->isEnabled());
+    EXPECT_EQ(history->toolTip(), TDevManager::NoInterfaceReason());
 }
 
 } // namespace
