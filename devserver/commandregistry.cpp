@@ -1,6 +1,7 @@
 #include "commandregistry.h"
 
 #include "commandbudget.h"
+#include "commandinput.h"
 #include "commandline.h"
 
 namespace devserver {
@@ -19,6 +20,19 @@ CommandResult CommandResult::abort(const QString& message)
     result.aborted = true;
     result.error = message;
     return result;
+}
+
+CommandResult CommandResult::waiting(const QString& question)
+{
+    CommandResult result;
+    result.waitingForInput = true;
+    result.question = question;
+    return result;
+}
+
+QString CommandContext::ask(const QString& question)
+{
+    return input ? input->next(question) : QString();
 }
 
 void CommandRegistry::registerVerb(const QString& name, VerbHandler handler)
@@ -60,6 +74,8 @@ CommandResult CommandRegistry::execute(CommandContext& context, const QString& c
         return (*it)(context, commandLine);
     } catch (const CommandStopped& e) {
         return CommandResult::ok(e.message(), -1);
+    } catch (const InputWanted& wanted) {
+        return CommandResult::waiting(wanted.question);
     }
 }
 

@@ -10,6 +10,7 @@ namespace devserver {
 
 class Account;
 class CommandBudget;
+class CommandInput;
 class CommandRegistry;
 class ItemCache;
 class LockTable;
@@ -25,6 +26,11 @@ struct CommandContext {
     const CommandRegistry* registry = nullptr;
     CommandBudget* budget = nullptr; // the running command's limits; none: unlimited
     ItemCache* itemCache = nullptr;  // ids and records kept in memory; none: read the disk
+    CommandInput* input = nullptr;   // the client's answers; none: nobody to ask
+
+    // Asks the client `question` and answers what it typed. Without a client
+    // to ask (a command run inside the server) the answer is an empty line.
+    QString ask(const QString& question);
 };
 
 // Result of an executed command line.
@@ -33,9 +39,12 @@ struct CommandResult {
     int status = 0;     // the command's return code (the reply's status value)
     bool aborted = false;
     QString error;      // abort message when aborted
+    bool waitingForInput = false;
+    QString question;   // when waiting: the text the client is shown
 
     static CommandResult ok(const QString& output, int status = 0);
     static CommandResult abort(const QString& message);
+    static CommandResult waiting(const QString& question);
 };
 
 // Result of a called subroutine. On success the changed arguments go back to
@@ -68,7 +77,8 @@ public:
 
     // Runs a command line: the first word picks the verb. An empty line
     // answers empty output; an unknown verb, or a command stopped by its
-    // budget, answers its message with status -1.
+    // budget, answers its message with status -1; a command that asks a
+    // question without an answer yet answers waitingForInput.
     CommandResult execute(CommandContext& context, const QString& commandLine) const;
 
     // Calls a subroutine; an unknown name fails with a "cannot load" message,
@@ -80,7 +90,7 @@ private:
     QHash<QString, SubroutineHandler> m_subroutines;
 };
 
-// The verbs the server core offers: DATE, TIME, WHO and a minimal SELECT,
+// The verbs the server core offers: DATE, TIME, WHO, TERM and a minimal SELECT,
 // SSELECT, LIST and COUNT of a whole file (optional "SAMPLE n").
 void registerCoreCommands(CommandRegistry& registry);
 

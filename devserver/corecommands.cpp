@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-// DATE, TIME, WHO and the plain forms of SELECT, SSELECT, LIST and COUNT:
+// DATE, TIME, WHO, TERM and the plain forms of SELECT, SSELECT, LIST and COUNT:
 // a whole file, with an optional "SAMPLE n".
 
 namespace devserver {
@@ -116,6 +116,23 @@ CommandResult countVerb(CommandContext& context, const QString& line)
                              int(ids->size()));
 }
 
+// TERM [width[,depth]]: the terminal size a client asks for. Reports here
+// are never cut to a page, so it changes nothing; a size that is not a
+// pair of positive numbers is refused.
+CommandResult termVerb(CommandContext&, const QString& line)
+{
+    QStringList words = splitCommandLine(line);
+    words.removeFirst();
+    if (words.size() > 1)
+        return CommandResult::ok(QStringLiteral("Usage: TERM width,depth"), -1);
+    for (const QString& size : words.value(0).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        if (size.toInt(&ok) <= 0 || !ok)
+            return CommandResult::ok(QStringLiteral("Invalid terminal size: ") + size, -1);
+    }
+    return CommandResult::ok(QString());
+}
+
 } // namespace
 
 void registerCoreCommands(CommandRegistry& registry)
@@ -134,6 +151,7 @@ void registerCoreCommands(CommandRegistry& registry)
     registry.registerVerb(QStringLiteral("SSELECT"), selectVerb(true));
     registry.registerVerb(QStringLiteral("LIST"), listVerb);
     registry.registerVerb(QStringLiteral("COUNT"), countVerb);
+    registry.registerVerb(QStringLiteral("TERM"), termVerb);
 }
 
 } // namespace devserver

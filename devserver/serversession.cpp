@@ -1,6 +1,7 @@
 #include "serversession.h"
 
 #include "bytetext.h"
+#include "commandinput.h"
 #include "marks.h"
 #include "servershared.h"
 
@@ -73,6 +74,8 @@ std::string ServerSession::handle(Packet request)
 
 std::string ServerSession::dispatch(std::int16_t command, std::string& payload)
 {
+    if (m_waiting && command != CmdRespond && command != CmdEndCommand && command != CmdQuit)
+        return interruptWaitingCommand(command);
     switch (command) {
     case CmdQuit:
         m_finished = true;
@@ -124,8 +127,9 @@ std::string ServerSession::dispatch(std::int16_t command, std::string& payload)
     case CmdCall:
         return call(payload);
     case CmdRespond:
+        return respond(payload);
     case CmdEndCommand:
-        return rejected(QStringLiteral("No command is waiting for input"));
+        return endCommand();
     case CmdEnterPackage:
     case CmdExitPackage:
         return notFound(0);
@@ -222,14 +226,53 @@ CommandContext ServerSession::context(CommandBudget& budget)
     return context;
 }
 
-std::string ServerSession::execute(const std::string& payload)
+std::string ServerSession::execute(const std::string& payload) { return runCommand(latin1(payload), {}); }
+
+// A command that asks a question without an answer yet is left waiting: the
+// reply is SV_PROMPT with the question as it would show on a terminal.
+std::string ServerSession::runCommand(const QString& line, const QStringList& answers)
 {
     CommandBudget budget = commandBudget();
     CommandContext ctx = context(budget);
-    const CommandResult result = m_shared.registry.execute(ctx, latin1(payload));
+    CommandInput input(answers);
+    ctx.input = &input;
+    const CommandResult result = m_shared.registry.execute(ctx, line);
+    if (result.waitingForInput) {
+        m_waiting = WaitingCommand { line, answers };
+        return encodeResponse(SvPrompt, 0, bytesOf(result.question));
+    }
     if (result.aborted)
         return aborted(result.error);
     return ok(bytesOf(result.output), result.status);
+}
+
+std::string ServerSession::respond(const std::string& payload)
+{
+    if (!m_waiting)
+        return rejected(QStringLiteral("No command is waiting for input"));
+    WaitingCommand waiting = std::move(*m_waiting);
+    m_waiting.reset();
+    waiting.answers.append(latin1(payload));
+    return runCommand(waiting.line, waiting.answers);
+}
+
+// The command stops at its question, having changed nothing.
+std::string ServerSession::endCommand()
+{
+    if (!m_waiting)
+        return rejected(QStringLiteral("No command is waiting for input"));
+    m_waiting.reset();
+    return ok();
+}
+
+// Any other request while a command waits ends the command and is not
+// carried out.
+std::string ServerSession::interruptWaitingCommand(std::int16_t command)
+{
+    m_waiting.reset();
+    return aborted(QStringLiteral("Unexpected message type %1 while a command waits for input; the command "
+                                  "has been ended")
+                       .arg(command));
 }
 
 std::string ServerSession::call(const std::string& payload)

@@ -79,6 +79,10 @@ private:
     std::string select(const std::string& payload);
     std::string listRequest(std::int16_t command, const std::string& payload);
     std::string execute(const std::string& payload);
+    std::string runCommand(const QString& line, const QStringList& answers);
+    std::string respond(const std::string& payload);
+    std::string endCommand();
+    std::string interruptWaitingCommand(std::int16_t command);
     std::string call(const std::string& payload);
     CommandContext context(CommandBudget& budget);
     CommandBudget commandBudget() const;
@@ -95,6 +99,14 @@ private:
     std::optional<Account> m_account;
     std::vector<OpenedFile> m_files; // file number = index + 1
     SelectLists m_lists;
+
+    // A command that waits for the client's answer: it runs again from the
+    // start with the answers given so far and the new one.
+    struct WaitingCommand {
+        QString line;
+        QStringList answers;
+    };
+    std::optional<WaitingCommand> m_waiting;
 };
 
 } // namespace devserver

@@ -38,6 +38,18 @@ bool TCustomSession::ExecuteSelect(const QString&, QString&) { return false; }
 bool TCustomSession::Execute(const QString&, const QString&, QString&) { return false; }
 bool TCustomSession::ExecuteSelect(const QString&, const QString&, QString&, QString&) { return false; }
 bool TCustomSession::SelectFile(int, QString&) { return false; }
+
+bool TCustomSession::CanAnswerPrompts(QString& Reason)
+{
+    Reason = DBDescription() + QStringLiteral(" sessions cannot answer a command's prompts one at a time");
+    return false;
+}
+
+bool TCustomSession::BeginCommand(const QString&, TCommandStep&) { return false; }
+bool TCustomSession::RespondToCommand(const QString&, TCommandStep&) { return false; }
+bool TCustomSession::EndCommand(TCommandStep&) { return false; }
+bool TCustomSession::CommandWaiting() const { return false; }
+bool TCustomSession::UseWideTerminal() { return false; }
 bool TCustomSession::Call(const QString& Subr, std::span<QString> Args)
 {
     QStringList values(Args.begin(), Args.end());

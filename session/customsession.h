@@ -10,6 +10,14 @@
 
 class IInteraction;
 
+// One step of a command run interactively: the output that came since the
+// previous step, and whether the command now waits for an answer.
+struct TCommandStep {
+    QString Output; // lines end in CR LF; when waiting, the prompt text is at its end
+    bool WaitingForInput = false;
+    int Status = 0; // the command's return code, once finished (0 where the family gives none)
+};
+
 // A lock request for one read, write or delete. The caller sets Lock; after a
 // locking read the session reports whether another user holds the record.
 class TSessionLock {
@@ -80,6 +88,23 @@ public:
     virtual bool Execute(const QString& Cmd, const QString& data, QString& outData);
     virtual bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData);
     virtual bool SelectFile(int FL, QString& List);
+    // Interactive commands. BeginCommand runs Cmd and answers its first step;
+    // while the step waits for input, the caller answers the prompt with
+    // RespondToCommand or ends the command with EndCommand, each answering
+    // the next step. False means the step failed (the reason is in the last
+    // error) and no command is running any more. A family that cannot hand
+    // over a command's prompts one at a time says why in CanAnswerPrompts
+    // (the base class), and its callers run commands with Execute instead.
+    virtual bool CanAnswerPrompts(QString& Reason);
+    virtual bool BeginCommand(const QString& Cmd, TCommandStep& Step);
+    virtual bool RespondToCommand(const QString& Answer, TCommandStep& Step);
+    virtual bool EndCommand(TCommandStep& Step);
+    // Whether a command started by BeginCommand waits for an answer.
+    virtual bool CommandWaiting() const;
+    // Asks the server for a terminal wide enough for a report of many columns
+    // and without page breaks, for output that is read whole. False where
+    // the family has no way to ask (the base class) or the server refused.
+    virtual bool UseWideTerminal();
     // Arguments go by position and are read back in place after the call.
     // The base class runs these through CallPacked, so a family whose
     // component calls by position needs only that; a failed call leaves the

@@ -348,6 +348,12 @@ bool TD3Session::ExecuteSelect(const QString& Cmd, const QString& data, QString&
     });
 }
 
+bool TD3Session::CanAnswerPrompts(QString& Reason)
+{
+    Reason = QStringLiteral("D3 sessions hand a command all its answers before it runs, not one at a time");
+    return false;
+}
+
 bool TD3Session::SelectFile(int FL, QString& List)
 {
     List.clear();

@@ -52,6 +52,7 @@ public:
     bool Execute(const QString& Cmd, const QString& data, QString& outData) override;
     bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData) override;
     bool SelectFile(int FL, QString& List) override;
+    bool CanAnswerPrompts(QString& Reason) override;
     QString Oconv(const QString& Value, const QString& Code) override;
     QString IConv(const QString& Value, const QString& Code) override;
     QString GetLastError() override;

@@ -12,6 +12,8 @@ const int kNoWait = 0;
 const int kNotOnFile = 2;
 const int kLockedByOther = 4;
 const int kWaitingForInput = 5;
+const int kWideTerminalColumns = 250;
+const int kWideTerminalLines = 9999;
 
 const QString kNotConnected = QStringLiteral("Not connected");
 const QString kConnectionLost = QStringLiteral("The connection to the server was lost");
@@ -59,7 +61,21 @@ bool TQMSession::IsReady()
     if (!IsConnected())
         return false;
     SelectOwnLibrarySession();
+    EndWaitingCommand();
     return true;
+}
+
+// The server refuses any other request while a command waits for input, and
+// ends the command: so it is ended here first, and the request goes through.
+void TQMSession::EndWaitingCommand()
+{
+    if (!fCommandWaiting)
+        return;
+    fCommandWaiting = false;
+    GuardComponentCall(FLastError, [&] {
+        QM->EndCommand();
+        return true;
+    });
 }
 
 // The library talks through one current connection per process. When
@@ -82,6 +98,7 @@ bool TQMSession::IsReadyWithFile(int FL)
         return false;
     }
     SelectOwnLibrarySession();
+    EndWaitingCommand();
     return true;
 }
 
@@ -399,6 +416,97 @@ bool TQMSession::ExecuteSelect(const QString& Cmd, QString& List)
     });
 }
 
+bool TQMSession::CanAnswerPrompts(QString& Reason)
+{
+    if (QM && QM->HasEntryPoint(TQMClient::epRespond) && QM->HasEntryPoint(TQMClient::epEndCommand))
+        return true;
+    Reason = QStringLiteral("The OpenQM client library cannot answer a command's prompts");
+    return false;
+}
+
+// A command that waits for input has sent its output so far as it was
+// printed, with plain line feeds and its prompt text last; a finished one
+// has its lines separated by field marks. Any other answer is a failure:
+// the server aborted the command or could not be reached.
+bool TQMSession::TakeCommandStep(const QByteArray& Output, int ErrNo, TCommandStep& Step)
+{
+    fCommandWaiting = ErrNo == kWaitingForInput;
+    if (fCommandWaiting) {
+        Step.WaitingForInput = true;
+        Step.Output = FromLibrary(Output).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return true;
+    }
+    if (ErrNo != 0) {
+        FLastError = FromLibrary(QM->Error());
+        if (FLastError.isEmpty())
+            FLastError = QStringLiteral("The server stopped the command (status %1)").arg(ErrNo);
+        NoteConnectionState();
+        return false;
+    }
+    Step.Output = FromLibrary(Output).replace(FieldMark, QStringLiteral("\r\n"));
+    Step.Status = QM->Status();
+    return true;
+}
+
+bool TQMSession::BeginCommand(const QString& Cmd, TCommandStep& Step)
+{
+    Step = TCommandStep();
+    return WhenReady([&] {
+        int errNo = 0;
+        const QByteArray output = QM->Execute(ToLibrary(Cmd), errNo);
+        return TakeCommandStep(output, errNo, Step);
+    });
+}
+
+bool TQMSession::RespondToCommand(const QString& Answer, TCommandStep& Step)
+{
+    Step = TCommandStep();
+    FLastError.clear();
+    if (!IsConnected())
+        return false;
+    if (!fCommandWaiting) {
+        FLastError = QStringLiteral("No command is waiting for input");
+        return false;
+    }
+    SelectOwnLibrarySession();
+    const bool answered = GuardComponentCall(FLastError, [&] {
+        int errNo = 0;
+        const QByteArray output = QM->Respond(ToLibrary(Answer), errNo);
+        return TakeCommandStep(output, errNo, Step);
+    });
+    if (!answered)
+        fCommandWaiting = false;
+    return answered;
+}
+
+// The library hands back nothing of what the command printed after it was
+// ended.
+bool TQMSession::EndCommand(TCommandStep& Step)
+{
+    Step = TCommandStep();
+    FLastError.clear();
+    if (!IsConnected())
+        return false;
+    if (!fCommandWaiting)
+        return true;
+    SelectOwnLibrarySession();
+    fCommandWaiting = false;
+    return GuardComponentCall(FLastError, [&] {
+        QM->EndCommand();
+        return CallWentThrough();
+    });
+}
+
+// OpenQM sets the terminal of the session with TERM width,depth. Output
+// captured by a client session is never paused, but a report still breaks
+// its pages (repeating its heading) every depth lines and turns to one
+// field per line when its columns are wider than the width.
+bool TQMSession::UseWideTerminal()
+{
+    QString output;
+    return Execute(QStringLiteral("TERM %1,%2").arg(kWideTerminalColumns).arg(kWideTerminalLines), output);
+}
+
 bool TQMSession::SelectFile(int FL, QString& List)
 {
     FLastError.clear();
@@ -496,8 +604,12 @@ bool TQMSession::CompileDict(const QString& FileName, const QString& Id, QString
 
 int TQMSession::DBType() { return dbOpenQM; }
 
+// While a command waits for an answer the connection is plainly alive, and
+// any request would end the command.
 bool TQMSession::Ping()
 {
+    if (fCommandWaiting && IsConnected())
+        return true;
     QString ignored;
     return Execute(QStringLiteral("DATE"), ignored);
 }

@@ -47,6 +47,12 @@ public:
     bool Execute(const QString& Cmd, QString& OutData) override;
     bool ExecuteSelect(const QString& Cmd, QString& List) override;
     bool SelectFile(int FL, QString& List) override;
+    bool CanAnswerPrompts(QString& Reason) override;
+    bool BeginCommand(const QString& Cmd, TCommandStep& Step) override;
+    bool RespondToCommand(const QString& Answer, TCommandStep& Step) override;
+    bool EndCommand(TCommandStep& Step) override;
+    bool CommandWaiting() const override { return fCommandWaiting; }
+    bool UseWideTerminal() override;
     bool Call(const QString& Subr, std::span<QString> Args) override;
     bool Call(const QString& Subr, QStringList& Args) override;
     QString Oconv(const QString& Value, const QString& Code) override;
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<TQMClient> QM;
     int fLibrarySession = -1; // the library's number of this session's connection
     bool fConnectionLost = false;
+    bool fCommandWaiting = false; // a command begun here waits for an answer
 
     bool IsConnected();
     bool IsReady();
@@ -89,4 +96,6 @@ private:
     bool CallPacked(const QString& Subr, QStringList& Values) override;
     bool CallAndReadBack(const QString& Subr, TPackedCall& Call) override;
     QByteArray RunCommand(const QString& Cmd);
+    void EndWaitingCommand();
+    bool TakeCommandStep(const QByteArray& Output, int ErrNo, TCommandStep& Step);
 };

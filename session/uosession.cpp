@@ -405,6 +405,12 @@ bool TUOSession::ExecuteSelect(const QString& Cmd, const QString& data, QString&
     return RunExecuteSelect(Cmd, AnswersFrom(data), List, &outData);
 }
 
+bool TUOSession::CanAnswerPrompts(QString& Reason)
+{
+    Reason = QStringLiteral("UniObjects sessions ask a command's prompts in the \"Waiting for Input\" box");
+    return false;
+}
+
 bool TUOSession::SelectFile(int FL, QString& List)
 {
     if (!IsReadyWithFile(FL))

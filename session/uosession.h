@@ -45,6 +45,7 @@ public:
     bool Execute(const QString& Cmd, const QString& data, QString& outData) override;
     bool ExecuteSelect(const QString& Cmd, const QString& data, QString& List, QString& outData) override;
     bool SelectFile(int FL, QString& List) override;
+    bool CanAnswerPrompts(QString& Reason) override;
     bool Call(const QString& Subr, std::span<QString> Args) override;
     bool Call(const QString& Subr, QStringList& Args) override;
     QString Oconv(const QString& Value, const QString& Code) override;

@@ -20,7 +20,7 @@ CommandResult catalogVerb(CommandContext& context, const QString& line);
 CommandResult compileDictVerb(CommandContext& context, const QString& line);
 
 // CREATE.FILE name [DIRECTORY] and DELETE.FILE name: directory files with
-// their dictionaries.
+// their dictionaries. Without a name on the command line they ask for it.
 CommandResult createFileVerb(CommandContext& context, const QString& line);
 CommandResult deleteFileVerb(CommandContext& context, const QString& line);
 

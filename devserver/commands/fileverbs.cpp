@@ -16,15 +16,24 @@ namespace {
             .join(kFieldMark);
     }
 
+    // The file name: the first word, or asked for when the command line has
+    // none (empty when the answer is).
+    QString fileNameOrAsk(CommandContext& context, QStringList& words)
+    {
+        if (!words.isEmpty())
+            return words.takeFirst();
+        return context.ask(QStringLiteral("File name: ")).trimmed();
+    }
+
 } // namespace
 
 CommandResult createFileVerb(CommandContext& context, const QString& line)
 {
     QStringList words = splitCommandLine(line);
     words.removeFirst();
-    if (words.isEmpty() || !context.account)
+    const QString name = context.account ? fileNameOrAsk(context, words) : QString();
+    if (name.isEmpty())
         return CommandResult::ok(QStringLiteral("Usage: CREATE.FILE name [DIRECTORY]"), -1);
-    const QString name = words.takeFirst();
     for (const QString& option : words) {
         const QString upper = option.toUpper();
         if (upper != u"DIRECTORY" && upper != u"DIR")
@@ -43,9 +52,9 @@ CommandResult deleteFileVerb(CommandContext& context, const QString& line)
 {
     QStringList words = splitCommandLine(line);
     words.removeFirst();
-    if (words.size() != 1 || !context.account)
+    const QString name = context.account && words.size() <= 1 ? fileNameOrAsk(context, words) : QString();
+    if (name.isEmpty())
         return CommandResult::ok(QStringLiteral("Usage: DELETE.FILE name"), -1);
-    const QString& name = words.first();
     QString error;
     if (!context.account->deleteFile(name, &error))
         return CommandResult::ok(error.isEmpty() ? QStringLiteral("Cannot delete file ") + name : error, -1);

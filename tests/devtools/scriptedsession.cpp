@@ -112,6 +112,51 @@ bool ScriptedSession::Execute(const QString& Cmd, const QString& data, QString& 
     return !failingCommands.contains(Cmd);
 }
 
+bool ScriptedSession::CanAnswerPrompts(QString& Reason)
+{
+    if (!answersPrompts)
+        Reason = QStringLiteral("one command at a time");
+    return answersPrompts;
+}
+
+// A command without a script finishes at once with no output.
+bool ScriptedSession::BeginCommand(const QString& Cmd, TCommandStep& Step)
+{
+    log.append(QStringLiteral("Begin ") + Cmd);
+    if (failingCommands.contains(Cmd))
+        return false;
+    fSteps = conversations.value(Cmd);
+    return NextStep(Step);
+}
+
+bool ScriptedSession::RespondToCommand(const QString& Answer, TCommandStep& Step)
+{
+    log.append(QStringLiteral("Respond ") + Answer);
+    return !fSteps.isEmpty() && NextStep(Step);
+}
+
+bool ScriptedSession::EndCommand(TCommandStep& Step)
+{
+    log.append(QStringLiteral("End"));
+    Step = TCommandStep();
+    fSteps.clear();
+    return true;
+}
+
+bool ScriptedSession::NextStep(TCommandStep& Step)
+{
+    Step = fSteps.isEmpty() ? TCommandStep() : fSteps.takeFirst();
+    if (!Step.WaitingForInput)
+        fSteps.clear();
+    return true;
+}
+
+bool ScriptedSession::UseWideTerminal()
+{
+    log.append(QStringLiteral("UseWideTerminal"));
+    return true;
+}
+
 bool ScriptedSession::ExecuteSelect(const QString& Cmd, QString& List)
 {
     log.append(QStringLiteral("ExecuteSelect ") + Cmd);

@@ -70,6 +70,10 @@ public:
     QMap<int, QString> fileLists; // TFileListFlags -> list
     QMap<QString, QString> executeResults; // command -> output for Execute
     QStringList failingCommands; // commands whose Execute answers false
+    // Commands run step by step: the steps of each command line, the first
+    // for BeginCommand and one for each answer after it.
+    bool answersPrompts = true; // what CanAnswerPrompts answers
+    QMap<QString, QList<TCommandStep>> conversations;
     QString lastError;
     bool writeAnswer = true;
     bool releaseAnswer = true;
@@ -96,6 +100,12 @@ public:
     bool Execute(const QString& Cmd, const QString& data, QString& outData) override;
     bool ExecuteSelect(const QString& Cmd, QString& List) override;
     bool SelectFile(int FL, QString& List) override;
+    bool CanAnswerPrompts(QString& Reason) override;
+    bool BeginCommand(const QString& Cmd, TCommandStep& Step) override;
+    bool RespondToCommand(const QString& Answer, TCommandStep& Step) override;
+    bool EndCommand(TCommandStep& Step) override;
+    bool CommandWaiting() const override { return !fSteps.isEmpty(); }
+    bool UseWideTerminal() override;
     bool Call(const QString& Subr, QStringList& Args) override;
     bool CallStdEx(
         const QString& Subr, int Action, const QString& InData, QString& OutData, QString& ErrText) override;
@@ -108,7 +118,10 @@ public:
 
 private:
     QString key(int FL, const QString& id) const { return fileOf(FL) + QLatin1Char('/') + id; }
+    bool NextStep(TCommandStep& Step);
+
     QStringList fOpened;
+    QList<TCommandStep> fSteps; // the steps still to come of the command that waits
 };
 
 // "^" stands for the field mark and "]" for the value mark in test texts.

@@ -35,6 +35,7 @@ struct Store {
     std::map<std::string, std::pair<std::string, std::string>> commands; // output, list 0
     std::string list0;
     std::set<std::string> promptCommands; // commands that stop to ask for input
+    std::map<std::string, std::pair<std::string, bool>> responses; // answer -> output, asks again
     int status = 0;
     int outstanding = 0;
     bool connected = false;
@@ -145,6 +146,23 @@ std::string Execute(const std::string& cmd, int* err)
     }
     S().list0 = found->second.second;
     if (S().promptCommands.count(cmd))
+        *err = 5;
+    return found->second.first;
+}
+
+// The reply to an answer: the scripted output, still waiting (5) or finished.
+std::string Respond(const std::string& answer, int* err)
+{
+    Log("QMRespond(" + answer + ")");
+    *err = 0;
+    if (Refused()) {
+        *err = 1;
+        return {};
+    }
+    auto found = S().responses.find(answer);
+    if (found == S().responses.end())
+        return {};
+    if (found->second.second)
         *err = 5;
     return found->second.first;
 }
@@ -280,6 +298,8 @@ EXPORT char* ENTRY(QMReadList)(int listNo)
 
 EXPORT char* ENTRY(QMExecute)(char* cmd, int* err) { return Give(Execute(cmd, err)); }
 
+EXPORT char* ENTRY(QMRespond)(char* answer, int* err) { return Give(Respond(answer, err)); }
+
 EXPORT void ENTRY(QMEndCommand)()
 {
     Log("QMEndCommand()");
@@ -368,11 +388,11 @@ EXPORT char* QMExecuteN(char* cmd, int* len, int* err)
     return buffer;
 }
 
-EXPORT char* QMRespondN(char*, int* len, int* err)
+EXPORT char* QMRespondN(char* answer, int* len, int* err)
 {
-    *len = 0;
-    *err = 0;
-    return Give("");
+    std::string output = Respond(answer, err);
+    *len = int(output.size());
+    return Give(output);
 }
 #endif
 
@@ -406,6 +426,12 @@ EXPORT void FakeQMSetPromptingCommand(const char* cmd, const char* output)
 {
     S().commands[cmd] = { output, "" };
     S().promptCommands.insert(cmd);
+}
+// The reply to the answer `answer` of a waiting command: `output`, and
+// whether the command asks again.
+EXPORT void FakeQMSetResponse(const char* answer, const char* output, int asksAgain)
+{
+    S().responses[answer] = { output, asksAgain != 0 };
 }
 EXPORT void FakeQMPutRecord(const char* file, const char* id, const char* data, int len)
 {

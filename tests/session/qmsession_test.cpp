@@ -34,6 +34,9 @@ struct FakeQM {
             dlsym(handle, "FakeQMGetRecord"));
         setReadError = reinterpret_cast<void (*)(const char*, const char*, int, const char*)>(
             dlsym(handle, "FakeQMSetReadError"));
+        setResponse = reinterpret_cast<void (*)(const char*, const char*, int)>(
+            dlsym(handle, "FakeQMSetResponse"));
+        dropConnection = reinterpret_cast<void (*)()>(dlsym(handle, "FakeQMDropConnection"));
     }
 
     QStringList Log() const
@@ -61,6 +64,8 @@ struct FakeQM {
     void (*putRecord)(const char*, const char*, const char*, int);
     int (*getRecord)(const char*, const char*, char*, int);
     void (*setReadError)(const char*, const char*, int, const char*);
+    void (*setResponse)(const char*, const char*, int);
+    void (*dropConnection)();
 };
 
 QStringList Filtered(const QStringList& log, const QString& prefix)
@@ -394,6 +399,75 @@ TEST_P(QMSessionTest, CommandWaitingForInputIsEnded)
     fake.setCommand("DATE", "12:00", "");
     EXPECT_TRUE(session.Execute(QStringLiteral("DATE"), out));
     EXPECT_FALSE(fake.Log().last().startsWith(QStringLiteral("QMEndCommand")));
+}
+
+// The observed conversation of a program that prints, asks twice and
+// prints again: raw output with line feeds while it waits, field marks once
+// it has finished.
+TEST_P(QMSessionTest, InteractiveCommandHandsOverEachPromptAndItsAnswer)
+{
+    fake.setPrompting("RUN BP ASK", "L1\nL2\n");
+    fake.setResponse("x", "A1:x\nA2\n", 1);
+    fake.setResponse("y", "B1:y\xFE"
+                          "B2",
+        0);
+    QString reason;
+    ASSERT_TRUE(session.CanAnswerPrompts(reason)) << reason.toStdString();
+    TCommandStep step;
+    ASSERT_TRUE(session.BeginCommand(QStringLiteral("RUN BP ASK"), step));
+    EXPECT_TRUE(step.WaitingForInput);
+    EXPECT_EQ(step.Output, QStringLiteral("L1\r\nL2\r\n"));
+    EXPECT_TRUE(session.CommandWaiting());
+    ASSERT_TRUE(session.RespondToCommand(QStringLiteral("x"), step));
+    EXPECT_TRUE(step.WaitingForInput);
+    EXPECT_EQ(step.Output, QStringLiteral("A1:x\r\nA2\r\n"));
+    ASSERT_TRUE(session.RespondToCommand(QStringLiteral("y"), step));
+    EXPECT_FALSE(step.WaitingForInput);
+    EXPECT_EQ(step.Output, QStringLiteral("B1:y\r\nB2"));
+    EXPECT_FALSE(session.CommandWaiting());
+    EXPECT_EQ(LogSinceConnect(),
+        QStringList({ QStringLiteral("QMExecute(RUN BP ASK)"), QStringLiteral("QMRespond(x)"),
+            QStringLiteral("QMRespond(y)") }));
+}
+
+// Ending at a prompt, answering when nothing asks, and any other request
+// while a command waits (which the server would refuse): the command is
+// ended first, and only the keep-alive sends nothing.
+TEST_P(QMSessionTest, WaitingCommandIsEndedOnceAndBeforeAnyOtherRequest)
+{
+    fake.setPrompting("RUN BP ASK", "Name? ");
+    TCommandStep step;
+    ASSERT_TRUE(session.BeginCommand(QStringLiteral("RUN BP ASK"), step));
+    const qsizetype logged = fake.Log().size();
+    EXPECT_TRUE(session.Ping());
+    EXPECT_EQ(fake.Log().size(), logged);
+    ASSERT_TRUE(session.EndCommand(step));
+    EXPECT_EQ(fake.Log().last(), QStringLiteral("QMEndCommand()"));
+    EXPECT_FALSE(session.RespondToCommand(QStringLiteral("late"), step));
+    EXPECT_EQ(session.GetLastError(), QStringLiteral("No command is waiting for input"));
+    EXPECT_TRUE(session.EndCommand(step));
+    EXPECT_TRUE(Filtered(fake.Log(), QStringLiteral("QMRespond")).isEmpty());
+    EXPECT_EQ(Filtered(fake.Log(), QStringLiteral("QMEndCommand")).size(), 1);
+
+    ASSERT_TRUE(session.BeginCommand(QStringLiteral("RUN BP ASK"), step));
+    QString rec;
+    EXPECT_TRUE(session.Read(bp, QStringLiteral("MAIN"), rec));
+    const QStringList tail = fake.Log().mid(fake.Log().size() - 2);
+    EXPECT_EQ(tail.value(0), QStringLiteral("QMEndCommand()"));
+    EXPECT_TRUE(tail.value(1).startsWith(QStringLiteral("QMRead"))) << tail.value(1).toStdString();
+    EXPECT_FALSE(session.CommandWaiting());
+}
+
+TEST_P(QMSessionTest, ConnectionLostAtAPromptFailsTheAnswer)
+{
+    fake.setPrompting("RUN BP ASK", "Name? ");
+    TCommandStep step;
+    ASSERT_TRUE(session.BeginCommand(QStringLiteral("RUN BP ASK"), step));
+    fake.dropConnection();
+    EXPECT_FALSE(session.RespondToCommand(QStringLiteral("ann"), step));
+    EXPECT_FALSE(session.GetLastError().isEmpty());
+    EXPECT_TRUE(session.ConnectionLost());
+    EXPECT_FALSE(session.CommandWaiting());
 }
 
 TEST_P(QMSessionTest, ExecuteSelectReturnsListZero)

@@ -292,6 +292,49 @@ TEST_F(ServerSessionTest, ExecuteAnswersOutputLinesAndReturnCodes)
     }
 }
 
+// The conversation observed on a real server: SV_PROMPT with the raw output
+// so far, RESPOND for each answer, the rest in field-mark form at the end.
+TEST_F(ServerSessionTest, CommandAsksAndTakesEachAnswerInTurn)
+{
+    auto session = connected();
+    const struct {
+        int command;
+        const char* payload;
+        int status;
+        std::string reply;
+    } steps[] = {
+        {CmdExecute, "ASK.TEST", SvPrompt, "L1\nL2\n"},
+        {CmdRespond, "x", SvPrompt, "A1:x\nA2\n"},
+        {CmdRespond, "y", SvOk, "B1:y\xFE" "B2"},
+        {CmdRespond, "z", SvError, ""},
+        {CmdEndCommand, "", SvError, ""},
+        {CmdExecute, "ASK.TEST", SvPrompt, "L1\nL2\n"},
+        {CmdEndCommand, "", SvOk, ""},
+        {CmdExecute, "DATE", SvOk, ""},
+    };
+    for (const auto& step : steps) {
+        const Reply reply = send(*session, step.command, step.payload);
+        EXPECT_EQ(reply.status, step.status) << step.command << " " << step.payload;
+        if (step.status != SvOk || !step.reply.empty())
+            EXPECT_EQ(reply.payload, step.reply) << step.command << " " << step.payload;
+    }
+    EXPECT_EQ(lastError(*session), "No command is waiting for input");
+}
+
+// A request other than an answer ends the waiting command and is refused;
+// the session carries on.
+TEST_F(ServerSessionTest, OtherRequestWhileAskingEndsTheCommand)
+{
+    auto session = connected();
+    ASSERT_EQ(send(*session, CmdExecute, "ASK.TEST").status, SvPrompt);
+    const Reply interrupted = send(*session, CmdRead, fileAndId(1, "A"));
+    EXPECT_EQ(interrupted.status, SvOnError);
+    EXPECT_NE(interrupted.payload.find("Unexpected message type"), std::string::npos) << interrupted.payload;
+    EXPECT_EQ(send(*session, CmdRespond, "x").status, SvError);
+    EXPECT_EQ(send(*session, CmdExecute, "WHO").status, SvOk);
+    EXPECT_FALSE(session->finished());
+}
+
 TEST_F(ServerSessionTest, CallAnswersOnlyTheChangedArguments)
 {
     auto session = connected();

@@ -42,6 +42,13 @@ void registerTestSubroutines(devserver::CommandRegistry& registry)
         }
         return devserver::CommandResult::ok(QString());
     });
+    // The observed program that prints L1 and L2, asks, prints A1: and the
+    // answer and A2, asks again and ends with B1: and the answer and B2.
+    registry.registerVerb(QStringLiteral("ASK.TEST"), [](devserver::CommandContext& context, const QString&) {
+        const QString first = context.ask(QStringLiteral("L1\nL2\n"));
+        const QString second = context.ask(QStringLiteral("A1:") + first + QStringLiteral("\nA2\n"));
+        return devserver::CommandResult::ok(QStringLiteral("B1:") + second + QChar(0xFE) + QStringLiteral("B2"));
+    });
     registry.registerSubroutine(QStringLiteral("TEST.SUB"), [](devserver::CommandContext&, QStringList& args) {
         if (!args.isEmpty())
             args[0] = args[0].toUpper();

@@ -14,7 +14,8 @@
 // account "DEMO" holding the file ITEMS, and one user (kUser / kPassword).
 // The core verbs and a test subroutine "TEST.SUB" are registered: it
 // upper-cases argument 1, sets argument 2 to the argument count and leaves
-// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x". The verb
+// the rest alone; "BIG.SUB" sets argument 1 to 40,000 "x"; the verb
+// "ASK.TEST" asks two questions (the observed L1 / A1:x / B1:y program). The verb
 // "ABORT.TEST" aborts; "BUSY" runs until its command budget stops it
 // (g_busyCommands counts those running). The server runs with settings()
 // unless a test passes its own.

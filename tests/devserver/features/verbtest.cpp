@@ -1,3 +1,4 @@
+#include "commandinput.h"
 #include "commands/programcatalog.h"
 #include "demoaccount.h"
 #include "marks.h"
@@ -280,6 +281,44 @@ TEST(FileVerbs, CreateUseAndDeleteAFile)
     EXPECT_FALSE(demo.account().openFile("WORK"));
     EXPECT_FALSE(QDir(demo.account().path() + "/WORK").exists());
     EXPECT_FALSE(QDir(demo.account().path() + "/WORK.DIC").exists());
+}
+
+// Without a name on the command line the file verbs ask for it; nothing
+// changes until the answer has come, and an empty answer refuses.
+TEST(FileVerbs, AskForAMissingFileName)
+{
+    DemoAccount demo;
+    devserver::CommandContext& user = demo.user(1);
+    const auto runWith = [&](const QString& line, const QStringList& answers) {
+        devserver::CommandInput input(answers);
+        user.input = &input;
+        const CommandResult result = demo.registry().execute(user, line);
+        user.input = nullptr;
+        return result;
+    };
+    for (const char* verb : { "CREATE.FILE", "DELETE.FILE" }) {
+        const CommandResult asked = runWith(verb, {});
+        EXPECT_TRUE(asked.waitingForInput) << verb;
+        EXPECT_EQ(asked.question, "File name: ") << verb;
+        EXPECT_EQ(runWith(verb, { "" }).status, -1) << verb;
+    }
+    EXPECT_FALSE(demo.account().openFile("WORK"));
+    EXPECT_EQ(runWith("CREATE.FILE", { "WORK" }).status, 0);
+    EXPECT_TRUE(demo.account().openFile("WORK"));
+    EXPECT_EQ(runWith("DELETE.FILE", { " WORK " }).status, 0);
+    EXPECT_FALSE(demo.account().openFile("WORK"));
+}
+
+TEST(CoreVerbs, TermTakesAPairOfPositiveSizes)
+{
+    DemoAccount demo;
+    const struct {
+        const char* line;
+        int status;
+    } cases[] = { { "TERM", 0 }, { "TERM 250,9999", 0 }, { "TERM 132", 0 }, { "TERM 0,24", -1 },
+        { "TERM WIDE", -1 }, { "TERM 80 24", -1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(demo.execute(c.line).status, c.status) << c.line;
 }
 
 struct FileRefusal {
