@@ -95,6 +95,7 @@ private:
     std::optional<Account> m_account;
     std::vector<OpenedFile> m_files; // file number = index + 1
     SelectLists m_lists;
+    QHash<QString, QString> m_keptTexts; // for subroutines, between calls
 };
 
 } // namespace devserver

@@ -52,6 +52,7 @@ private:
     // Also refuses an item name the file cannot hold.
     std::optional<DirectoryFile> openFileForItem(InterfaceCall& call, const QString& file, const QString& item);
     int lockHolder(const DirectoryFile& file, const QString& item) const;
+    QString holderName(int holder) const;
     bool takeLock(const DirectoryFile& file, const QString& item, int* holder) const;
     void keepFirstVersion(const QString& file, const QString& item, const QString& oldRecord);
 
