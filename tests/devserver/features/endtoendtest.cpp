@@ -101,16 +101,13 @@ protected:
     }
 
     // A new connection with its own development manager and recorded dialogs.
-    // The client library keeps one current connection per loaded copy, so a
-    // second user in this process loads a copy of the library file of its own.
-    TDevManager& connect(RecordingInteraction& ui, QString library = QStringLiteral(TORVANE_QMCLIENT_LIBRARY))
+    // The client library keeps one current connection per loaded copy, so
+    // every connection loads a copy of the library file of its own (and no
+    // test runs out of the library's sessions).
+    TDevManager& connect(
+        RecordingInteraction& ui, const QString& library = QStringLiteral(TORVANE_QMCLIENT_LIBRARY))
     {
-        if (!m_managers.empty()) {
-            const QString copy = m_root.file(QStringLiteral("libclient%1.so").arg(m_managers.size()));
-            EXPECT_TRUE(QFile::copy(library, copy));
-            library = copy;
-        }
-        auto session = std::make_unique<TQMSession>(QStringList { library });
+        auto session = std::make_unique<TQMSession>(QStringList { ownCopy(library) });
         EXPECT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
         EXPECT_TRUE(session->OpenConnection(host(), QStringLiteral("DEMO"), QString::fromLatin1(kUser),
             QString::fromLatin1(kPassword), QString()))
@@ -121,6 +118,14 @@ protected:
         EXPECT_TRUE(manager->Init(std::move(session), &ui));
         m_managers.push_back(std::move(manager));
         return *m_managers.back();
+    }
+
+    // A copy of a library file that this process has not loaded yet.
+    QString ownCopy(const QString& library)
+    {
+        const QString copy = m_root.file(QStringLiteral("libclient%1.so").arg(++m_copies));
+        EXPECT_TRUE(QFile::copy(library, copy));
+        return copy;
     }
 
     QString host() const { return QStringLiteral("127.0.0.1:") + QString::number(m_server->port()); }
@@ -153,6 +158,7 @@ private:
     TempDir m_root;
     std::unique_ptr<devserver::DevServer> m_server;
     std::vector<std::unique_ptr<TDevManager>> m_managers;
+    int m_copies = 0;
 };
 
 TEST_F(EndToEnd, TheInterfaceIsFoundAtConnection)
@@ -380,7 +386,7 @@ protected:
 // Failures on the account give their reason, and the program carries on.
 TEST_P(EndToEndLibraries, FailuresGiveTheReasonAndNoCrash)
 {
-    TQMSession refused(QStringList { library() });
+    TQMSession refused(QStringList { ownCopy(library()) });
     ASSERT_TRUE(refused.CreateSession());
     EXPECT_FALSE(refused.OpenConnection(
         host(), QStringLiteral("DEMO"), QString::fromLatin1(kUser), QStringLiteral("wrong"), QString()));
