@@ -15,6 +15,7 @@ class CommandRegistry;
 class ItemCache;
 class LockTable;
 class SelectLists;
+class SessionDirectory;
 
 // What a verb or subroutine handler can reach of the connection it runs for.
 struct CommandContext {
@@ -26,6 +27,8 @@ struct CommandContext {
     const CommandRegistry* registry = nullptr;
     CommandBudget* budget = nullptr; // the running command's limits; none: unlimited
     ItemCache* itemCache = nullptr;  // ids and records kept in memory; none: read the disk
+    QHash<QString, QString>* keptTexts = nullptr; // what subroutines keep between calls of this connection
+    const SessionDirectory* sessions = nullptr; // who is logged in; none: nobody known
     CommandInput* input = nullptr;   // the client's answers; none: nobody to ask
 
     // Asks the client `question` and answers what it typed. Without a client

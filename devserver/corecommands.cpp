@@ -3,13 +3,14 @@
 #include "commandregistry.h"
 #include "marks.h"
 #include "selectlists.h"
+#include "sessiondirectory.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
 
-// DATE, TIME, WHO, TERM and the plain forms of SELECT, SSELECT, LIST and COUNT:
+// DATE, TIME, WHO, LISTU, TERM and the plain forms of SELECT, SSELECT, LIST and COUNT:
 // a whole file, with an optional "SAMPLE n".
 
 namespace devserver {
@@ -133,6 +134,27 @@ CommandResult termVerb(CommandContext&, const QString& line)
     return CommandResult::ok(QString());
 }
 
+// One line per logged-in connection under a heading; the asking
+// connection is marked with "*".
+CommandResult listUsers(CommandContext& context, const QString&)
+{
+    auto line = [](const QString& mark, const QString& number, const QString& name, const QString& origin) {
+        QString text = mark.leftJustified(1) + number.rightJustified(5) + QStringLiteral("  ")
+                       + name.leftJustified(16) + u' ' + origin;
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    };
+    QStringList lines{line(QString(), QStringLiteral("User"), QStringLiteral("Login name"), QStringLiteral("Origin"))};
+    if (context.sessions) {
+        const auto entries = context.sessions->entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            lines.append(line(it.key() == context.userNumber ? QStringLiteral("*") : QString(),
+                              QString::number(it.key()), it->userName, it->origin));
+    }
+    return CommandResult::ok(lines.join(kFieldMark), int(lines.size() - 1));
+}
+
 } // namespace
 
 void registerCoreCommands(CommandRegistry& registry)
@@ -147,6 +169,7 @@ void registerCoreCommands(CommandRegistry& registry)
         return CommandResult::ok(QString::number(context.userNumber) + QLatin1Char(' ')
                                  + (context.account ? context.account->name() : QString()));
     });
+    registry.registerVerb(QStringLiteral("LISTU"), listUsers);
     registry.registerVerb(QStringLiteral("SELECT"), selectVerb(false));
     registry.registerVerb(QStringLiteral("SSELECT"), selectVerb(true));
     registry.registerVerb(QStringLiteral("LIST"), listVerb);

@@ -31,6 +31,7 @@ ServerSession::ServerSession(ServerShared& shared, std::function<bool()> peerGon
 
 ServerSession::~ServerSession()
 {
+    m_shared.sessions.remove(m_userNumber);
     m_shared.locks.releaseAll(m_userNumber);
 }
 
@@ -162,6 +163,7 @@ std::string ServerSession::login(const std::string& payload)
     if (m_shared.users.verify(name, QByteArray::fromStdString(password))) {
         m_loggedIn = true;
         m_userName = name;
+        m_shared.sessions.add(m_userNumber, name, m_peerAddress);
         return ok();
     }
     return failedLogin(name);
@@ -223,6 +225,8 @@ CommandContext ServerSession::context(CommandBudget& budget)
     context.registry = &m_shared.registry;
     context.budget = &budget;
     context.itemCache = &m_shared.itemCache;
+    context.keptTexts = &m_keptTexts;
+    context.sessions = &m_shared.sessions;
     return context;
 }
 

@@ -99,6 +99,7 @@ private:
     std::optional<Account> m_account;
     std::vector<OpenedFile> m_files; // file number = index + 1
     SelectLists m_lists;
+    QHash<QString, QString> m_keptTexts; // for subroutines, between calls
 
     // A command that waits for the client's answer: it runs again from the
     // start with the answers given so far and the new one.

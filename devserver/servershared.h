@@ -6,6 +6,7 @@
 #include "locktable.h"
 #include "loginthrottle.h"
 #include "serversettings.h"
+#include "sessiondirectory.h"
 #include "userstore.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ struct ServerShared {
     UserStore users;
     LoginThrottle loginThrottle;
     LockTable locks;
+    SessionDirectory sessions; // who is logged in, by user number
     CommandRegistry registry; // filled before the first connection, then read-only
     std::atomic<int> nextUserNumber{1};
     CommandLimits commandLimits; // from the settings; tests may change it before the first connection

@@ -4,6 +4,7 @@
 #include "customsession.h"
 #include "dynarray.h"
 #include "interaction.h"
+#include "interfacepieces.h"
 #include "promptdefinitions.h"
 
 #include <QCryptographicHash>
@@ -150,12 +151,35 @@ QString TCustomDeveloperServer::Title()
 
 bool TCustomDeveloperServer::doConnected() { return apiInit() != isAbandon; }
 
+// One call of the subroutine. Texts too long for the family's call buffers
+// travel in pieces around it; the arguments change only when all went well.
+bool TCustomDeveloperServer::callSubroutine(TCustomSession& session, int action, const QString& InData,
+    QString& Params, QString& OutData, QString& ErrText)
+{
+    if (!sendsLongTextsInPieces())
+        return session.CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText);
+    TInterfacePieces pieces(session, SubroutineName);
+    QString inData = InData, params = Params, outData = OutData, errText = ErrText;
+    if (!pieces.send(params, inData, outData)
+        || !session.CallStdEx2(SubroutineName, action, inData, params, outData, errText)
+        || !pieces.fetch(params, outData, errText)) {
+        fLastFailure = pieces.Failure();
+        return false;
+    }
+    Params = params;
+    OutData = outData;
+    ErrText = errText;
+    return true;
+}
+
 int TCustomDeveloperServer::CallInterface(
     int action, const QString& InData, QString& Params, QString& OutData, QString& ErrText, bool showFailure)
 {
     TCustomSession* session = Session();
-    if (!session || !session->CallStdEx2(SubroutineName, action, InData, Params, OutData, ErrText)) {
-        fLastFailure = session ? session->GetLastError() : QString();
+    fLastFailure.clear();
+    if (!session || !callSubroutine(*session, action, InData, Params, OutData, ErrText)) {
+        if (fLastFailure.isEmpty())
+            fLastFailure = session ? session->GetLastError() : QString();
         if (fLastFailure.isEmpty())
             fLastFailure = QStringLiteral("The development interface could not be called");
         return isNoInterface;

@@ -113,6 +113,9 @@ public:
 
 protected:
     virtual std::unique_ptr<TCustomSession> CreateDefaultSession() = 0;
+    // Whether the family's client limits a subroutine argument to a buffer,
+    // so that longer texts cross the interface in pieces (interfacepieces.h).
+    virtual bool sendsLongTextsInPieces() const { return false; }
     virtual void FreeSession();
 
     // A session of the given family, or nullptr when none can be made.
@@ -122,6 +125,8 @@ protected:
 
 private:
     struct TConversation;
+    bool callSubroutine(TCustomSession& session, int action, const QString& InData, QString& Params,
+        QString& OutData, QString& ErrText);
     int converse(TConversation& conversation);
     static void prepareSave(
         TConversation& c, QString& file, QString& item, QString& record, const bool& readOnly);

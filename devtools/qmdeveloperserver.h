@@ -10,4 +10,6 @@ public:
 
 protected:
     std::unique_ptr<TCustomSession> CreateDefaultSession() override;
+    // The OpenQM client library passes each argument in a 32,768-byte buffer.
+    bool sendsLongTextsInPieces() const override { return true; }
 };

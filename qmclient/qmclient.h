@@ -5,8 +5,10 @@
  * library, with the same names and signatures, plus length-aware variants
  * that carry records holding NUL bytes.
  *
- * Strings returned as char* are allocated by the library; free them with
- * QMFree. Every failure leaves a non-zero status (QMStatus; -1 when the
+ * Who owns a returned char*: every entry point below that returns one hands
+ * the caller a fresh buffer, to be given back to QMFree, except QMError,
+ * whose text belongs to the library (as the vendor library's does). Each
+ * entry point's comment says which. NULL is never to be freed. Every failure leaves a non-zero status (QMStatus; -1 when the
  * server gave none) and a text (QMError); a call that succeeds clears the text.
  * Error numbers: 0 ok, 1 server abort or local failure, 2 not found (ELSE),
  * 3 request rejected, 4 locked by another user (QMStatus = holder's user
@@ -35,7 +37,7 @@ QMC_API int QMGetSession(void);
 QMC_API int QMSetSession(int session);
 QMC_API int QMLogto(char* account);
 
-/* Files and records */
+/* Files and records. The reads answer a caller-owned buffer (QMFree). */
 QMC_API int QMOpen(char* file);
 QMC_API void QMClose(int fno);
 QMC_API char* QMRead(int fno, char* id, int* err);
@@ -49,7 +51,8 @@ QMC_API void QMRelease(int fno, char* id);
 QMC_API int QMRecordlock(int fno, char* id, int update, int wait);
 QMC_API void QMMarkMapping(int fno, int state);
 
-/* Length-aware records: `len` receives or gives the byte count. */
+/* Length-aware records: `len` receives or gives the byte count. Every
+ * buffer answered here is the caller's (QMFree). */
 QMC_API char* QMReadN(int fno, char* id, int* len, int* err);
 QMC_API char* QMReadlN(int fno, char* id, int wait, int* len, int* err);
 QMC_API char* QMReaduN(int fno, char* id, int wait, int* len, int* err);
@@ -58,7 +61,8 @@ QMC_API void QMWriteuN(int fno, char* id, char* data, int len);
 QMC_API char* QMExecuteN(char* cmd, int* len, int* err);
 QMC_API char* QMRespondN(char* text, int* len, int* err);
 
-/* Select lists */
+/* Select lists. QMReadList, QMReadNext, QMSelectLeft and QMSelectRight
+ * answer a caller-owned buffer (QMFree), or NULL when there is none. */
 QMC_API void QMSelect(int fno, int listno);
 QMC_API char* QMReadList(int listno);
 QMC_API char* QMReadNext(short listno);
@@ -69,7 +73,8 @@ QMC_API char* QMSelectRight(int fno, char* indexname, int listno);
 QMC_API void QMSetLeft(int fno, char* indexname);
 QMC_API void QMSetRight(int fno, char* indexname);
 
-/* Commands and subroutines */
+/* Commands and subroutines. QMExecute and QMRespond answer a caller-owned
+ * buffer (QMFree). */
 QMC_API char* QMExecute(char* cmd, int* err);
 QMC_API char* QMRespond(char* text, int* err);
 QMC_API void QMEndCommand(void);
@@ -78,12 +83,18 @@ QMC_API void QMEndCommand(void);
  * to the buffer and the loss is reported through QMError. */
 QMC_API void QMCall(char* name, short argc, ...);
 
-/* Outcome of the last call */
+/* Outcome of the last call.
+ * QMError answers the current session's own text, owned by the library:
+ * never free it. It stays valid until the next call on that session (copy it
+ * to keep it). QMFree leaves such a pointer alone if it gets one, but the
+ * vendor library aborts the process, so a caller must not rely on that.
+ * QMFree takes back a buffer that any other entry point answered. */
 QMC_API char* QMError(void);
 QMC_API int QMStatus(void);
 QMC_API void QMFree(void* p);
 
-/* Local dynamic-array helpers */
+/* Local dynamic-array helpers. Those answering char* hand over a
+ * caller-owned buffer (QMFree). */
 QMC_API char* QMExtract(char* src, int fno, int vno, int svno);
 QMC_API char* QMReplace(char* src, int fno, int vno, int svno, char* new_data);
 QMC_API char* QMIns(char* src, int fno, int vno, int svno, char* new_data);
@@ -95,7 +106,8 @@ QMC_API int QMLocate(char* item, char* src, int fno, int vno, int svno, int* pos
 QMC_API int QMMatch(char* str, char* pattern);
 QMC_API char* QMMatchfield(char* str, char* pattern, int component);
 
-/* Other spellings of two entry points that callers bind by name. */
+/* Other spellings of two entry points that callers bind by name (buffers as
+ * QMReadl and QMMatchfield: the caller's, QMFree). */
 QMC_API char* QMReadL(int fno, char* id, int wait, int* err);
 QMC_API char* QMMatchField(char* str, char* pattern, int component);
 

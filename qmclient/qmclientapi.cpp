@@ -1,5 +1,6 @@
 // The C entry points: each takes the library lock, forwards to the current
-// Connection and copies results into buffers that QMFree releases. No
+// Connection and copies results into buffers that QMFree releases; only
+// QMError answers the session's own text, which stays the library's. No
 // exception leaves this file.
 #include "qmclient.h"
 
@@ -393,9 +394,13 @@ void QMCall(char* name, short argc, ...)
     });
 }
 
+// The current session's own text, not a copy: it stays valid until the next
+// call on that session, and a caller that frees nothing leaks nothing.
 char* QMError(void)
 {
-    return guarded<char*>(nullptr, [](SessionTable& table) { return copyOut(table.current().error()); });
+    return guarded<char*>(nullptr, [](SessionTable& table) {
+        return const_cast<char*>(table.current().error().c_str());
+    });
 }
 
 int QMStatus(void)
@@ -403,9 +408,15 @@ int QMStatus(void)
     return guarded(0, [](SessionTable& table) { return table.current().status(); });
 }
 
+// A session's error text is the library's: handed back here by mistake, it
+// is left alone rather than freed.
 void QMFree(void* p)
 {
-    std::free(p);
+    if (!p)
+        return;
+    const bool owned = guarded(false, [&](SessionTable& table) { return table.holdsErrorText(p); });
+    if (!owned)
+        std::free(p);
 }
 
 // The dynamic-array helpers work locally and touch no session.

@@ -46,4 +46,13 @@ void SessionTable::disconnectAll()
     }
 }
 
+bool SessionTable::holdsErrorText(const void* p) const
+{
+    for (const auto& slot : m_sessions) {
+        if (slot && slot->error().c_str() == p)
+            return true;
+    }
+    return false;
+}
+
 } // namespace qmclient

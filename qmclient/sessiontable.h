@@ -30,6 +30,9 @@ public:
 
     void disconnectAll();
 
+    // Whether `p` is the error text of one of the sessions (QMError's answer).
+    bool holdsErrorText(const void* p) const;
+
 private:
     std::mutex m_mutex;
     std::array<std::unique_ptr<Connection>, kMaxSessions> m_sessions;

@@ -343,7 +343,14 @@ QByteArray TQMClient::Respond(const QByteArray& Response, int& ErrNo)
 }
 
 void TQMClient::EndCommand() { EntryPoint<VoidFn>(epEndCommand)(); }
-QByteArray TQMClient::Error() { return TakeText(EntryPoint<TextFn>(epError)()); }
+// The error text is the library's own buffer (per session, valid until the
+// next call): it is copied and never handed to the free function, which
+// would abort the program.
+QByteArray TQMClient::Error()
+{
+    const char* text = EntryPoint<TextFn>(epError)();
+    return text ? QByteArray(text) : QByteArray();
+}
 int TQMClient::Status() { return EntryPoint<IntFn>(epStatus)(); }
 
 QByteArray TQMClient::Extract(const QByteArray& SrcAnsiString, int FieldNo, int ValueNo, int SubValueNo)

@@ -10,7 +10,8 @@
 
 // The OpenQM client library, loaded at run time and bound by name. Texts are
 // 8-bit (ISO-8859-1, marks as bytes 0xFE, 0xFD, 0xFC). Every buffer the
-// library returns is copied and handed back to its free function at once.
+// library returns is copied and handed back to its free function at once,
+// except the error text, which stays the library's (see Error).
 // Calling an entry point the library does not export raises TComponentError.
 class TQMClient {
 public:
@@ -136,6 +137,7 @@ public:
     QByteArray Execute(const QByteArray& Command, int& ErrNo);
     QByteArray Respond(const QByteArray& Response, int& ErrNo);
     void EndCommand();
+    // A copy of the library's error text; the text itself is never freed.
     QByteArray Error();
     int Status();
     QByteArray Extract(const QByteArray& SrcAnsiString, int FieldNo, int ValueNo, int SubValueNo);

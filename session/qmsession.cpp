@@ -4,6 +4,7 @@
 #include "componenterror.h"
 #include "dynarray.h"
 #include "filelistcommands.h"
+#include "lockholder.h"
 
 namespace {
 
@@ -283,8 +284,23 @@ bool TQMSession::Read(int FL, const QString& RecId, QString& Rec)
     });
 }
 
+// Who holds a lock, named as the server's list of users names them (login
+// and where connected from); the user number alone when it cannot tell.
+QString TQMSession::LockHolder(int UserNumber)
+{
+    const QString number = QString::number(UserNumber);
+    if (!QM->HasEntryPoint(TQMClient::epExecute))
+        return number;
+    int errNo = 0;
+    const QByteArray users = QM->Execute("LISTU", errNo);
+    if (errNo == kWaitingForInput)
+        QM->EndCommand();
+    const QString holder = errNo == 0 ? DescribeLockHolder(number, FromLibrary(users)) : QString();
+    return holder.isEmpty() ? number : holder;
+}
+
 // A record that another user holds is read again without the lock, so the
-// caller gets its content along with Locked and the holder's user number.
+// caller gets its content along with Locked and who holds it.
 bool TQMSession::ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec)
 {
     const QByteArray id = ToLibrary(RecId);
@@ -296,7 +312,7 @@ bool TQMSession::ReadLocking(int FileNo, const QString& RecId, TSessionLock& Loc
         record = QM->ReadU(FileNo, id, kNoWait, errNo);
         if (errNo == kLockedByOther) {
             Lock.Locked = true;
-            Lock.LockedBy = QString::number(QM->Status());
+            Lock.LockedBy = LockHolder(QM->Status());
             record = QM->Read(FileNo, id, errNo);
         }
     }
@@ -342,12 +358,33 @@ bool TQMSession::ReadV(int FL, const QString& RecId, int FNo, QString& Rec)
 bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec, TSessionLock& Lock)
 {
     return WhenReadyWithFile(FL, [&] {
+        const QByteArray id = ToLibrary(RecId);
+        const QByteArray record = ToLibrary(Rec);
         if (Lock.Lock)
-            QM->WriteU(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
+            QM->WriteU(FFileList[FL].FL, id, record);
         else
-            QM->Write(FFileList[FL].FL, ToLibrary(RecId), ToLibrary(Rec));
-        return CallWentThrough();
+            QM->Write(FFileList[FL].FL, id, record);
+        return CallWentThrough() && WriteKept(FFileList[FL].FL, id, record);
     });
+}
+
+// The vendor's library does not tell whether the server took a write, so
+// the record is read back: a save the server refused, or that cannot be
+// read back as written, is a failure. Our own library tells.
+bool TQMSession::WriteKept(int FileNo, const QByteArray& Id, const QByteArray& Record)
+{
+    if (QM->ReportsEveryOutcome())
+        return true;
+    int errNo = 0;
+    const QByteArray stored = QM->Read(FileNo, Id, errNo);
+    if (errNo <= 0 && stored == Record)
+        return true;
+    const QString reason = FromLibrary(QM->Error());
+    FLastError = reason.isEmpty()
+        ? QStringLiteral("The server did not keep what was written to %1").arg(FromLibrary(Id))
+        : reason;
+    NoteConnectionState();
+    return false;
 }
 
 bool TQMSession::Write(int FL, const QString& RecId, const QString& Rec)

@@ -91,7 +91,9 @@ private:
     bool StillConnected();
     void NoteConnectionState();
     bool CannotOpen(const QString& FileName);
+    bool WriteKept(int FileNo, const QByteArray& Id, const QByteArray& Record);
     bool ReadLocking(int FileNo, const QString& RecId, TSessionLock& Lock, QString& Rec);
+    QString LockHolder(int UserNumber);
     bool ExtractField(const QString& RecId, int FNo, QString& Rec);
     bool CallPacked(const QString& Subr, QStringList& Values) override;
     bool CallAndReadBack(const QString& Subr, TPackedCall& Call) override;

@@ -6,6 +6,7 @@
 #include "commands/featureverbs.h"
 #include "locktable.h"
 #include "marks.h"
+#include "sessiondirectory.h"
 #include "versionstore.h"
 
 #include <QCryptographicHash>
@@ -93,6 +94,13 @@ bool InterfaceOperations::takeLock(const DirectoryFile& file, const QString& ite
     return *holder == 0;
 }
 
+// Who holds a lock, as this server knows them: login name, where connected
+// from and the user number; the number alone once that user has gone.
+QString InterfaceOperations::holderName(int holder) const
+{
+    return m_context.sessions ? m_context.sessions->describe(holder) : QString::number(holder);
+}
+
 void InterfaceOperations::initialise(InterfaceCall& call)
 {
     if (call.action == 1)
@@ -133,7 +141,7 @@ void InterfaceOperations::read(InterfaceCall& call)
     int holder = 0;
     const bool locked = !readOnly && !takeLock(*file, item, &holder);
     const QString lockMessage
-        = QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holder);
+        = QStringLiteral("This record is locked by user %1. Opening Read Only").arg(holderName(holder));
     if (call.action == 5) {
         // Status 2: the user is told once, and the open goes on read-only.
         call.params = locked ? QStringLiteral("3") : QStringLiteral("1");
@@ -172,7 +180,8 @@ void InterfaceOperations::save(InterfaceCall& call)
         return;
     }
     if (const int holder = lockHolder(*file, item)) {
-        call.fail(3, QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item).arg(holder));
+        call.fail(3,
+            QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item, holderName(holder)));
         return;
     }
     if (!saveAs && changedSinceSeen(call, *file, item))
@@ -189,7 +198,8 @@ void InterfaceOperations::save(InterfaceCall& call)
     }
     int holder = 0;
     if (!takeLock(*file, item, &holder)) {
-        call.fail(1, QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item).arg(holder));
+        call.fail(1,
+            QStringLiteral("%1 %2 is locked by user %3; not saved").arg(fileName, item, holderName(holder)));
         return;
     }
     if (!saveAs && changedSinceSeen(call, *file, item))
@@ -317,7 +327,7 @@ void InterfaceOperations::properties(InterfaceCall& call)
     const int state = m_context.locks
         ? m_context.locks->lockState(LockTable::fileKey(*file), item, m_context.userNumber, &holder)
         : 0;
-    lines.append(state < 0 ? QStringLiteral("Locked by user %1").arg(holder)
+    lines.append(state < 0 ? QStringLiteral("Locked by user %1").arg(holderName(holder))
             : state > 0    ? QStringLiteral("Locked by you")
                            : QStringLiteral("Not locked"));
     call.outData = lines.join(kFieldMark);

@@ -53,6 +53,7 @@ private:
     std::optional<DirectoryFile> openFileForItem(
         InterfaceCall& call, const QString& file, const QString& item);
     int lockHolder(const DirectoryFile& file, const QString& item) const;
+    QString holderName(int holder) const;
     bool takeLock(const DirectoryFile& file, const QString& item, int* holder) const;
     bool changedSinceSeen(InterfaceCall& call, const DirectoryFile& file, const QString& item);
     void keepFirstVersion(const QString& file, const QString& item, const QString& oldRecord);

@@ -3,7 +3,10 @@
 #include "account.h"
 #include "commands/programcatalog.h"
 #include "interfaceoperations.h"
+#include "interfacepieces.h"
 #include "marks.h"
+
+#include <optional>
 
 namespace devserver {
 
@@ -76,17 +79,31 @@ CallResult larkspanInterface(CommandContext& context, QStringList& args)
     InterfaceCall call;
     bool numeric = false;
     call.action = args[kAction].trimmed().toInt(&numeric);
+    // Without a place to keep texts between calls, nothing travels in pieces.
+    std::optional<InterfacePieces> pieces;
+    if (context.keptTexts)
+        pieces.emplace(context.keptTexts);
+    if (numeric && pieces && InterfacePieces::isPieceAction(call.action)) {
+        pieces->run(call.action, args);
+        return CallResult::success();
+    }
+    QString incomplete;
+    const bool assembled = !pieces || pieces->assemble(args, &incomplete);
     call.params = args[kParams];
     call.inData = args[kInData];
     call.outData = args[kOutData];
     InterfaceOperations operations(context);
-    if (numeric)
+    if (!assembled)
+        call.fail(3, incomplete);
+    else if (numeric)
         dispatch(operations, call);
     else
         call.fail(3, QStringLiteral("Action code %1 is not a number").arg(args[kAction]));
     args[kParams] = call.params;
     args[kOutData] = call.outData;
     args[kErrText] = call.message + kFieldMark + QString::number(call.status);
+    if (pieces)
+        pieces->holdBack(args);
     return CallResult::success();
 }
 

@@ -30,6 +30,13 @@ std::string takeN(char* buffer, int len)
     return text;
 }
 
+// The current session's error text. It is the library's own: copied, never freed.
+std::string errorText()
+{
+    const char* text = QMError();
+    return text ? std::string(text) : std::string("<null>");
+}
+
 char* c(const std::string& text)
 {
     return const_cast<char*>(text.c_str());
@@ -47,7 +54,7 @@ protected:
     // Connects and opens ITEMS; answers the file number.
     int connectAndOpen()
     {
-        EXPECT_EQ(connect(), 1) << take(QMError());
+        EXPECT_EQ(connect(), 1) << errorText();
         const int fno = QMOpen(c("ITEMS"));
         EXPECT_GT(fno, 0);
         return fno;
@@ -59,13 +66,13 @@ protected:
 TEST_F(QMClientApi, ConnectFailuresLeaveATextAndNoSession)
 {
     EXPECT_EQ(connect("wrong"), 0);
-    EXPECT_EQ(take(QMError()), "Login refused: Invalid user name or password");
+    EXPECT_EQ(errorText(), "Login refused: Invalid user name or password");
     EXPECT_EQ(QMConnected(), 0);
     EXPECT_EQ(connect(TestServer::kPassword, "NOSUCH"), 0);
-    EXPECT_EQ(take(QMError()), "Account not found: NOSUCH");
+    EXPECT_EQ(errorText(), "Account not found: NOSUCH");
     EXPECT_EQ(QMConnected(), 0);
     EXPECT_EQ(QMConnect(c("nosuch.invalid"), 4243, c(TestServer::kUser), c(TestServer::kPassword), c("DEMO")), 0);
-    EXPECT_EQ(take(QMError()).rfind("Host not found: nosuch.invalid", 0), 0u);
+    EXPECT_EQ(errorText().rfind("Host not found: nosuch.invalid", 0), 0u);
     EXPECT_EQ(QMConnected(), 0);
 }
 
@@ -73,11 +80,11 @@ TEST_F(QMClientApi, PortsAbove32767AndHostWithPortWork)
 {
     // The loopback server listens on an ephemeral port (above 32767 on Linux).
     EXPECT_GT(server.port(), 32767);
-    ASSERT_EQ(connect(), 1) << take(QMError());
+    ASSERT_EQ(connect(), 1) << errorText();
     QMDisconnect();
     const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
     EXPECT_EQ(QMConnect(c(hostAndPort), -1, c(TestServer::kUser), c(TestServer::kPassword), c("demo")), 1)
-        << take(QMError());
+        << errorText();
 }
 
 TEST_F(QMClientApi, ConnectToAClosedPortFailsWithoutHanging)
@@ -85,7 +92,7 @@ TEST_F(QMClientApi, ConnectToAClosedPortFailsWithoutHanging)
     const int port = server.port();
     server.stop();
     EXPECT_EQ(QMConnect(c("127.0.0.1"), port, c(TestServer::kUser), c(TestServer::kPassword), c("DEMO")), 0);
-    EXPECT_EQ(take(QMError()), "Connection refused by 127.0.0.1 port " + std::to_string(port));
+    EXPECT_EQ(errorText(), "Connection refused by 127.0.0.1 port " + std::to_string(port));
 }
 
 TEST_F(QMClientApi, OpenReadWriteDelete)
@@ -96,7 +103,7 @@ TEST_F(QMClientApi, OpenReadWriteDelete)
 
     const std::string record = "F1\xFE" "V1\xFDV2\xFE" "F3";
     QMWrite(fno, c("R1"), c(record));
-    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(errorText(), "");
     int err = -1;
     EXPECT_EQ(take(QMRead(fno, c("R1"), &err)), record);
     EXPECT_EQ(err, 0);
@@ -108,7 +115,7 @@ TEST_F(QMClientApi, OpenReadWriteDelete)
 
     EXPECT_EQ(take(QMRead(77, c("R1"), &err)), "");
     EXPECT_EQ(err, 3);
-    EXPECT_EQ(take(QMError()), "Invalid file number");
+    EXPECT_EQ(errorText(), "Invalid file number");
 }
 
 TEST_F(QMClientApi, IdsWithBytesFrom0x80AreMeasuredInFileNameBytes)
@@ -120,9 +127,9 @@ TEST_F(QMClientApi, IdsWithBytesFrom0x80AreMeasuredInFileNameBytes)
     EXPECT_EQ(take(QMRead(fno, c(tooLong), &err)), "");
     EXPECT_EQ(err, 2);
     QMWrite(fno, c(tooLong), c("x"));
-    EXPECT_EQ(take(QMError()), "Record id too long: 400 bytes as a file name, at most 255");
+    EXPECT_EQ(errorText(), "Record id too long: 400 bytes as a file name, at most 255");
     QMWrite(fno, c(fits), c("x"));
-    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(errorText(), "");
     EXPECT_EQ(take(QMRead(fno, c(fits), &err)), "x");
     EXPECT_EQ(err, 0);
 }
@@ -152,7 +159,7 @@ TEST_F(QMClientApi, RefusedRecordReportsItsReason)
 {
     const int fno = connectAndOpen();
     QMWrite(fno, c("R"), c("a\nb"));
-    EXPECT_NE(take(QMError()).find("line break"), std::string::npos);
+    EXPECT_NE(errorText().find("line break"), std::string::npos);
     int err = -1;
     take(QMRead(fno, c("R"), &err));
     EXPECT_EQ(err, 2);
@@ -175,7 +182,7 @@ TEST_F(QMClientApi, LockedReadReportsTheHoldersUserNumber)
     EXPECT_EQ(take(QMReadu(fnoB, c("R1"), 0, &err)), "");
     EXPECT_EQ(err, 4);
     EXPECT_EQ(QMStatus(), userA);
-    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(errorText(), "");
     EXPECT_EQ(take(QMRead(fnoB, c("R1"), &err)), "content");
 
     ASSERT_EQ(QMSetSession(sessionA), 1);
@@ -218,13 +225,13 @@ TEST_F(QMClientApi, CallReturnsChangedArgumentsIntoTheBuffers)
     std::strcpy(b.data(), "two");
     std::strcpy(keep.data(), "unchanged");
     QMCall(c("TEST.SUB"), 3, a.data(), b.data(), keep.data());
-    EXPECT_EQ(take(QMError()), "");
+    EXPECT_EQ(errorText(), "");
     EXPECT_STREQ(a.data(), "HELLO");
     EXPECT_STREQ(b.data(), "3");
     EXPECT_STREQ(keep.data(), "unchanged");
 
     QMCall(c("NO.SUCH"), 1, a.data());
-    EXPECT_NE(take(QMError()).find("NO.SUCH"), std::string::npos);
+    EXPECT_NE(errorText().find("NO.SUCH"), std::string::npos);
 }
 
 TEST_F(QMClientApi, CallNeverWritesPastTheArgumentBuffer)
@@ -235,7 +242,28 @@ TEST_F(QMClientApi, CallNeverWritesPastTheArgumentBuffer)
     QMCall(c("BIG.SUB"), 1, buffer.data());
     EXPECT_EQ(std::strlen(buffer.data()), 32767u);
     EXPECT_EQ(std::string(buffer.data() + 32768, 64), std::string(64, '#'));
-    EXPECT_NE(take(QMError()).find("truncated"), std::string::npos);
+    EXPECT_NE(errorText().find("truncated"), std::string::npos);
+}
+
+// QMError answers the session's own text, as the vendor library does: the
+// same buffer each time, unchanged until the next call on that session, and
+// a QMFree of it by mistake frees nothing that the library still uses.
+TEST_F(QMClientApi, ErrorTextBelongsToTheLibrary)
+{
+    ASSERT_EQ(connect(), 1) << errorText();
+    EXPECT_EQ(QMOpen(c("NO.SUCH.FILE")), 0);
+    const char* first = QMError();
+    ASSERT_NE(first, nullptr);
+    const std::string reason(first);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(QMError(), first);
+    EXPECT_EQ(QMStatus(), QMStatus());
+    EXPECT_EQ(std::string(first), reason);
+    QMFree(QMError());
+    EXPECT_EQ(std::string(QMError()), reason);
+    int err = 0;
+    EXPECT_EQ(take(QMExecute(c("DATE"), &err)).empty(), false);
+    EXPECT_EQ(errorText(), "");
 }
 
 TEST_F(QMClientApi, ADroppedConnectionMakesLaterCallsFailCleanly)
@@ -245,11 +273,11 @@ TEST_F(QMClientApi, ADroppedConnectionMakesLaterCallsFailCleanly)
     int err = -1;
     EXPECT_EQ(take(QMRead(fno, c("R1"), &err)), "");
     EXPECT_EQ(err, 1);
-    EXPECT_EQ(take(QMError()), "Connection to server lost");
+    EXPECT_EQ(errorText(), "Connection to server lost");
     EXPECT_EQ(QMConnected(), 0);
     EXPECT_EQ(take(QMExecute(c("DATE"), &err)), "");
     EXPECT_EQ(err, 1);
-    EXPECT_EQ(take(QMError()), "Not connected");
+    EXPECT_EQ(errorText(), "Not connected");
     EXPECT_EQ(QMStatus(), -1);
     EXPECT_EQ(QMReadNext(0), nullptr);
     EXPECT_EQ(QMOpen(c("ITEMS")), 0);
@@ -331,19 +359,19 @@ TEST_F(QMClientApi, EveryFailureSetsStatusAndTextAndSuccessClearsThem)
     for (const EntryPointCase& entry : cases) {
         SCOPED_TRACE(entry.name);
         if (QMConnected() == 0) {
-            ASSERT_EQ(connect(), 1) << take(QMError());
+            ASSERT_EQ(connect(), 1) << errorText();
         }
         const int fno = QMOpen(c("ITEMS"));
         ASSERT_GT(fno, 0);
         if (entry.fail) {
             entry.fail(fno);
             EXPECT_NE(QMStatus(), 0);
-            EXPECT_NE(take(QMError()), "");
+            EXPECT_NE(errorText(), "");
         }
         if (entry.succeed) {
             entry.succeed(fno);
             EXPECT_GE(QMStatus(), 0); // the server's status of the operation, such as a count
-            EXPECT_EQ(take(QMError()), "");
+            EXPECT_EQ(errorText(), "");
         }
     }
 }

@@ -92,7 +92,9 @@ TEST_F(EndToEnd, LockedReadFromASecondSessionAndRelease)
     QString rec;
     ASSERT_TRUE(session->Read(fl, QStringLiteral("R1"), rec, lock));
     EXPECT_TRUE(lock.Locked);
-    EXPECT_EQ(lock.LockedBy, otherUser);
+    // The holder is named as the server lists its users.
+    EXPECT_EQ(lock.LockedBy,
+              QStringLiteral("%1 from 127.0.0.1 (user number %2)").arg(QString::fromLatin1(TestServer::kUser), otherUser));
     EXPECT_EQ(rec, QStringLiteral("content"));
 
     other.release(otherFile, "R1");

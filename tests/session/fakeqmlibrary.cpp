@@ -4,8 +4,14 @@
 // undecorated names plus the length-aware variants. It keeps a tiny
 // in-memory file store and a call log; the extra FakeQM* exports let a test
 // read the log and script the store.
+//
+// Buffers are owned as in the vendor's library: QMError answers a buffer the
+// library keeps per session, every other text is a fresh buffer for QMFree,
+// and QMFree aborts the process on any pointer it did not hand out.
 
+#include <array>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -41,7 +47,12 @@ struct Store {
     bool connected = false;
     int sessions = 0; // connections made so far; the newest is current
     int current = 0;
+    std::set<void*> handedOut; // buffers given to the caller and not yet freed
 };
+
+// QMError's text, one buffer per session (0: no session yet), as the vendor
+// library keeps it. It outlives every reset, as the library's own memory.
+std::array<char[512], 8> errorBuffers;
 
 Store& S()
 {
@@ -61,6 +72,7 @@ char* Give(const std::string& text)
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     ++S().outstanding;
+    S().handedOut.insert(buffer);
     return buffer;
 }
 
@@ -79,12 +91,8 @@ bool Refused()
     }
     if (S().refusal.empty())
         return false;
-#ifdef FAKE_QM_LENGTH_AWARE
-    S().errorText = S().refusal;
+    S().errorText = S().refusal; // the library fetches the server's text
     return true;
-#else
-    return true; // nothing tells the caller
-#endif
 }
 
 const std::string& FileName(int fno)
@@ -198,6 +206,8 @@ EXPORT int ENTRY(QMConnect)(char* host, int port, char* user, char* password, ch
     S().connected = std::string(password) != "bad";
     if (S().connected)
         S().current = ++S().sessions;
+    else
+        S().errorText = "Login refused: Invalid user name or password";
     return S().connected ? 1 : 0;
 }
 
@@ -308,7 +318,12 @@ EXPORT void ENTRY(QMEndCommand)()
 
 EXPORT int ENTRY(QMStatus)() { return S().status; }
 
-EXPORT char* ENTRY(QMError)() { return Give(S().errorText); }
+EXPORT char* ENTRY(QMError)()
+{
+    char* buffer = errorBuffers[size_t(S().current) % errorBuffers.size()];
+    std::snprintf(buffer, sizeof errorBuffers[0], "%s", S().errorText.c_str());
+    return buffer;
+}
 
 // Field `fno` of a record, as the library's local helper gives it.
 EXPORT char* ENTRY(QMExtract)(char* src, int fno, int, int)
@@ -339,6 +354,10 @@ EXPORT void ENTRY(QMCall)(char* name, short argc, ...)
 
 EXPORT void ENTRY(QMFree)(void* buffer)
 {
+    if (!S().handedOut.erase(buffer)) {
+        std::fprintf(stderr, "free(): invalid pointer\n");
+        std::abort();
+    }
     --S().outstanding;
     std::free(buffer);
 }
@@ -349,10 +368,7 @@ EXPORT char* QMReadN(int fno, char* id, int* len, int* err)
     Log("QMReadN(" + FileName(fno) + "," + id + ")");
     std::string record = ReadRecord(fno, id, err);
     *len = int(record.size());
-    char* buffer = static_cast<char*>(std::malloc(record.size() + 1));
-    std::memcpy(buffer, record.data(), record.size() + 1);
-    ++S().outstanding;
-    return buffer;
+    return Give(record);
 }
 
 EXPORT char* QMReadlN(int fno, char* id, int, int* len, int* err) { return QMReadN(fno, id, len, err); }
@@ -382,10 +398,7 @@ EXPORT char* QMExecuteN(char* cmd, int* len, int* err)
 {
     std::string output = Execute(cmd, err);
     *len = int(output.size());
-    char* buffer = static_cast<char*>(std::malloc(output.size() + 1));
-    std::memcpy(buffer, output.data(), output.size() + 1);
-    ++S().outstanding;
-    return buffer;
+    return Give(output);
 }
 
 EXPORT char* QMRespondN(char* answer, int* len, int* err)
@@ -403,8 +416,10 @@ EXPORT int FakeQMOutstandingBuffers() { return S().outstanding; }
 EXPORT void FakeQMReset()
 {
     const bool connected = S().connected;
+    std::set<void*> handedOut = std::move(S().handedOut);
     S() = Store();
     S().connected = connected;
+    S().handedOut = std::move(handedOut);
 }
 EXPORT void FakeQMSetLock(const char* file, const char* id, int user)
 {

@@ -9,6 +9,8 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+
 namespace {
 
 const QString FM = QString(FieldMark);
@@ -37,6 +39,8 @@ struct FakeQM {
         setResponse = reinterpret_cast<void (*)(const char*, const char*, int)>(
             dlsym(handle, "FakeQMSetResponse"));
         dropConnection = reinterpret_cast<void (*)()>(dlsym(handle, "FakeQMDropConnection"));
+        refuse = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "FakeQMRefuse"));
+        drop = reinterpret_cast<void (*)()>(dlsym(handle, "FakeQMDropConnection"));
     }
 
     QStringList Log() const
@@ -66,6 +70,8 @@ struct FakeQM {
     void (*setReadError)(const char*, const char*, int, const char*);
     void (*setResponse)(const char*, const char*, int);
     void (*dropConnection)();
+    void (*refuse)(const char*);
+    void (*drop)();
 };
 
 QStringList Filtered(const QStringList& log, const QString& prefix)
@@ -135,7 +141,67 @@ TEST_P(QMSessionTest, BadPasswordIsAConnectionError)
     ASSERT_TRUE(other.CreateSession());
     EXPECT_FALSE(other.OpenConnection(
         QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QStringLiteral("bad"), QString()));
-    EXPECT_EQ(other.GetLastError(), QStringLiteral("Connection error "));
+    EXPECT_EQ(other.GetLastError(),
+        QStringLiteral("Connection error: Login refused: Invalid user name or password"));
+}
+
+// The library's error text is its own buffer (the stand-in aborts, as the
+// vendor's library does, when it is handed to QMFree): each failure gives
+// its reason and the program carries on.
+TEST_P(QMSessionTest, FailuresGiveTheLibrarysReasonAndNoCrash)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeQM&)> breakIt;
+        std::function<bool(TQMSession&, int bp)> run;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "failed connect", [](FakeQM&) {},
+            [&](TQMSession&, int) {
+                TQMSession other(QStringList { QString::fromLatin1(GetParam()) });
+                EXPECT_TRUE(other.CreateSession());
+                const bool connected = other.OpenConnection(QStringLiteral("h"), QStringLiteral("a"),
+                    QStringLiteral("u"), QStringLiteral("bad"), QString());
+                EXPECT_TRUE(other.GetLastError().endsWith(
+                    QStringLiteral("Login refused: Invalid user name or password")))
+                    << other.GetLastError().toStdString();
+                return connected;
+            },
+            QString() },
+        { "failed read", [](FakeQM& f) { f.setReadError("BP", "MAIN", 3, "Bad file number"); },
+            [](TQMSession& s, int bp) {
+                QString rec;
+                return s.Read(bp, QStringLiteral("MAIN"), rec);
+            },
+            QStringLiteral("Bad file number") },
+        { "refused write", [](FakeQM& f) { f.refuse("Permission denied"); },
+            [](TQMSession& s, int bp) { return s.Write(bp, QStringLiteral("MAIN"), QStringLiteral("new")); },
+            QStringLiteral("Permission denied") },
+        { "lost connection", [](FakeQM& f) { f.drop(); },
+            [](TQMSession& s, int) {
+                QString out;
+                return s.Execute(QStringLiteral("DATE"), out);
+            },
+            QStringLiteral("Connection to server lost") },
+    };
+    for (const Case& c : cases) {
+        TQMSession s(QStringList { QString::fromLatin1(GetParam()) });
+        fake.reset();
+        fake.Put("BP", "MAIN", "old");
+        int fl = -1;
+        ASSERT_TRUE(s.CreateSession());
+        ASSERT_TRUE(s.OpenConnection(
+            QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+        ASSERT_TRUE(s.OpenFile(QStringLiteral("BP"), fl));
+        c.breakIt(fake);
+        EXPECT_FALSE(c.run(s, fl)) << c.name;
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(s.GetLastError(), c.reason) << c.name;
+        }
+        EXPECT_EQ(fake.outstanding(), 0) << c.name;
+    }
+    fake.reset();
 }
 
 // Two sessions in one program: each makes its own library connection
@@ -284,6 +350,37 @@ TEST_P(QMSessionTest, LockingReads)
     }
 }
 
+// The holder of a lock is named as the server's list of users names them;
+// the number alone is left only when the list does not name that user.
+TEST_P(QMSessionTest, LockHolderIsNamedFromTheServersUserList)
+{
+    struct Case {
+        const char* name;
+        const char* users; // what LISTU answers
+        QString lockedBy;
+    };
+    const Case cases[] = {
+        { "listed", "  User  Login name       Origin\xFE    8  ann              10.1.2.3",
+            QStringLiteral("ann from 10.1.2.3 (user number 8)") },
+        { "not listed", "  User  Login name       Origin\xFE    9  bob              10.1.2.4",
+            QStringLiteral("8") },
+    };
+    for (const Case& c : cases) {
+        fake.setLock("BP", "MAIN", 8);
+        fake.setCommand("LISTU", c.users, "");
+        TSessionLock lock;
+        lock.Lock = true;
+        QString rec;
+        EXPECT_TRUE(session.Read(bp, QStringLiteral("MAIN"), rec, lock)) << c.name;
+        EXPECT_TRUE(lock.Locked) << c.name;
+        EXPECT_EQ(lock.LockedBy, c.lockedBy) << c.name;
+        EXPECT_EQ(rec,
+            QStringLiteral("A") + FM + QStringLiteral("B1") + VM + QStringLiteral("B2") + FM
+                + QStringLiteral("C"))
+            << c.name;
+    }
+}
+
 TEST_P(QMSessionTest, ReadVTakesTheFieldOrTheId)
 {
     struct Case {
@@ -320,7 +417,8 @@ TEST_P(QMSessionTest, WritesDeletesAndReleases)
     EXPECT_TRUE(session.Release(bp, QStringLiteral("W3")));
     QStringList verbs;
     for (const QString& line : fake.Log().mid(before))
-        verbs << line.section(QLatin1Char('('), 0, 0).remove(QLatin1Char('N'));
+        if (!line.startsWith(QStringLiteral("QMRead("))) // the vendor library's writes are read back
+            verbs << line.section(QLatin1Char('('), 0, 0).remove(QLatin1Char('N'));
     EXPECT_EQ(verbs,
         QStringList({ QStringLiteral("QMWrite"), QStringLiteral("QMWriteu"), QStringLiteral("QMWrite"),
             QStringLiteral("QMDeleteu"), QStringLiteral("QMDelete"), QStringLiteral("QMRelease") }));

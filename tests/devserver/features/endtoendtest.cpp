@@ -101,20 +101,15 @@ protected:
     }
 
     // A new connection with its own development manager and recorded dialogs.
-    // The client library keeps one current connection per loaded copy, so a
-    // second user in this process loads a copy of the library file of its own.
-    TDevManager& connect(RecordingInteraction& ui)
+    // The client library keeps one current connection per loaded copy, so
+    // every connection loads a copy of the library file of its own (and no
+    // test runs out of the library's sessions).
+    TDevManager& connect(
+        RecordingInteraction& ui, const QString& library = QStringLiteral(TORVANE_QMCLIENT_LIBRARY))
     {
-        QString library = QStringLiteral(TORVANE_QMCLIENT_LIBRARY);
-        if (!m_managers.empty()) {
-            const QString copy = m_root.file(QStringLiteral("libclient%1.so").arg(m_managers.size()));
-            EXPECT_TRUE(QFile::copy(library, copy));
-            library = copy;
-        }
-        auto session = std::make_unique<TQMSession>(QStringList { library });
+        auto session = std::make_unique<TQMSession>(QStringList { ownCopy(library) });
         EXPECT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
-        const QString host = QStringLiteral("127.0.0.1:") + QString::number(m_server->port());
-        EXPECT_TRUE(session->OpenConnection(host, QStringLiteral("DEMO"), QString::fromLatin1(kUser),
+        EXPECT_TRUE(session->OpenConnection(host(), QStringLiteral("DEMO"), QString::fromLatin1(kUser),
             QString::fromLatin1(kPassword), QString()))
             << session->GetLastError().toStdString();
         auto manager = std::make_unique<TDevManager>(
@@ -123,6 +118,22 @@ protected:
         EXPECT_TRUE(manager->Init(std::move(session), &ui));
         m_managers.push_back(std::move(manager));
         return *m_managers.back();
+    }
+
+    // A copy of a library file that this process has not loaded yet.
+    QString ownCopy(const QString& library)
+    {
+        const QString copy = m_root.file(QStringLiteral("libclient%1.so").arg(++m_copies));
+        EXPECT_TRUE(QFile::copy(library, copy));
+        return copy;
+    }
+
+    QString host() const { return QStringLiteral("127.0.0.1:") + QString::number(m_server->port()); }
+    void stopServer() { m_server->stop(); }
+
+    void store(const QString& file, const QString& item, const QString& record)
+    {
+        devserver::Account::open(m_root.path(), QStringLiteral("DEMO"))->openFile(file)->write(item, record);
     }
 
     QString stored(const QString& file, const QString& item)
@@ -147,6 +158,7 @@ private:
     TempDir m_root;
     std::unique_ptr<devserver::DevServer> m_server;
     std::vector<std::unique_ptr<TDevManager>> m_managers;
+    int m_copies = 0;
 };
 
 TEST_F(EndToEnd, TheInterfaceIsFoundAtConnection)
@@ -332,5 +344,139 @@ TEST_F(EndToEnd, AnItemOpenInAnotherSessionOpensReadOnly)
     ASSERT_TRUE(holder.releaseItem(fileNumber, "BP", "HELLO", false));
     EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
 }
+
+// The lock's holder is named as the server knows them, on the interface
+// route (the server's own message) and on the plain one (the session asks
+// the server's list of users).
+class EndToEndLockHolder : public EndToEnd, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(EndToEndLockHolder, ALockedItemNamesItsHolder)
+{
+    const bool withInterface = GetParam();
+    if (!withInterface)
+        devserver::Account::open(root(), QStringLiteral("DEMO"))->voc().remove("larkspan_interface");
+    RecordingInteraction first, second;
+    TDevManager& holder = connect(first);
+    TDevManager& other = connect(second);
+    ASSERT_EQ(holder.Server()->usesInterface(), withInterface);
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(holder.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    EXPECT_EQ(other.OpenItem("BP", "HELLO", record, fileNumber, true), orReadOnly);
+    const QRegularExpression named(
+        QStringLiteral("^This record is locked by user developer from 127\\.0\\.0\\.1 "
+                       "\\(user number \\d+\\)\\. Opening Read Only$"));
+    ASSERT_EQ(second.messages.size(), 1);
+    EXPECT_TRUE(named.match(second.messages[0]).hasMatch()) << second.messages[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, EndToEndLockHolder, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+        return info.param ? std::string("Interface") : std::string("Plain");
+    });
+
+// The client libraries: ours, and a stand-in for the vendor's in both
+// binding forms (its error text is its own buffer, and it writes past a
+// 32,768-byte argument buffer where ours cuts the text).
+class EndToEndLibraries : public EndToEnd, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString library() const { return QString::fromLatin1(GetParam()); }
+};
+
+// Failures on the account give their reason, and the program carries on.
+TEST_P(EndToEndLibraries, FailuresGiveTheReasonAndNoCrash)
+{
+    TQMSession refused(QStringList { ownCopy(library()) });
+    ASSERT_TRUE(refused.CreateSession());
+    EXPECT_FALSE(refused.OpenConnection(
+        host(), QStringLiteral("DEMO"), QString::fromLatin1(kUser), QStringLiteral("wrong"), QString()));
+    EXPECT_TRUE(refused.GetLastError().contains("Invalid user name or password"))
+        << refused.GetLastError().toStdString();
+
+    ASSERT_EQ(devserver::Account::open(root(), QStringLiteral("DEMO"))->voc().remove("larkspan_interface"),
+        devserver::ItemStatus::Ok);
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui, library());
+    QString record;
+    int fileNumber = -1;
+    EXPECT_EQ(manager.OpenItem("BP", "..", record, fileNumber, true), orNotOpened);
+    EXPECT_TRUE(manager.LastError().contains("Invalid record id")) << manager.LastError().toStdString();
+
+    ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    QString file = "BP", item = "..", changed = "CRT 1";
+    EXPECT_FALSE(manager.saveItem(fileNumber, file, item, changed));
+    EXPECT_TRUE(manager.LastError().contains("Invalid record id")) << manager.LastError().toStdString();
+
+    stopServer();
+    EXPECT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orNotOpened);
+    EXPECT_FALSE(manager.LastError().isEmpty());
+}
+
+// A source of `lines` lines and more than 100 characters each.
+QString largeSource(int lines)
+{
+    QStringList text;
+    for (int line = 1; line < lines; ++line)
+        text.append(
+            QStringLiteral("* line %1 ").arg(line, 5, 10, QLatin1Char('0')) + QString(95, QLatin1Char('x')));
+    text.append(QStringLiteral("END"));
+    return text.join(FieldMark);
+}
+
+// An item of 20,000 lines and over 2 MB opens, previews, saves, builds and
+// shows its history on the development interface, whatever the library.
+TEST_P(EndToEndLibraries, AnItemOfAnySizeTravelsTheInterface)
+{
+    const QString original = largeSource(20000);
+    ASSERT_GT(original.size(), 2'000'000);
+    store("BP", "BIG", original);
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui, library());
+    ASSERT_TRUE(manager.Server()->usesInterface());
+
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(manager.OpenItem("BP", "BIG", record, fileNumber, true), orUpdate)
+        << manager.LastError().toStdString();
+    EXPECT_EQ(record.size(), original.size());
+    EXPECT_TRUE(record == original);
+    QString preview;
+    int previewFile = -1;
+    EXPECT_EQ(manager.OpenItemReadOnly("BP", "BIG", true, preview, previewFile), orReadOnly);
+    EXPECT_TRUE(preview == original);
+
+    ui.promptAnswers = { QStringList { QStringLiteral("One line more") } };
+    QString file = "BP", item = "BIG";
+    const QString changed = original.chopped(3) + QStringLiteral("* one line more") + FieldMark + "END";
+    record = changed;
+    ASSERT_TRUE(manager.saveItem(fileNumber, file, item, record)) << manager.LastError().toStdString();
+    EXPECT_TRUE(record == changed);
+    EXPECT_TRUE(stored("BP", "BIG") == changed);
+
+    output.clear();
+    ASSERT_TRUE(manager.Build("BP", "BIG", "BASIC BP BIG", record));
+    EXPECT_TRUE(manager.LastOutput().startsWith("BP BIG Built Successfully"))
+        << manager.LastOutput().toStdString();
+    EXPECT_TRUE(record == changed);
+
+    QString history;
+    ASSERT_TRUE(manager.getHistory("BP", "BIG", history));
+    EXPECT_EQ(ExtractDyn(history, 1), "2" + QString(ValueMark) + "1");
+    QString version;
+    ASSERT_TRUE(manager.getVersion("BP", "BIG", "1", version));
+    EXPECT_TRUE(version == original);
+    ASSERT_TRUE(manager.getVersion("BP", "BIG", "2", version));
+    EXPECT_TRUE(version == changed);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").left(500).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, EndToEndLibraries,
+    ::testing::Values(TORVANE_QMCLIENT_LIBRARY, VENDOR_QM_DECORATED_PATH, VENDOR_QM_UNDECORATED_PATH),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        const std::string path(info.param);
+        return path == TORVANE_QMCLIENT_LIBRARY ? std::string("OurLibrary")
+            : path == VENDOR_QM_DECORATED_PATH  ? std::string("VendorDecorated")
+                                                : std::string("VendorUndecorated");
+    });
 
 } // namespace
