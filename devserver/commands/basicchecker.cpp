@@ -95,6 +95,49 @@ namespace {
         return {};
     }
 
+    // The parts of a statement between commas outside brackets.
+    QStringList topLevelParts(const QString& text)
+    {
+        QStringList parts;
+        QString part;
+        int depth = 0;
+        for (QChar c : text) {
+            if (c == u'(' || c == u'[')
+                ++depth;
+            else if ((c == u')' || c == u']') && depth > 0)
+                --depth;
+            if (c == u',' && depth == 0) {
+                parts.append(part);
+                part.clear();
+                continue;
+            }
+            part += c;
+        }
+        parts.append(part);
+        return parts;
+    }
+
+    // EQU[ATE] name TO value | name LIT[ERALLY] value, several separated by
+    // commas. `s` has its strings blanked.
+    bool isMisformedEquate(const Statement& s)
+    {
+        static const QRegularExpression keyword(
+            QStringLiteral("^EQU(?:ATE)?\\s+"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression definition(
+            QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_.$%]*\\s+(?:TO|LIT|LITERALLY)\\s+\\S"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto opening = keyword.match(s.text);
+        if (!opening.hasMatch())
+            return true;
+        for (const QString& part : topLevelParts(s.text.mid(opening.capturedLength()))) {
+            if (!definition.match(part).hasMatch())
+                return true;
+        }
+        return false;
+    }
+
+    const QString kMisformedEquate = QStringLiteral("Misformed EQUATE");
+
     QStringList wordsOf(const QString& code)
     {
         static const QRegularExpression separators(QStringLiteral("[\\s,()=<>+*/:-]+"));
@@ -102,11 +145,31 @@ namespace {
         return words;
     }
 
+    bool isEquate(const QString& firstWord) { return firstWord == u"EQU" || firstWord == u"EQUATE"; }
+
+    // The faults of single lines: strings that do not end, EQUATEs that name
+    // no value. What the lines of an included item are checked for.
+    QList<BasicDiagnostic> lineFaults(const QStringList& lines)
+    {
+        QList<BasicDiagnostic> faults;
+        for (int n = 0; n < lines.size(); ++n) {
+            for (Statement& s : splitLine(lines[n], n + 1, faults)) {
+                if (s.first)
+                    takeLabel(s);
+                if (isEquate(wordsOf(s.code()).value(0)) && isMisformedEquate(s))
+                    faults.append({ s.line, kMisformedEquate });
+            }
+        }
+        return faults;
+    }
+
     class Walker {
     public:
-        Walker(const QString& file, const BasicChecker::IncludeExists& includeExists)
+        Walker(const QString& file, const BasicChecker::IncludeExists& includeExists,
+            const BasicChecker::IncludeReader& includeReader)
             : m_file(file)
             , m_includeExists(includeExists)
+            , m_includeReader(includeReader)
         {
         }
 
@@ -239,6 +302,11 @@ namespace {
                 include(s, words);
                 return;
             }
+            if (isEquate(w)) {
+                if (isMisformedEquate(s))
+                    fault(s.line, kMisformedEquate);
+                return;
+            }
             jumps(s, words);
             if (opensBlock(words))
                 m_blocks.append({ Block::Kind::Conditional, s.line, {} });
@@ -274,8 +342,19 @@ namespace {
             }
             const QString file = names.size() >= 3 ? names[1] : m_file;
             const QString item = names.size() >= 3 ? names[2] : names[1];
-            if (!m_includeExists(file, item))
-                fault(s.line, QStringLiteral("Include item %1 not found in file %2").arg(item, file));
+            const QString missing = QStringLiteral("Include item %1 not found in file %2").arg(item, file);
+            if (!m_includeReader) {
+                if (!m_includeExists(file, item))
+                    fault(s.line, missing);
+                return;
+            }
+            const std::optional<QStringList> included = m_includeReader(file, item);
+            if (!included) {
+                fault(s.line, missing);
+                return;
+            }
+            for (const BasicDiagnostic& inner : lineFaults(*included))
+                m_faults.append({ s.line, inner.message, inner.line });
         }
 
         void jumps(const Statement& s, const QStringList& words)
@@ -310,6 +389,7 @@ namespace {
 
         QString m_file;
         const BasicChecker::IncludeExists& m_includeExists;
+        const BasicChecker::IncludeReader& m_includeReader;
         QList<BasicDiagnostic> m_faults;
         QList<Block> m_blocks;
         QHash<QString, int> m_labels;
@@ -318,15 +398,28 @@ namespace {
 
 } // namespace
 
+QString BasicDiagnostic::listingLine() const
+{
+    const QString where
+        = subLine > 0 ? QStringLiteral("%1.%2").arg(line).arg(subLine) : QString::number(line);
+    return where + QStringLiteral(": ") + message;
+}
+
 BasicChecker::BasicChecker(QString file, IncludeExists includeExists)
     : m_file(std::move(file))
     , m_includeExists(std::move(includeExists))
 {
 }
 
+BasicChecker::BasicChecker(QString file, IncludeReader includeReader)
+    : m_file(std::move(file))
+    , m_includeReader(std::move(includeReader))
+{
+}
+
 QList<BasicDiagnostic> BasicChecker::check(const QStringList& lines) const
 {
-    Walker walker(m_file, m_includeExists);
+    Walker walker(m_file, m_includeExists, m_includeReader);
     return walker.run(lines);
 }
 
