@@ -4,6 +4,7 @@
 
 #include "devmanager.h"
 #include "editorform.h"
+#include "itemlanguage.h"
 #include "settings.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
@@ -30,7 +31,9 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     if (request.readOnly)
         form->setIsReadOnly(true);
     form->setSyntaxPath(fManager->Settings().SyntaxFolder());
-    form->setLanguage(fManager->Settings().DefaultLanguage);
+    // Stored commands and data open with the language that fits them.
+    form->setLanguage(
+        ItemLanguageName(request.fileName, request.record, fManager->Settings().DefaultLanguage));
     form->setWindowTitle(request.caption);
     form->setToolTip(request.hint);
     if (request.openedForUpdate && !request.readOnly)
