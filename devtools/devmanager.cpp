@@ -1,6 +1,7 @@
 #include "devmanager.h"
 
 #include "accountsettings.h"
+#include "commandnames.h"
 #include "customsession.h"
 #include "developerserver.h"
 #include "dictionaryitem.h"
@@ -694,9 +695,10 @@ bool TDevManager::CallHandler(const QString& handler, const QString& fileName, c
 bool TDevManager::getItemList(const QString& fileName, QString& list)
 {
     TCustomSession* session = Session();
-    if (!session)
+    const auto file = QuotedCommandFileName(fileName);
+    if (!session || !file)
         return false;
-    return watched(session->ExecuteSelect(QStringLiteral("SSELECT ") + fileName + QLatin1Char(' ')
+    return watched(session->ExecuteSelect(QStringLiteral("SSELECT ") + *file + QLatin1Char(' ')
             + session->SampleKeyword() + QLatin1Char(' ') + QString::number(fSettings->MaxSelection),
         list));
 }

@@ -1,25 +1,62 @@
 #include "evalsearch.h"
 
+#include "commandnames.h"
 #include "customsession.h"
 #include "editorfilesearch.h"
 
+#include <QStringList>
+
+namespace {
+
+// Characters that may not stand inside the literal: the three quote
+// characters, and marks and control characters, which would break the
+// command line.
+bool needsCharCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'"' || u == u'\'' || u == u'\\' || u < 0x20 || u == 0x7F || (u >= 0xFB && u <= 0xFF);
+}
+
+// The word as an expression: 'say ':CHAR(34):'hi':CHAR(34).
+QString literalOf(const QString& word)
+{
+    QStringList pieces;
+    QString run;
+    for (QChar c : word) {
+        if (!needsCharCode(c)) {
+            run += c;
+            continue;
+        }
+        if (!run.isEmpty())
+            pieces << QLatin1Char('\'') + run + QLatin1Char('\'');
+        run.clear();
+        pieces << QStringLiteral("CHAR(%1)").arg(c.unicode());
+    }
+    if (!run.isEmpty())
+        pieces << QLatin1Char('\'') + run + QLatin1Char('\'');
+    return pieces.join(QLatin1Char(':'));
+}
+
+QString upcased(const QString& expression)
+{
+    return QStringLiteral("UPCASE(") + expression + QLatin1Char(')');
+}
+
+} // namespace
+
 QString EvalSearchCommand(const TEditorFileSearch& search, const QString& recordExpression)
 {
-    const QString word = search.IgnoreCase ? search.SearchWord.toUpper() : search.SearchWord;
-    QChar quote;
-    for (QChar candidate : { QChar(u'"'), QChar(u'\''), QChar(u'\\') }) {
-        if (!word.contains(candidate)) {
-            quote = candidate;
-            break;
-        }
-    }
-    if (quote.isNull())
+    const auto file = QuotedCommandFileName(search.FileName);
+    if (search.SearchWord.isEmpty() || !file)
         return QString();
-
-    const QString tested = search.IgnoreCase ? QStringLiteral("UPCASE(") + recordExpression + QLatin1Char(')')
-                                             : recordExpression;
-    return QStringLiteral("SSELECT ") + search.FileName + QStringLiteral(" WITH EVAL \"") + tested
-        + QStringLiteral("\" LIKE ") + quote + QStringLiteral("...") + word + QStringLiteral("...") + quote;
+    QString tested = recordExpression;
+    QString word = literalOf(search.SearchWord);
+    if (search.IgnoreCase) {
+        tested = upcased(tested);
+        word = upcased(word);
+    }
+    return QStringLiteral("SSELECT ") + *file + QStringLiteral(" WITH EVAL \"INDEX(") + tested
+        + QLatin1Char(',') + word + QStringLiteral(",1)\" > 0");
 }
 
 bool RunEvalSearch(

@@ -1,5 +1,6 @@
 #include "dictionarysaver.h"
 
+#include "commandnames.h"
 #include "dictionarypages.h"
 #include "dictionarytable.h"
 #include "dynarray.h"
@@ -76,10 +77,8 @@ QString DictionaryCompileList(const QMap<QString, TDictionaryItem>& dictionary)
     for (const TDictionaryItem& item : dictionary) {
         if (item.DictType != dtCalc)
             continue;
-        QString id = item.Id;
-        if (id.contains(QLatin1Char(' ')) || id.contains(QLatin1Char('"')))
-            id = QLatin1Char('"') + id.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-        ids << id;
+        if (const auto id = QuotedCommandName(item.Id))
+            ids << *id;
     }
     return ids.join(QLatin1Char(' '));
 }

@@ -27,9 +27,9 @@ QString DictionaryRecordToWrite(const TDictionaryItem& item);
 // object code a compile writes) does not count.
 bool SameDictionaryDefinition(const QString& record, const QString& other);
 
-// The ids of every calculated item, blank-separated, for the compile command;
-// an id holding a blank or a double quote goes in double quotes with its
-// quotes doubled.
+// The ids of every calculated item, blank-separated, for the compile command,
+// each quoted when it is no plain word (QuotedCommandName); an id that no
+// command can carry is left out.
 QString DictionaryCompileList(const QMap<QString, TDictionaryItem>& dictionary);
 
 // Saves the marked rows of a dictionary editor and compiles the calculated

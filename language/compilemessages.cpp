@@ -99,6 +99,7 @@ QList<TCompileMessage> TCompileMessageReader::read(
             message.file = matchedFile.isEmpty() ? currentFile : matchedFile;
             message.item = matchedItem.isEmpty() ? currentItem : matchedItem;
             message.line = captured(match, QStringLiteral("line")).toInt();
+            message.subLine = captured(match, QStringLiteral("subline")).toInt();
             const QString text = captured(match, QStringLiteral("message"));
             message.message = (text.isEmpty() ? line : text).trimmed();
             message.severity = pattern.severity;

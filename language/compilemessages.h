@@ -17,6 +17,9 @@ struct TCompileMessage {
     QString message;
     TCompileSeverity severity = TCompileSeverity::Error;
     int listingLine = -1; // the line of the listing it was read from, from 0
+    // An error inside an included item: its line there (from 1); `line` is
+    // then the line of the include in the program. 0 otherwise.
+    int subLine = 0;
 
     bool operator==(const TCompileMessage&) const = default;
 };
@@ -29,7 +32,8 @@ struct TCompileMessage {
 //                           "file"
 //   COMPILEERRORnn=regex    an error line: named groups "line" and "message"
 //                           (the whole line when there is no such group),
-//                           optionally "item" and "file"
+//                           optionally "item" and "file", and "subline" for
+//                           the line inside an included item
 //   COMPILEWARNINGnn=regex  the same for a warning
 // A line that no pattern matches is no message. Line numbers are those of
 // the stored record, counted from 1.

@@ -1,5 +1,6 @@
 #include "jrcssession.h"
 
+#include "commandnames.h"
 #include "componenterror.h"
 #include "dynarray.h"
 #include "filelistcommands.h"
@@ -266,7 +267,12 @@ bool TJRCSSession::SelectFile(int FL, QString& List)
     FLastError.clear();
     if (!IsReadyWithFile(FL))
         return false;
-    return ExecuteSelect(QStringLiteral("SELECT ") + FFileList[FL].FileName, List);
+    const auto file = QuotedCommandFileName(FFileList[FL].FileName);
+    if (!file) {
+        FLastError = UnquotableNameReason(FFileList[FL].FileName);
+        return false;
+    }
+    return ExecuteSelect(QStringLiteral("SELECT ") + *file, List);
 }
 
 bool TJRCSSession::CallPacked(const QString& Subr, QStringList& Values)
@@ -333,7 +339,13 @@ bool TJRCSSession::CompileDict(const QString& FileName, const QString& Id)
 
 bool TJRCSSession::CompileDict(const QString& FileName, const QString& Id, QString& text)
 {
-    return Execute(QStringLiteral("ICOMP ") + FileName + QLatin1Char(' ') + Id, text);
+    // The ids come quoted by the caller; the file is quoted here.
+    const auto file = QuotedCommandName(FileName);
+    if (!file) {
+        FLastError = UnquotableNameReason(FileName);
+        return false;
+    }
+    return Execute(QStringLiteral("ICOMP ") + *file + QLatin1Char(' ') + Id, text);
 }
 
 int TJRCSSession::DBType() { return dbJBase; }

@@ -1,6 +1,7 @@
 #include "qmsession.h"
 
 #include "callpacking.h"
+#include "commandnames.h"
 #include "componenterror.h"
 #include "dynarray.h"
 #include "filelistcommands.h"
@@ -636,7 +637,13 @@ bool TQMSession::CompileDict(const QString& FileName, const QString& Id)
 
 bool TQMSession::CompileDict(const QString& FileName, const QString& Id, QString& text)
 {
-    return Execute(QStringLiteral("CD ") + FileName + QLatin1Char(' ') + Id, text);
+    // The ids come quoted by the caller; the file is quoted here.
+    const auto file = QuotedCommandName(FileName);
+    if (!file) {
+        FLastError = UnquotableNameReason(FileName);
+        return false;
+    }
+    return Execute(QStringLiteral("CD ") + *file + QLatin1Char(' ') + Id, text);
 }
 
 int TQMSession::DBType() { return dbOpenQM; }

@@ -1,6 +1,7 @@
 #include "uosession.h"
 
 #include "callpacking.h"
+#include "commandnames.h"
 #include "dynarray.h"
 #include "interaction.h"
 #include "uoerrortext.h"
@@ -415,7 +416,12 @@ bool TUOSession::SelectFile(int FL, QString& List)
 {
     if (!IsReadyWithFile(FL))
         return false;
-    return ExecuteSelect(QStringLiteral("SELECT ") + FFileList[FL].FileName, List);
+    const auto file = QuotedCommandFileName(FFileList[FL].FileName);
+    if (!file) {
+        fRaisedError = UnquotableNameReason(FFileList[FL].FileName);
+        return false;
+    }
+    return ExecuteSelect(QStringLiteral("SELECT ") + *file, List);
 }
 
 // Sends Values by position (0-based on the component), calls, and reads the
@@ -509,7 +515,13 @@ bool TUOSession::CompileDict(const QString& FileName, const QString& Id)
 
 bool TUOSession::CompileDict(const QString& FileName, const QString& Id, QString& text)
 {
-    return Execute(QStringLiteral("CD ") + FileName + QLatin1Char(' ') + Id, text);
+    // The ids come quoted by the caller; the file is quoted here.
+    const auto file = QuotedCommandName(FileName);
+    if (!file) {
+        fRaisedError = UnquotableNameReason(FileName);
+        return false;
+    }
+    return Execute(QStringLiteral("CD ") + *file + QLatin1Char(' ') + Id, text);
 }
 
 int TUOSession::DBType() { return dbNone; }

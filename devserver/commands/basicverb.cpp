@@ -33,17 +33,16 @@ namespace {
 
 CommandResult basicVerb(CommandContext& context, const QString& line)
 {
-    QStringList words = splitCommandLine(line);
-    words.removeFirst();
-    if (words.size() < 2 || !context.account)
+    QList<CommandWord> given = commandWords(line);
+    given.removeFirst();
+    if (given.size() < 2 || !context.account)
         return CommandResult::ok(QStringLiteral("Usage: BASIC file item... (or * for every item)"), -1);
     const Account& account = *context.account;
-    const QString file = words.takeFirst();
+    const QString file = given.takeFirst().text;
     const auto source = account.openFile(file);
     if (!source)
         return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(file), -1);
-    if (words == QStringList { QStringLiteral("*") })
-        words = source->ids();
+    const QStringList words = namesEveryItem(given) ? source->ids() : wordTexts(given);
 
     QStringList lines = { noObjectCodeNote() };
     QStringList failed;

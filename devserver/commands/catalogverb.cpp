@@ -10,10 +10,14 @@ namespace devserver {
 
 CommandResult catalogVerb(CommandContext& context, const QString& line)
 {
-    QStringList words = splitCommandLine(line);
-    words.removeFirst();
-    words.removeIf(
-        [](const QString& w) { return w.compare(QLatin1String("LOCAL"), Qt::CaseInsensitive) == 0; });
+    QList<CommandWord> given = commandWords(line);
+    given.removeFirst();
+    // The keyword LOCAL; a quoted "LOCAL" is a name.
+    QStringList words;
+    for (const CommandWord& word : given) {
+        if (word.quoted || word.text.compare(QLatin1String("LOCAL"), Qt::CaseInsensitive) != 0)
+            words.append(word.text);
+    }
     if (words.size() < 2 || words.size() > 3 || !context.account)
         return CommandResult::ok(QStringLiteral("Usage: CATALOG file item [name]"), -1);
     const QString& file = words[0];

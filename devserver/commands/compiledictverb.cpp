@@ -88,17 +88,18 @@ namespace {
 
 CommandResult compileDictVerb(CommandContext& context, const QString& line)
 {
-    QStringList words = splitCommandLine(line);
-    words.removeFirst();
-    if (words.isEmpty() || !context.account)
+    QList<CommandWord> given = commandWords(line);
+    given.removeFirst();
+    if (given.isEmpty() || !context.account)
         return CommandResult::ok(QStringLiteral("Usage: CD file [item...]"), -1);
-    const QString file = words.takeFirst();
+    const QString file = given.takeFirst().text;
     const AccountRecordSource source(*context.account);
     const QString dictFile = QStringLiteral("DICT ") + file;
     const auto ids = source.ids(dictFile);
     if (!ids)
         return CommandResult::ok(QStringLiteral("Cannot open file %1").arg(dictFile), -1);
-    const bool every = words.isEmpty() || words == QStringList { QStringLiteral("*") };
+    const bool every = given.isEmpty() || namesEveryItem(given);
+    QStringList words = wordTexts(given);
     if (every)
         words = *ids;
 

@@ -6,6 +6,20 @@
 
 namespace devserver {
 
+namespace {
+
+    // The lines of an included item; none when it cannot be read.
+    std::optional<QStringList> includedLines(const Account& account, const QString& file, const QString& item)
+    {
+        const auto f = account.openFile(file);
+        QString record;
+        if (!f || !DirectoryFile::isValidId(item) || f->read(item, record) != ItemStatus::Ok)
+            return std::nullopt;
+        return record.split(kFieldMark);
+    }
+
+} // namespace
+
 QString noObjectCodeNote()
 {
     return QStringLiteral("Structure check only: the development server produces no object code");
@@ -26,15 +40,15 @@ ProgramCheck checkProgram(const Account& account, const QString& file, const QSt
         return check;
     }
     check.found = true;
-    const BasicChecker checker(file, [&account](const QString& includeFile, const QString& includeItem) {
-        const auto f = account.openFile(includeFile);
-        return f && DirectoryFile::isValidId(includeItem) && f->contains(includeItem);
-    });
+    const BasicChecker checker(
+        file, BasicChecker::IncludeReader([&account](const QString& includeFile, const QString& includeItem) {
+            return includedLines(account, includeFile, includeItem);
+        }));
     const QList<BasicDiagnostic> faults = checker.check(record.split(kFieldMark));
     check.errors = int(faults.size());
     check.lines.append(QStringLiteral("Compiling %1 %2").arg(file, item));
     for (const BasicDiagnostic& fault : faults)
-        check.lines.append(QStringLiteral("%1: %2").arg(fault.line).arg(fault.message));
+        check.lines.append(fault.listingLine());
     check.lines.append(QStringLiteral("%1 error(s)").arg(check.errors));
     return check;
 }

@@ -2,6 +2,7 @@
 
 #include "account.h"
 #include "bytetext.h"
+#include "commandnames.h"
 #include "commandregistry.h"
 #include "commands/featureverbs.h"
 #include "locktable.h"
@@ -250,8 +251,14 @@ void InterfaceOperations::build(InterfaceCall& call, bool catalog)
         call.params.clear();
         return;
     }
-    const QString command = (catalog ? QStringLiteral("CATALOG ") : QStringLiteral("BASIC ")) + call.field(3)
-        + u' ' + call.field(4);
+    const auto file = QuotedCommandName(call.field(3));
+    const auto item = QuotedCommandName(call.field(4));
+    if (!file || !item) {
+        call.fail(1, UnquotableNameReason(file ? call.field(4) : call.field(3)));
+        return;
+    }
+    const QString command
+        = (catalog ? QStringLiteral("CATALOG ") : QStringLiteral("BASIC ")) + *file + u' ' + *item;
     const CommandResult result = catalog ? catalogVerb(m_context, command) : basicVerb(m_context, command);
     call.params = result.output;
     const bool ok = !result.aborted && (catalog ? result.status == 0 : result.status > 0);

@@ -53,31 +53,41 @@ TEST_P(EvalSearch, RunsSelectAndAnswersIds)
 
 const SearchCase searchCases[] = {
     { "UniVerseIgnoringCase", dbUniVerse, "print", true,
-        R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...PRINT...")x" },
-    { "UniVerseExact", dbUniVerse, "print", false, R"x(SSELECT BP WITH EVAL "@RECORD" LIKE "...print...")x" },
+        R"x(SSELECT BP WITH EVAL "INDEX(UPCASE(@RECORD),UPCASE('print'),1)" > 0)x" },
+    { "UniVerseExact", dbUniVerse, "print", false,
+        R"x(SSELECT BP WITH EVAL "INDEX(@RECORD,'print',1)" > 0)x" },
     { "UniDataIgnoringCase", dbUniData, "print", true,
-        R"x(SSELECT BP WITH EVAL "UPCASE(CONVERT(@FM,CHAR(1),@RECORD))" LIKE "...PRINT...")x" },
+        R"x(SSELECT BP WITH EVAL "INDEX(UPCASE(CONVERT(@FM,CHAR(1),@RECORD)),UPCASE('print'),1)" > 0)x" },
     { "UniDataExact", dbUniData, "print", false,
-        R"x(SSELECT BP WITH EVAL "CONVERT(@FM,CHAR(1),@RECORD)" LIKE "...print...")x" },
-    { "JBaseExact", dbJBase, "x", false, R"x(SSELECT BP WITH EVAL "@RECORD" LIKE "...x...")x" },
+        R"x(SSELECT BP WITH EVAL "INDEX(CONVERT(@FM,CHAR(1),@RECORD),'print',1)" > 0)x" },
+    { "JBaseExact", dbJBase, "x", false, R"x(SSELECT BP WITH EVAL "INDEX(@RECORD,'x',1)" > 0)x" },
     { "OpenQMIgnoringCase", dbOpenQM, "x", true,
-        R"x(SSELECT BP WITH EVAL "UPCASE(@RECORD)" LIKE "...X...")x" },
-    { "WordWithDoubleQuoteUsesSingleQuotes", dbUniVerse, R"x(say "hi")x", false,
-        R"x(SSELECT BP WITH EVAL "@RECORD" LIKE '...say "hi"...')x" },
-    { "WordWithBothQuotesUsesBackslashes", dbUniVerse, R"x("it's")x", false,
-        R"x(SSELECT BP WITH EVAL "@RECORD" LIKE \..."it's"...\)x" },
+        R"x(SSELECT BP WITH EVAL "INDEX(UPCASE(@RECORD),UPCASE('x'),1)" > 0)x" },
+    // Pattern codes and wildcards are text like any other.
+    { "PatternCodesStayText", dbOpenQM, "3A...1N", false,
+        R"x(SSELECT BP WITH EVAL "INDEX(@RECORD,'3A...1N',1)" > 0)x" },
+    // Every quote character becomes CHAR(n), so none can end a literal.
+    { "DoubleQuotes", dbUniVerse, R"x(say "hi")x", false,
+        R"x(SSELECT BP WITH EVAL "INDEX(@RECORD,'say ':CHAR(34):'hi':CHAR(34),1)" > 0)x" },
+    { "EveryQuote", dbOpenQM, R"x(a"b'c\d)x", false,
+        R"x(SSELECT BP WITH EVAL "INDEX(@RECORD,'a':CHAR(34):'b':CHAR(39):'c':CHAR(92):'d',1)" > 0)x" },
+    { "OnlyAQuote", dbOpenQM, "'", true,
+        R"x(SSELECT BP WITH EVAL "INDEX(UPCASE(@RECORD),UPCASE(CHAR(39)),1)" > 0)x" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, EvalSearch, ::testing::ValuesIn(searchCases),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EvalSearchRefusal, WordHoldingEveryQuoteRunsNothing)
+TEST(EvalSearchRefusal, EmptyWordOrUnnameableFileRunsNothing)
 {
-    Fixture f(dbUniVerse);
-    QString list = "stale";
-    EXPECT_FALSE(f.server->SearchFile(request("BP", R"x(a"b'c\d)x", false), list));
-    EXPECT_TRUE(list.isEmpty());
-    EXPECT_TRUE(f.session->log.isEmpty());
+    for (const auto& [file, word] :
+        { std::pair<const char*, const char*> { "BP", "" }, { R"x(a"b'c\d)x", "word" } }) {
+        Fixture f(dbUniVerse);
+        QString list = "stale";
+        EXPECT_FALSE(f.server->SearchFile(request(file, word, false), list)) << file;
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_TRUE(f.session->log.isEmpty());
+    }
 }
 
 // Only "^" is a mark here: the output holds brackets of its own.

@@ -126,7 +126,7 @@ TEST(DictionaryRecord, CompileListQuotesIdsWithBlanksOrQuotes)
         std::initializer_list<std::pair<const char*, const char*>> { { "TOTAL", "I^A+B" },
             { "CUST NAME", "I^X" }, { "SAY\"HI", "V^Y" }, { "NAME", "D^1" }, { "PH1", "PH^NAME" } })
         dictionary.insert(id, parsed(id, record));
-    EXPECT_EQ(DictionaryCompileList(dictionary), "\"CUST NAME\" \"SAY\"\"HI\" TOTAL");
+    EXPECT_EQ(DictionaryCompileList(dictionary), "\"CUST NAME\" 'SAY\"HI' TOTAL");
     EXPECT_EQ(DictionaryCompileList({}), "");
 }
 

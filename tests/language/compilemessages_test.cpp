@@ -53,6 +53,14 @@ const QList<ListingCase>& listings()
                 { "LIB", "TWO", 0, "Unused variable X", Severity::Warning, 3 },
                 { "LIB", "TWO", 5, "Mismatched brackets", Severity::Error, 4 } } },
         { "CleanBuild", { "Compiling BP MAIN", "0 error(s)", "Compiled 1 program(s)" }, {} },
+        // An error inside an included item: the line of the include, then
+        // the line inside the included item.
+        { "ErrorInAnInclude",
+            { "Compiling BP MAIN", "4.3: Misformed EQUATE", "7: Mismatched brackets", "2 error(s)" },
+            { { "BP", "MAIN", 4, "Misformed EQUATE", Severity::Error, 1, 3 },
+                { "BP", "MAIN", 7, "Mismatched brackets", Severity::Error, 2 } } },
+        { "ItemNameWithBlanks", { "Compiling BP my prog", "2: Unterminated string" },
+            { { "BP", "my prog", 2, "Unterminated string", Severity::Error, 1 } } },
     };
     return cases;
 }

@@ -34,6 +34,7 @@ enum TEditFetch : int {
     fcTokenAtCursor = 3,
     fcFileName = 4,
     fcItemName = 5,
+    fcBuildRefusal = 6, // why Build and Catalog are not offered; empty when they are
 };
 
 // Action codes: commands sent through the doAction() overloads.

@@ -1,5 +1,6 @@
 #include "dictform.h"
 
+#include "commandnames.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "dictframe.h"
@@ -377,7 +378,7 @@ bool TfDictionary::fetch(int action, QString& value)
 {
     if (action != fcBuildCommand)
         return false;
-    value = QStringLiteral("CD ") + FFileName;
+    value = QStringLiteral("CD ") + QuotedCommandName(FFileName).value_or(FFileName);
     return true;
 }
 

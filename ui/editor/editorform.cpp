@@ -571,9 +571,9 @@ bool TfEditorForm::can(int action)
     case cpReplaceAll:
         return true;
     case cpBuild:
-        return fLanguage && !fLanguage->DefaultBuild().isEmpty();
+        return buildRefusal().isEmpty();
     case cpCatalog:
-        return fLanguage && !fLanguage->DefaultCatalog().isEmpty();
+        return buildRefusal().isEmpty() && !fLanguage->DefaultCatalog().isEmpty();
     default:
         return false;
     }
@@ -587,6 +587,9 @@ bool TfEditorForm::fetch(int action, QString& value)
         return true;
     case fcCatalogCommand:
         value = fLanguage ? fLanguage->DefaultCatalog() : QString();
+        return true;
+    case fcBuildRefusal:
+        value = buildRefusal();
         return true;
     case fcTokenAtCursor:
         value = TokenAtCursor();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compareview.h"
+#include "compilemarks.h"
 #include "editwindow.h"
 #include "findinfo.h"
 
@@ -140,6 +141,9 @@ public:
     bool SaveAs(const QString& fileName, const QString& itemName);
     bool SaveLocal();
     bool SaveLocal(const QString& path);
+    // Why this item cannot be built or catalogued (not BASIC, or a stored
+    // command of VOC); empty when it can.
+    QString buildRefusal() const;
     void Build(const QString& command = QString());
     void Publish(const QString& command = QString());
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
@@ -148,7 +152,15 @@ public:
     // The same with the patterns of another language (a compile that ran for
     // another window, such as a dictionary's).
     void showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
+    // The item that the include on a line (from 1) names, if it names one.
+    std::optional<TIncludedItem> includedItemAt(int line) const;
+    // Marks one line (from 1) with a compiler message, in place of any
+    // marks before (a message about this item found in another's build).
+    void showMessageAt(int line, const QString& text, bool warning = false);
     bool Find(const TFindInfo& options);
+    // Puts the caret on the first place in the text that holds `text`,
+    // searching from the top without asking; false when there is none.
+    bool showFirstMatch(const QString& text, bool matchCase);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
     void InsertText(const QString& text);
@@ -223,7 +235,10 @@ private:
     void output(const QString& text);
     TAutoSaveCopies autoSaveCopies();
     TSaveCheck saveCheck();
-    QString commandFor(const QString& given, const QString& account, const QString& languageDefault) const;
+    std::optional<QString> commandFor(
+        const QString& given, const QString& account, const QString& languageDefault) const;
+    std::optional<QString> checkedCommand(
+        const QString& what, const QString& given, const QString& account, const QString& languageDefault);
     bool findWithQuestion(const QString& text, const TMemoFindOptions& options);
     void replace(const TFindInfo& options, bool all);
     void askLine(bool column);

@@ -3,6 +3,7 @@
 #include "editorform.h"
 
 #include "basicmemo.h"
+#include "commandnames.h"
 #include "compilemarks.h"
 #include "conversions.h"
 #include "customlanguage.h"
@@ -13,6 +14,7 @@
 #include "editorservices.h"
 #include "editortexts.h"
 #include "interaction.h"
+#include "itemlanguage.h"
 #include "languagehost.h"
 #include "linemessages.h"
 #include "localfiles.h"
@@ -331,38 +333,69 @@ bool TfEditorForm::doAction(int action, const TFindInfo& findInfo)
 
 // --- Build and catalog
 
-QString TfEditorForm::commandFor(
+std::optional<QString> TfEditorForm::commandFor(
     const QString& given, const QString& account, const QString& languageDefault) const
 {
     const QString command = !given.isEmpty() ? given : !account.isEmpty() ? account : languageDefault;
     return EditorTexts::ExpandCommand(command, fFileName, fItemName);
 }
 
-void TfEditorForm::Build(const QString& command)
+// Only the BASIC languages carry a default build command.
+QString TfEditorForm::buildRefusal() const
 {
-    if (fModified && !Save())
+    if (!fLanguage || fLanguage->DefaultBuild().isEmpty()) {
+        const QString name = fLanguage ? fLanguage->LanguageName() : QString();
+        return QStringLiteral("Only BASIC programs are built and catalogued")
+            + (name.isEmpty() ? QString() : QStringLiteral("; this item is ") + name);
+    }
+    if (IsCommandFile(fFileName))
+        return QStringLiteral("Items of ") + fFileName
+            + QStringLiteral(" are stored commands, not programs: they are not built or catalogued");
+    return QString();
+}
+
+// The command, or nothing after telling why there is none.
+std::optional<QString> TfEditorForm::checkedCommand(
+    const QString& what, const QString& given, const QString& account, const QString& languageDefault)
+{
+    const QString refusal = buildRefusal();
+    if (!refusal.isEmpty()) {
+        output(fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" was not ") + what
+            + QStringLiteral(": ") + refusal);
+        return std::nullopt;
+    }
+    const auto command = commandFor(given, account, languageDefault);
+    if (!command) {
+        const bool fileFits = QuotedCommandName(fFileName).has_value();
+        output(fFileName + QLatin1Char(' ') + fItemName + QStringLiteral(" was not ") + what
+            + QStringLiteral(": ") + UnquotableNameReason(fileFits ? fItemName : fFileName));
+    }
+    return command;
+}
+
+void TfEditorForm::Build(const QString& given)
+{
+    const auto command = checkedCommand(QStringLiteral("built"), given, services().accountBuildCommand(),
+        fLanguage ? fLanguage->DefaultBuild() : QString());
+    if (!command || (fModified && !Save()))
         return;
     const QString record = Rec();
     QString built = record;
-    const QString listing = services().build(fFileName, fItemName,
-        commandFor(
-            command, services().accountBuildCommand(), fLanguage ? fLanguage->DefaultBuild() : QString()),
-        built);
+    const QString listing = services().build(fFileName, fItemName, *command, built);
     if (built != record)
         loadRecord(built);
     showCompileMessages(listing);
 }
 
-void TfEditorForm::Publish(const QString& command)
+void TfEditorForm::Publish(const QString& given)
 {
-    if (fModified && !Save())
+    const auto command = checkedCommand(QStringLiteral("catalogued"), given,
+        services().accountCatalogCommand(), fLanguage ? fLanguage->DefaultCatalog() : QString());
+    if (!command || (fModified && !Save()))
         return;
     const QString record = Rec();
     QString published = record;
-    const QString listing = services().publish(fFileName, fItemName,
-        commandFor(
-            command, services().accountCatalogCommand(), fLanguage ? fLanguage->DefaultCatalog() : QString()),
-        published);
+    const QString listing = services().publish(fFileName, fItemName, *command, published);
     if (published != record)
         loadRecord(published);
     showCompileMessages(listing);
@@ -373,8 +406,20 @@ void TfEditorForm::showCompileMessages(const QString& listing) { showCompileMess
 
 void TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
 {
-    fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, fMemo->lineCount()));
+    fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, lines()));
     fAids->showProblemsAgain();
+}
+
+std::optional<TIncludedItem> TfEditorForm::includedItemAt(int line) const
+{
+    return ::includedItemAt(fLanguage, lines(), line, fFileName);
+}
+
+void TfEditorForm::showMessageAt(int line, const QString& text, bool warning)
+{
+    if (line < 1 || line > fMemo->lineCount())
+        return;
+    fMemo->lineMessages().show({ { line - 1, text, warning } });
 }
 
 // --- Search
@@ -416,6 +461,15 @@ bool TfEditorForm::Find(const TFindInfo& options)
     fFindText = options.FindText;
     *fFindOptions = translated;
     return found;
+}
+
+bool TfEditorForm::showFirstMatch(const QString& text, bool matchCase)
+{
+    TMemoFindOptions options;
+    options.matchCase = matchCase;
+    TBasicMemo* memo = activeMemo();
+    memo->setCaret(0, 0);
+    return memo->FindText(text, options);
 }
 
 bool TfEditorForm::FindAgain(const TFindInfo& options)

@@ -1,5 +1,6 @@
 #include "editortexts.h"
 
+#include "commandnames.h"
 #include "dynarray.h"
 
 #include <QFileInfo>
@@ -33,14 +34,17 @@ QString WindowCaption(const QString& localPath, const QString& itemName, bool mo
     return caption;
 }
 
-QString ExpandCommand(const QString& command, const QString& fileName, const QString& itemName)
+std::optional<QString> ExpandCommand(const QString& command, const QString& fileName, const QString& itemName)
 {
     QString result;
     for (qsizetype i = 0; i < command.size(); ++i) {
         if (command[i] == QLatin1Char('%') && i + 1 < command.size()) {
             const QChar next = command[i + 1];
             if (next == QLatin1Char('f') || next == QLatin1Char('i')) {
-                result += next == QLatin1Char('f') ? fileName : itemName;
+                const auto name = QuotedCommandName(next == QLatin1Char('f') ? fileName : itemName);
+                if (!name)
+                    return std::nullopt;
+                result += *name;
                 ++i;
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The small rules of the source editor window that depend on nothing but
 // text, kept apart so that they can be checked on their own.
@@ -20,8 +21,11 @@ QString CaptionLabel(
 QString WindowCaption(const QString& localPath, const QString& itemName, bool modified);
 
 // A build or catalog command: every "%f" becomes the file name and every
-// "%i" the item name (case-sensitive).
-QString ExpandCommand(const QString& command, const QString& fileName, const QString& itemName);
+// "%i" the item name (case-sensitive), each quoted when it is not a plain
+// word (QuotedCommandName). No answer when a name the command needs cannot
+// be given in a command.
+std::optional<QString> ExpandCommand(
+    const QString& command, const QString& fileName, const QString& itemName);
 
 // The name of an autosave copy: host, connection description, file and item,
 // separated by blanks. ":" and the path separators in the description become

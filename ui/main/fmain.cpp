@@ -149,7 +149,7 @@ void TFMain::buildLayout()
     if (!patternProblems.isEmpty())
         fUi->showError("These compiler message patterns are not regular expressions and are not used:\n"
             + patternProblems.join('\n'));
-    connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openAtLine);
+    connect(fOutput, &TOutputPane::openMessage, this, &TFMain::openCompileMessage);
     fDock->tabBase()->addTab(fResults, "Search Results");
     fDock->tabBase()->setTabVisible(1, false);
     connect(
@@ -257,11 +257,29 @@ void TFMain::refreshButtons()
         const bool canBuild = window->can(cpBuild);
         const bool canCatalog = window->can(cpCatalog);
         fCommands->action("save")->setEnabled(canSave);
-        fCommands->action("build")->setEnabled(canBuild);
-        fCommands->action("catalog")->setEnabled(canCatalog);
+        QString refusal;
+        if (!canBuild || !canCatalog)
+            window->fetch(fcBuildRefusal, refusal);
+        offerCommand("build", canBuild, refusal);
+        offerCommand("catalog", canCatalog, refusal);
     } catch (...) {
         fRouter.setActiveEditor(nullptr);
     }
+}
+
+// A command the active window cannot run says why in its tooltip and
+// status tip; enabled again it has its own hint back.
+void TFMain::offerCommand(const QString& id, bool enabled, const QString& refusal)
+{
+    QAction* action = fCommands->action(id);
+    const TCommandDef* def = fCommands->command(id);
+    if (!action || !def)
+        return;
+    action->setEnabled(enabled);
+    const QString hint = def->hint.isEmpty() ? def->caption : def->hint;
+    const QString reason = enabled || refusal.isEmpty() ? QString() : refusal;
+    action->setToolTip(reason.isEmpty() ? hint : def->caption + QStringLiteral(": ") + reason);
+    action->setStatusTip(reason.isEmpty() ? def->hint : reason);
 }
 
 void TFMain::closeEditor(IEditWindow* window)

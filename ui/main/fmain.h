@@ -145,6 +145,14 @@ public:
     // Opens the item, or shows its window when it is open, and puts the
     // caret on the line (from 1; 0 leaves it where it is).
     void openAtLine(const QString& fileName, const QString& itemName, int line);
+    // A compiler message double-clicked in the output: the item at its line;
+    // for an error inside an included item (subLine > 0) then also the
+    // included item at its own line, marked with the message.
+    void openCompileMessage(
+        const QString& fileName, const QString& itemName, int line, int subLine, const QString& message);
+    // Opens the item for editing with the caret on the first place that
+    // holds `text` (from the top of the item).
+    void openAtText(const QString& fileName, const QString& itemName, const QString& text, bool matchCase);
     void openReadOnly(const QString& fileName, const QString& itemName);
     void openInGrid(const QString& fileName, const QString& itemName);
     void openDictionaryEditor(const QString& fileName);
@@ -182,6 +190,7 @@ public:
     void insertSnippet(const QString& text);
     void showReferences(const QStringList& lines);
     void refreshButtons();
+    void offerCommand(const QString& id, bool enabled, const QString& refusal);
     void toggleSecondTabGroup();
     // The toggle's caption says what it will do: open or close the group.
     void showSecondTabGroupState();

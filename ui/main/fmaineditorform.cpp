@@ -5,6 +5,7 @@
 #include "devmanager.h"
 #include "editoraids.h"
 #include "editorform.h"
+#include "itemlanguage.h"
 #include "problemslist.h"
 #include "settings.h"
 #include "xrefworkbench.h"
@@ -44,7 +45,9 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
         form->setIsReadOnly(true);
     form->applyLook(fManager->Settings().Editor);
     form->setSyntaxPath(fManager->Settings().SyntaxFolder());
-    form->setLanguage(fManager->Settings().DefaultLanguage);
+    // Stored commands and data open with the language that fits them.
+    form->setLanguage(
+        ItemLanguageName(request.fileName, request.record, fManager->Settings().DefaultLanguage));
     form->setWindowTitle(request.caption);
     form->setToolTip(request.hint);
     if (request.openedForUpdate && !request.readOnly)

@@ -92,8 +92,10 @@ void TFMain::buildDropPanels()
     connect(fPublishPanel, &TPublishPanel::publishUsing, this,
         [this](const QString& command) { fRouter.doAction(acPublish, command); });
     fLanguagePanel = new TLanguagePanel(this);
-    connect(fLanguagePanel, &TLanguagePanel::languageChosen, this,
-        [this](const QString& name) { fRouter.doAction(acSetLanguage, name); });
+    connect(fLanguagePanel, &TLanguagePanel::languageChosen, this, [this](const QString& name) {
+        fRouter.doAction(acSetLanguage, name);
+        refreshButtons(); // Build and Catalog follow the language
+    });
 }
 
 void TFMain::buildLanguagePanel()

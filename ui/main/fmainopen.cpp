@@ -68,6 +68,32 @@ void TFMain::openAtLine(const QString& fileName, const QString& itemName, int li
         fRouter.doAction(acFocus);
 }
 
+void TFMain::openCompileMessage(
+    const QString& fileName, const QString& itemName, int line, int subLine, const QString& message)
+{
+    openAtLine(fileName, itemName, line);
+    if (subLine <= 0)
+        return;
+    auto* program = dynamic_cast<TfEditorForm*>(fRouter.activeEditor());
+    if (!program || !program->contains(fileName, itemName))
+        return;
+    const std::optional<TIncludedItem> included = program->includedItemAt(line);
+    if (!included)
+        return;
+    openAtLine(included->fileName, included->itemName, subLine);
+    auto* editor = dynamic_cast<TfEditorForm*>(fRouter.activeEditor());
+    if (editor && editor->contains(included->fileName, included->itemName))
+        editor->showMessageAt(subLine, message);
+}
+
+void TFMain::openAtText(const QString& fileName, const QString& itemName, const QString& text, bool matchCase)
+{
+    openAtLine(fileName, itemName, 0); // opens it, or brings its window forward
+    auto* editor = dynamic_cast<TfEditorForm*>(fRouter.activeEditor());
+    if (editor && editor->contains(fileName, itemName) && !text.isEmpty())
+        editor->showFirstMatch(text, matchCase);
+}
+
 void TFMain::openReadOnly(const QString& fileName, const QString& itemName)
 {
     if (openedAlready(fileName, itemName))

@@ -69,7 +69,7 @@ void TOutputPane::mouseDoubleClickEvent(QMouseEvent* event)
         QPlainTextEdit::mouseDoubleClickEvent(event);
         return;
     }
-    emit openMessage(message->file, message->item, message->line);
+    emit openMessage(message->file, message->item, message->line, message->subLine, message->message);
 }
 
 bool TOutputPane::saveTo(const QString& path) const { return WriteFileBytes(path, toPlainText().toLatin1()); }

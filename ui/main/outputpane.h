@@ -30,8 +30,10 @@ public:
 
 signals:
     // A compiler message was double-clicked: line from 1, 0 when it names
-    // none.
-    void openMessage(const QString& fileName, const QString& itemName, int line);
+    // none; subLine the line inside the item included there (0 when the
+    // message is about the program's own line), with the message's text.
+    void openMessage(
+        const QString& fileName, const QString& itemName, int line, int subLine, const QString& message);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

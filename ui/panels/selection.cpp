@@ -82,6 +82,8 @@ bool TfSelection::Search()
     lstItems->clear();
     lstItems->addItems(searchResultIds(list));
     FFileName = request.FileName;
+    FSearchWord = request.SearchWord;
+    FIgnoreCase = request.IgnoreCase;
     if (cbFile->findText(request.FileName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         cbFile->addItem(request.FileName);
     return true;

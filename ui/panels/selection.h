@@ -36,6 +36,9 @@ public:
 
     // The file of the last successful search and the last right-clicked item.
     QString searchedFile() const { return FFileName; }
+    // The word and the case rule of the last successful search.
+    QString searchedWord() const { return FSearchWord; }
+    bool searchIgnoredCase() const { return FIgnoreCase; }
     QString popupItem() const { return FItemName; }
 
     QComboBox* fileBox() const { return cbFile; }
@@ -56,4 +59,6 @@ private:
     TItemPopup* fPopup = nullptr;
     QString FFileName;
     QString FItemName;
+    QString FSearchWord;
+    bool FIgnoreCase = true;
 };

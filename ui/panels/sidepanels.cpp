@@ -157,6 +157,10 @@ TfSelection* TSidePanels::createSelection()
     dock(panel, pkSelection, fMain.panelDock().tabLeft());
     panel->Manager = &fMain.manager();
     attachItemEvents(*panel);
+    // A hit opens with the caret on the first place that holds the word.
+    panel->OnOpenFile = [this, panel](QObject*, const QString& f, const QString& i) {
+        fMain.openAtText(f, i, panel->searchedWord(), !panel->searchIgnoredCase());
+    };
     panel->OnClosePlugin = [this, panel](QObject*) {
         noteClosed(pkSelection, panel);
         fSelection = nullptr;

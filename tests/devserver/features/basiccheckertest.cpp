@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, CheckTable,
             { "3: Label 10 defined twice (first at line 1)", "5: Label A.B defined twice" } },
         CheckCase { "IncludeMissing", "$INCLUDE NOSUCH\nINCLUDE BP EQUATES\n$INSERT OTHER EQUATES",
             { "1: Include item NOSUCH not found", "3: Include item EQUATES not found in file OTHER" } },
+        CheckCase { "EquateForms",
+            "EQU A TO 1, B TO FIELD(X, ',', 1)\nEQUATE C LIT 'x'\nEQU D\nEQU E = 1\nLABEL1: EQU F TO 2",
+            { "3: Misformed EQUATE", "4: Misformed EQUATE" } },
         CheckCase { "KeywordsInStringsIgnored", "CRT 'IF X THEN'\nCRT \"FOR I = 1\"\nCRT \\LOOP\\", {} },
         CheckCase { "CommentsIgnored", "* IF X THEN\n! FOR I\nREM LOOP\nCRT 1 ;* GOTO NOWHERE", {} },
         CheckCase { "MarkCharactersInStrings",
@@ -81,5 +84,28 @@ INSTANTIATE_TEST_SUITE_P(Programs, CheckTable,
         CheckCase {
             "OnErrorBlock", "WRITE R TO F, K ON ERROR\n  CRT 1", { "1: THEN/ELSE block not closed" } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Faults inside an included item are listed as the compiler lists them:
+// the line of the include in the program, then the line in the included item.
+TEST(IncludedItems, FaultsInsideAreListedAtTheIncludeLineAndTheirOwnLine)
+{
+    const BasicChecker checker(QStringLiteral("BP"),
+        BasicChecker::IncludeReader(
+            [](const QString& file, const QString& item) -> std::optional<QStringList> {
+                if (file == u"BP" && item == u"GOOD.EQU")
+                    return QStringList { "* fine", "EQU A TO 1, B TO CHAR(254)" };
+                if (file == u"INCLUDES" && item == u"BAD.EQU")
+                    return QStringList { "* header", "EQU A TO 1", "EQU B 2", "CRT \"open" };
+                return std::nullopt;
+            }));
+    const QStringList program = { "* program", "$INCLUDE GOOD.EQU", "CRT 1", "$INCLUDE INCLUDES BAD.EQU",
+        "$INCLUDE NOSUCH", "EQU X" };
+    QStringList listed;
+    for (const BasicDiagnostic& fault : checker.check(program))
+        listed.append(fault.listingLine());
+    EXPECT_EQ(listed,
+        QStringList({ "4.3: Misformed EQUATE", "4.4: Unterminated string",
+            "5: Include item NOSUCH not found in file BP", "6: Misformed EQUATE" }));
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole chain over loopback: TDevManager and TQMDeveloperServer over a
 // TQMSession bound to our client library, talking to the development server
 // (run in this process) on a copy of the demo account. Dialogs are recorded.
+#include "commandnames.h"
 #include "demoaccount.h"
 #include "developerserver.h"
 #include "devmanager.h"
@@ -95,7 +96,13 @@ protected:
 
     void TearDown() override
     {
-        m_managers.clear(); // disconnect before the server stops
+        // The client library has a few connections per process: each test
+        // gives its own back, then disconnects before the server stops.
+        for (const auto& manager : m_managers) {
+            if (manager->Session())
+                manager->Session()->CloseConnection();
+        }
+        m_managers.clear();
         if (m_server)
             m_server->stop();
     }
@@ -236,6 +243,50 @@ TEST_F(EndToEnd, SearchFileWithAndWithoutCase)
     }
 }
 
+// Whatever the word holds (pattern codes, wildcards, brackets, any of the
+// three quote characters), the search answers exactly the items whose text
+// holds it.
+TEST_F(EndToEnd, SearchFileTakesTheWordLiterally)
+{
+    const auto bp = devserver::Account::open(root(), QStringLiteral("DEMO"))->openFile(QStringLiteral("BP"));
+    ASSERT_TRUE(bp);
+    ASSERT_EQ(bp->write(QStringLiteral("Z.CODES"), rec("* codes^X = 3A 0X 1N")), devserver::ItemStatus::Ok);
+    ASSERT_EQ(bp->write(QStringLiteral("Z.DOTS"), rec("X = A[1,2] ... done")), devserver::ItemStatus::Ok);
+    ASSERT_EQ(bp->write(QStringLiteral("Z.QUOTES"), QStringLiteral(R"x(Q = 'single' : \back\ : q"w'e\r)x")),
+        devserver::ItemStatus::Ok);
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    struct Row {
+        const char* word;
+        bool ignoreCase;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { "3A", false, "Z.CODES" },
+        { "3a", true, "Z.CODES" },
+        { "0X", false, "Z.CODES" },
+        { "1N", false, "Z.CODES" },
+        { "...", false, "Z.DOTS" },
+        { "[1,2]", false, "Z.DOTS" },
+        { "\"Cannot", false, "CUST.REPORT^FIND.CITY^UPDATE.BALANCE" },
+        { "\"cannot", true, "CUST.REPORT^FIND.CITY^UPDATE.BALANCE" },
+        { "\"cannot", false, "" },
+        { "'single'", false, "Z.QUOTES" },
+        { "\\back\\", false, "Z.QUOTES" },
+        { "q\"w'e\\r", false, "Z.QUOTES" },
+        { "Q\"W'E\\R", true, "Z.QUOTES" },
+    };
+    for (const Row& row : rows) {
+        TEditorFileSearch search;
+        search.FileName = QStringLiteral("BP");
+        search.SearchWord = QString::fromLatin1(row.word);
+        search.IgnoreCase = row.ignoreCase;
+        QString list;
+        EXPECT_TRUE(manager.Server()->SearchFile(search, list)) << row.word;
+        EXPECT_EQ(list, rec(QString::fromLatin1(row.expected))) << row.word;
+    }
+}
+
 TEST_F(EndToEnd, CompileDictChecksTheItems)
 {
     RecordingInteraction ui;
@@ -278,6 +329,68 @@ TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
     EXPECT_TRUE(output[0].contains("\r\nCompiling BP CHECK.DEMO\r\n")) << output[0].toStdString();
     EXPECT_TRUE(output[0].contains("Label MISSING.LABEL not found")) << output[0].toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+}
+
+// Names with blanks and with each quote character, built and catalogued on
+// both routes: the plain command line (the name quoted as a command word)
+// and the development interface (which builds its own command).
+TEST_F(EndToEnd, BuildAndCatalogTakeNamesWithBlanksAndQuotes)
+{
+    const QStringList names = { "my prog", "say \"hi\"", "it's", "back\\slash", "\"both'", "*" };
+    const auto bp = devserver::Account::open(root(), QStringLiteral("DEMO"))->openFile(QStringLiteral("BP"));
+    ASSERT_TRUE(bp);
+    for (const QString& name : names)
+        ASSERT_EQ(bp->write(name, rec("* program^CRT 1^END")), devserver::ItemStatus::Ok)
+            << name.toStdString();
+    RecordingInteraction ui;
+    for (const bool throughInterface : { true, false }) {
+        if (!throughInterface)
+            ASSERT_EQ(
+                devserver::Account::open(root(), QStringLiteral("DEMO"))->voc().remove("larkspan_interface"),
+                devserver::ItemStatus::Ok);
+        TDevManager& manager = connect(ui);
+        ASSERT_EQ(manager.Server()->usesInterface(), throughInterface);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString() + (throughInterface ? " interface" : " command line"));
+            const auto quoted = QuotedCommandName(name);
+            ASSERT_TRUE(quoted.has_value());
+            output.clear();
+            QString record = stored("BP", name);
+            manager.Build("BP", name, "BASIC BP " + *quoted, record);
+            ASSERT_FALSE(output.isEmpty());
+            EXPECT_TRUE(output[0].contains("Compiling BP " + name + "\r\n0 error(s)"))
+                << output[0].toStdString();
+            EXPECT_TRUE(output[0].contains("Compiled 1 program(s) with no errors"))
+                << output[0].toStdString();
+            output.clear();
+            manager.Publish("BP", name, "CATALOG BP " + *quoted, record);
+            ASSERT_FALSE(output.isEmpty());
+            EXPECT_TRUE(output[0].contains(name + " added to the account's catalogue"))
+                << output[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+}
+
+// The check reports a fault inside an included item as the compiler does:
+// the line of the include, then the line inside the included item.
+TEST_F(EndToEnd, BuildReportsFaultsInsideIncludedItemsByLineAndSubLine)
+{
+    const auto account = devserver::Account::open(root(), QStringLiteral("DEMO"));
+    ASSERT_EQ(account->openFile(QStringLiteral("INCLUDES"))
+                  ->write(QStringLiteral("BAD.EQU"), rec("* constants^EQU A TO 1^EQU B 2")),
+        devserver::ItemStatus::Ok);
+    ASSERT_EQ(account->openFile(QStringLiteral("BP"))
+                  ->write(QStringLiteral("USES.BAD"),
+                      rec("* uses a faulty include^CRT 1^X = 2^$INCLUDE INCLUDES BAD.EQU^END")),
+        devserver::ItemStatus::Ok);
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    QString record = stored("BP", "USES.BAD");
+    manager.Build("BP", "USES.BAD", "BASIC BP USES.BAD", record);
+    ASSERT_FALSE(output.isEmpty());
+    EXPECT_TRUE(output[0].contains("\r\nCompiling BP USES.BAD\r\n4.3: Misformed EQUATE\r\n1 error(s)"))
+        << output[0].toStdString();
 }
 
 TEST_F(EndToEnd, ReadSaveWithPromptsHistoryAndVersions)

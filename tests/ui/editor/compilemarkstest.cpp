@@ -1,6 +1,8 @@
 // Compiler messages on the lines of the source editor: marks, squiggles and
 // annotations, F4 between them, and what editing and a new build do to them.
+#include "basiclanguage.h"
 #include "basicmemo.h"
+#include "compilemarks.h"
 #include "customlanguage.h"
 #include "editorform.h"
 #include "fakeeditorservices.h"
@@ -82,6 +84,8 @@ protected:
                                             "COMPILEERROR02=^(?<line>\\d+): (?<message>.+)$\r\n"
                                             "COMPILEWARNING03=^WARNING: (?<message>.+)$\r\n"));
         language.setParser(std::move(parser));
+        // A BASIC language: only they build.
+        language.setDefaultBuild("BASIC %f %i");
         form = new TfEditorForm;
         form->setInteraction(&ui);
         form->setServices(&server);
@@ -134,6 +138,30 @@ TEST_F(CompileMarksTest, BuildMarksTheLinesOfItsOwnItemAndF4GoesRoundThem)
     form->Publish("CATALOG BP MAIN");
     for (int line = 0; line < form->memo()->lineCount(); ++line)
         EXPECT_FALSE(messages.hasMessage(line)) << line;
+}
+
+// An error inside an included item ("LINE.SUBLINE: message") marks the
+// include line of the program, naming the included item and its line.
+TEST(CompileMarksFor, AnErrorInsideAnIncludeMarksTheIncludeLineNamingTheItem)
+{
+    TBasicLanguage basic;
+    auto parser = std::make_unique<TParser>();
+    parser->InitTokens();
+    parser->LoadFromText(QStringLiteral("DESCRIPTION=B\r\nFAMILY=BASIC\r\n"
+                                        "COMPILEITEM01=^Compiling (?<file>\\S+) (?<item>.+?)$\r\n"
+                                        "COMPILEERROR02=^(?<line>\\d+)(?:\\.(?<subline>\\d+))?: (?<message>.+)$\r\n"));
+    basic.setParser(std::move(parser));
+    const QStringList lines = { "* program", "$INCLUDE INCLUDES BAD.EQU", "$INCLUDE OWN.EQU", "CRT 1" };
+    const QString listing = QStringList({ "Compiling BP MAIN", "2.3: Misformed EQUATE",
+                                            "3.1: Unterminated string", "4.2: Not an include line", "4: Plain" })
+                                .join("\r\n");
+    const QList<TLineMessage> marks = compileMarksFor(&basic, listing, "BP", "MAIN", lines);
+    QStringList shown;
+    for (const TLineMessage& mark : marks)
+        shown << QString::number(mark.line) + " " + mark.text;
+    EXPECT_EQ(shown,
+        QStringList({ "1 In INCLUDES BAD.EQU, line 3: Misformed EQUATE", "2 In BP OWN.EQU, line 1: Unterminated string",
+            "3 In an included item, line 2: Not an include line", "3 Plain" }));
 }
 
 } // namespace

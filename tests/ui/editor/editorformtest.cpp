@@ -1,5 +1,6 @@
 #include "editorform.h"
 #include "basiclanguage.h"
+#include "customlanguage.h"
 #include "basicmemo.h"
 #include "fakeeditorservices.h"
 #include "recordinginteraction.h"
@@ -234,20 +235,74 @@ TEST_F(EditorFormTest, FindAsksToStartAgainFromTheTop)
 
 TEST_F(EditorFormTest, BuildUsesGivenAccountOrLanguageCommand)
 {
+    TBasicLanguage basic;
+    form->SetLanguage(&basic);
     server.buildCommand = "BASIC %f %i";
     form->Build();
     form->Build("COMPILE %i");
     server.buildCommand.clear();
-    form->Build(); // no language: the language default is empty
-    EXPECT_EQ(server.commands, (QStringList { "build BASIC BP MAIN", "build COMPILE MAIN", "build " }));
+    form->Build(); // the language's default
+    form->setItemName("my prog");
+    form->Build();
+    EXPECT_EQ(server.commands,
+        (QStringList { "build BASIC BP MAIN", "build COMPILE MAIN", "build BASIC BP MAIN",
+            "build BASIC BP \"my prog\"" }));
+    form->SetLanguage(nullptr);
 }
 
 TEST_F(EditorFormTest, BuildSavesAModifiedWindowFirstAndStopsWhenThatFails)
 {
+    TBasicLanguage basic;
+    form->SetLanguage(&basic);
     form->setText("X");
     server.saveResult = false;
     form->Build("B");
     EXPECT_TRUE(server.commands.isEmpty());
+    form->SetLanguage(nullptr);
+}
+
+// Only BASIC programs are built and catalogued: anything else is refused
+// with its reason, before anything is saved or sent.
+TEST_F(EditorFormTest, BuildAndCatalogRefuseWhatIsNoProgram)
+{
+    TBasicLanguage basic;
+    TCustomLanguage paragraph;
+    const struct {
+        const char* name;
+        TCustomLanguage* language;
+        const char* file;
+        const char* item;
+        const char* reason;
+    } rows[] = {
+        { "NoLanguage", nullptr, "BP", "MAIN", "Only BASIC programs are built and catalogued" },
+        { "NotBasic", &paragraph, "BP", "MAIN", "Only BASIC programs are built and catalogued" },
+        { "StoredCommandOfVoc", &basic, "VOC", "LISTC", "Items of VOC are stored commands" },
+        { "NameNoCommandCarries", &basic, "BP", "a\"b'c\\d", "cannot be given in a command" },
+    };
+    QStringList outputs;
+    form->OnOutput = [&](QObject*, const QString& text) { outputs << text; };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        form->SetLanguage(row.language);
+        form->setFileName(row.file);
+        form->setItemName(row.item);
+        form->setText("changed");
+        outputs.clear();
+        form->Build();
+        form->Publish();
+        EXPECT_TRUE(server.commands.isEmpty()) << server.commands.join("|").toStdString();
+        ASSERT_EQ(outputs.size(), 2);
+        EXPECT_TRUE(outputs[0].contains(" was not built: ")) << outputs[0].toStdString();
+        EXPECT_TRUE(outputs[1].contains(" was not catalogued: ")) << outputs[1].toStdString();
+        EXPECT_TRUE(outputs[0].contains(row.reason)) << outputs[0].toStdString();
+        EXPECT_TRUE(form->Modified()); // not saved either
+        const bool offered = QString(row.name) == "NameNoCommandCarries";
+        EXPECT_EQ(form->can(cpBuild), offered);
+        QString reason;
+        EXPECT_TRUE(form->fetch(fcBuildRefusal, reason));
+        EXPECT_EQ(reason.isEmpty(), offered) << reason.toStdString();
+    }
+    form->SetLanguage(nullptr);
 }
 
 TEST_F(EditorFormTest, GoToValue)

@@ -28,6 +28,13 @@ TEST(EditorTexts, ExpandCommand)
     EXPECT_EQ(ExpandCommand("X %F %I %f%f", "BP", "MAIN"), "X %F %I BPBP");
     // A name holding "%i" is not expanded a second time.
     EXPECT_EQ(ExpandCommand("RUN %f %i", "A%iB", "M"), "RUN A%iB M");
+    // Names that are no plain word are quoted so that the server reads them
+    // back as one word.
+    EXPECT_EQ(ExpandCommand("BASIC %f %i", "BP", "my prog"), "BASIC BP \"my prog\"");
+    EXPECT_EQ(ExpandCommand("CATALOG %f %i", "MY BP", "say \"hi\""), "CATALOG \"MY BP\" 'say \"hi\"'");
+    // A name the command cannot carry: no command at all.
+    EXPECT_FALSE(ExpandCommand("BASIC %f %i", "BP", "a\"b'c\\d").has_value());
+    EXPECT_EQ(ExpandCommand("RUN X", "BP", "a\"b'c\\d"), "RUN X");
 }
 
 TEST(EditorTexts, FindAllLines)

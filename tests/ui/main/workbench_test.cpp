@@ -5,6 +5,7 @@
 #include "accountsettings.h"
 #include "basicmemo.h"
 #include "commandtable.h"
+#include "customlanguage.h"
 #include "customsession.h"
 #include "demoserver.h"
 #include "devmanager.h"
@@ -31,13 +32,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -567,6 +574,106 @@ TEST_F(XrefWorkbench, RefreshFindsWhatChangedOutsideTheProgram)
     EXPECT_EQ(panel().status(), "Cross-reference read again: 1 added, 0 changed, 0 removed");
     main->xref().showUnresolved();
     EXPECT_EQ(rowItems(), QStringList({ "BP CHECK.DEMO:8", "BP OUTSIDE:2" }));
+// Stored commands and pointers of VOC open in the language that fits them;
+// Build and Catalog are offered for BASIC programs only, and a refused build
+// leaves nothing behind in the account.
+TEST_F(Workbench, StoredCommandsOpenInTheirLanguageAndOnlyProgramsBuild)
+{
+    const struct {
+        const char* file;
+        const char* item;
+        const char* language;
+        bool builds;
+    } rows[] = {
+        { "VOC", "LONDON.CUSTOMERS", "Paragraph", false },
+        { "VOC", "CUST.BY.CITY", "PROC", false },
+        { "VOC", "CUST", "Data", false },
+        { "BP", "HELLO", "OpenQM Basic", true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        main->openForEdit(row.file, row.item);
+        auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->contains(row.file, row.item));
+        ASSERT_NE(editor->Language(), nullptr);
+        EXPECT_EQ(editor->Language()->LanguageName(), row.language);
+        for (const char* command : { "build", "catalog" }) {
+            QAction* action = main->commands().action(command);
+            EXPECT_EQ(action->isEnabled(), row.builds) << command;
+            EXPECT_EQ(action->toolTip().contains("Only BASIC programs"), !row.builds)
+                << action->toolTip().toStdString();
+        }
+        if (!row.builds) {
+            // Sent anyway (a drop-down, a key): refused with the reason.
+            main->router().doAction(acBuild);
+            main->router().doAction(acPublish);
+            EXPECT_TRUE(main->outputPane().toPlainText().contains(
+                QString(row.file) + " " + row.item + " was not built: Only BASIC programs"));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(server.root() + "/accounts/DEMO/VOC.OUT"));
+    EXPECT_TRUE(stored("VOC", "VOC.OUT").isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+}
+
+// Build and Catalog of programs whose names hold blanks and quotes: the
+// command carries each name as one word, so the right item is built.
+TEST_F(Workbench, BuildAndCatalogOfNamesWithBlanksAndQuotes)
+{
+    const auto bp = devserver::Account::open(server.root(), "DEMO")->openFile("BP");
+    for (const QString name : { "my prog", "say \"hi\"", "it's" }) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(bp->write(name, "* program" + QString(QChar(0xFE)) + "CRT 1"), devserver::ItemStatus::Ok);
+        main->openForEdit("BP", name);
+        ASSERT_NE(dynamic_cast<TfEditorForm*>(main->activeEditor()), nullptr);
+        ASSERT_TRUE(main->commands().action("build")->isEnabled());
+        main->outputPane().clearOutput();
+        main->commands().run("build");
+        const QString built = main->outputPane().toPlainText();
+        EXPECT_TRUE(built.contains("BP " + name + " Built Successfully")) << built.toStdString();
+        QStringList lines = built.split(QRegularExpression("[\r\n]+"));
+        const qsizetype compiling = lines.indexOf("Compiling BP " + name);
+        ASSERT_GE(compiling, 0) << built.toStdString();
+        EXPECT_EQ(lines.value(compiling + 1), "0 error(s)") << built.toStdString();
+        main->outputPane().clearOutput();
+        main->commands().run("catalog");
+        const QString catalogued = main->outputPane().toPlainText();
+        EXPECT_TRUE(catalogued.contains(name + " added to the account's catalogue"))
+            << catalogued.toStdString();
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+}
+
+// Find in File finds the text typed, whatever its characters, and opens a
+// hit with the caret on the first place that holds it.
+TEST_F(Workbench, FindInFileTakesTheTextLiterallyAndOpensAtTheFirstMatch)
+{
+    ASSERT_TRUE(triggerMenu(fileNode("BP"), "Find in File..."));
+    TfSelection* selection = panels->selection();
+    ASSERT_NE(selection, nullptr);
+    auto search = [&](const QString& word, bool ignoreCase) {
+        selection->searchBox()->setText(word);
+        selection->ignoreCaseBox()->setChecked(ignoreCase);
+        selection->searchButton()->click();
+        QStringList listed;
+        for (int i = 0; i < selection->resultList()->count(); ++i)
+            listed << selection->resultList()->item(i)->text();
+        return listed;
+    };
+    const QStringList holdingCannot = { "CUST.REPORT", "FIND.CITY", "UPDATE.BALANCE" };
+    EXPECT_EQ(search("\"Cannot", false), holdingCannot);
+    EXPECT_EQ(search("\"cannot", true), holdingCannot);
+    for (const char* code : { "3A", "0X", "1N", "...", "'\"\\" })
+        EXPECT_EQ(search(code, true), QStringList()) << code;
+
+    ASSERT_EQ(search("\"cannot OPEN", true), holdingCannot);
+    selection->entryDoubleClicked(selection->resultList()->item(1));
+    auto* editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->contains("BP", "FIND.CITY"));
+    EXPECT_EQ(editor->memo()->CurY(), 3);
+    EXPECT_EQ(editor->memo()->GetSelection(), "\"Cannot open");
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "basicmemo.h"
 #include "capture.h"
 #include "commandtable.h"
-#include "devmanager.h"
 #include "demoserver.h"
+#include "devmanager.h"
 #include "devserver.h"
 #include "dictform.h"
 #include "editorform.h"
@@ -33,10 +33,13 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <csignal>
 #include <map>
@@ -86,8 +89,8 @@ protected:
         main->show();
         auto session = std::make_unique<TQMSession>(QStringList { TORVANE_QMCLIENT_LIBRARY });
         ASSERT_TRUE(session->CreateSession()) << session->GetLastError().toStdString();
-        ASSERT_TRUE(session->OpenConnection(
-            "127.0.0.1:" + QString::number(server.port()), "DEMO", DemoServer::kUser, DemoServer::kPassword, QString()))
+        ASSERT_TRUE(session->OpenConnection("127.0.0.1:" + QString::number(server.port()), "DEMO",
+            DemoServer::kUser, DemoServer::kPassword, QString()))
             << session->GetLastError().toStdString();
         ASSERT_TRUE(main->connectWith(std::move(session))) << ui.messages.join("|").toStdString();
     }
@@ -109,7 +112,8 @@ protected:
     void writeItem(const QString& file, const QString& item, const QString& record)
     {
         QString error;
-        ASSERT_EQ(devserver::Account::open(server.root(), "DEMO")->openFile(file)->write(item, record, &error),
+        ASSERT_EQ(
+            devserver::Account::open(server.root(), "DEMO")->openFile(file)->write(item, record, &error),
             devserver::ItemStatus::Ok)
             << error.toStdString();
     }
@@ -398,6 +402,56 @@ TEST_F(WindowsEndToEnd, ADictionaryCompileMarksItsFaultOnTheExpressionLine)
     main->openAtLine(message->file, message->item, message->line);
     EXPECT_EQ(active<TfEditorForm>(), editor);
     EXPECT_EQ(editor->memo()->CurY(), 1);
+}
+
+// A fault inside an included item: the program's include line is marked with
+// the included item, its line and the message; F4 stops there; and a
+// double-click on the message in the output opens the included item at its
+// own line, marked too.
+TEST_F(WindowsEndToEnd, AFaultInsideAnIncludedItemMarksTheIncludeAndLeadsToTheItem)
+{
+    writeItem("INCLUDES", "BAD.EQU", "* constants" + FM + "EQU A TO 1" + FM + "EQU B 2");
+    writeItem("BP", "USES.BAD",
+        "* uses a faulty include" + FM + "CRT 1" + FM + "X = 2" + FM + "$INCLUDE INCLUDES BAD.EQU" + FM
+            + "END");
+    main->openForEdit("BP", "USES.BAD");
+    auto* program = active<TfEditorForm>();
+    ASSERT_NE(program, nullptr);
+    program->Build();
+    settle();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+
+    TBasicMemo& memo = *program->memo();
+    for (int line = 0; line < memo.lineCount(); ++line)
+        EXPECT_EQ(memo.lineMessages().hasMessage(line), line == 3) << line;
+    EXPECT_EQ(memo.lineMessages().annotation(3), "In INCLUDES BAD.EQU, line 3: Misformed EQUATE");
+    memo.setCaret(0, 0);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QCoreApplication::sendEvent(&memo, &f4);
+    EXPECT_EQ(memo.CurY(), 3);
+
+    TOutputPane& pane = main->outputPane();
+    const int fault = int(pane.toPlainText().split('\n').indexOf("4.3: Misformed EQUATE"));
+    ASSERT_GE(fault, 0) << pane.toPlainText().toStdString();
+    const auto message = pane.messageAt(fault);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->item, "USES.BAD");
+    EXPECT_EQ(message->line, 4);
+    EXPECT_EQ(message->subLine, 3);
+
+    QTextCursor cursor(pane.document()->findBlockByNumber(fault));
+    const QPoint at = pane.cursorRect(cursor).center();
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, pane.viewport()->mapToGlobal(at), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane.viewport(), &doubleClick);
+    settle();
+    auto* included = active<TfEditorForm>();
+    ASSERT_NE(included, nullptr);
+    EXPECT_TRUE(included->contains("INCLUDES", "BAD.EQU"));
+    EXPECT_EQ(included->memo()->CurY(), 2);
+    for (int line = 0; line < included->memo()->lineCount(); ++line)
+        EXPECT_EQ(included->memo()->lineMessages().hasMessage(line), line == 2) << line;
+    EXPECT_EQ(included->memo()->lineMessages().annotation(2), "Misformed EQUATE");
 }
 
 } // namespace
