@@ -4,6 +4,7 @@
 #include "dynarray.h"
 #include "editordialogs.h"
 #include "interaction.h"
+#include "localfiles.h"
 #include "recordgridmodel.h"
 #include "savechangesquestion.h"
 #include "savecheck.h"
@@ -21,7 +22,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -264,15 +264,22 @@ bool TfValueGridForm::SaveLocal()
     QString path = fLocalPath;
     if (!dialogs().askLocalPath(path))
         return false;
-    return SaveLocal(path);
+    QString error;
+    if (writeLocal(path, error))
+        return true;
+    interaction().showError(QStringLiteral("Cannot write the local file ") + error);
+    return false;
 }
 
 bool TfValueGridForm::SaveLocal(const QString& path)
 {
-    // Written beside and put in place at the end: a failed write leaves the
-    // old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rec().toLatin1()) < 0 || !file.commit())
+    QString error;
+    return writeLocal(path, error);
+}
+
+bool TfValueGridForm::writeLocal(const QString& path, QString& error)
+{
+    if (!WriteFileSafely(path, rec().toLatin1(), error))
         return false;
     fLocalPath = path;
     return true;
