@@ -78,7 +78,10 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
     FAccountSettings->Host = connected->Host();
     FAccountSettings->Account = connected->Account();
     FAccountSettings->Load();
-    if (!fSettings->SnippetFile.isEmpty()) {
+    // The snippet file is the user's, not the account's: it is read once,
+    // with the first connection, so that connecting again adds nothing twice.
+    if (!fSnippetsLoaded && !fSettings->SnippetFile.isEmpty()) {
+        fSnippetsLoaded = true;
         QString problem;
         fSnippets->load(fSettings->SnippetFileToRead(), &problem);
         if (!problem.isEmpty())
