@@ -1,5 +1,6 @@
 #include "editorform.h"
 
+#include "autosavecopies.h"
 #include "basicmemo.h"
 #include "customlanguage.h"
 #include "devmanager.h"
@@ -437,6 +438,8 @@ bool TfEditorForm::canClose()
         }
         return false;
     case IInteraction::Answer::No:
+        // The changes are given up: nothing of them stays behind.
+        autoSaveCopies().remove(autoSaveDocument());
         return true;
     default:
         return false;

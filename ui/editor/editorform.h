@@ -22,6 +22,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class TAutoSaveCopies;
+struct TAutoSaveDocument;
 class TBasicMemo;
 class TSaveCheck;
 class TCustomLanguage;
@@ -76,6 +77,13 @@ public:
     void setItemName(const QString& value);
     QString LocalPath() const { return fLocalPath; }
     void setLocalFileName(const QString& value);
+    // A new document (no file or no item name, no local file) keeps its
+    // autosave copy under this name; one is made when it is first needed.
+    // A document restored from its copy is given the copy's name again.
+    QString UntitledId();
+    void setUntitledId(const QString& value) { fUntitledId = value; }
+    // What the autosave copy of this window belongs to now.
+    TAutoSaveDocument autoSaveDocument();
     int FileNo() const { return FFileNo; }
     void setFileNo(int value) { FFileNo = value; }
     // The whole text as one record: lines joined by field marks.
@@ -147,7 +155,8 @@ public:
     void FindUse(const TFindInfo& options);
     void InsertText(const QString& text);
     // Writes the autosave copy while the text has unsaved changes; an
-    // unchanged text leaves any copy as it is.
+    // unchanged text leaves any copy as it is. A copy that cannot be written
+    // is said in the output once, until one is written again.
     void AutoSave();
     // After the item was opened for update: when an autosave copy differs
     // from the loaded record, asks whether to use it (the window then shows
@@ -211,6 +220,7 @@ private:
     void loadRecord(const QString& record);
     void adoptSavedRecord(const QString& record, const QString& saved);
     void takeServerRecord(const QString& record);
+    bool writeLocal(const QString& path, QString& error);
     void output(const QString& text);
     TAutoSaveCopies autoSaveCopies();
     TSaveCheck saveCheck();
@@ -241,6 +251,8 @@ private:
     QString fFileName, fItemName;
     int FFileNo = 0;
     QString fLocalPath;
+    QString fUntitledId;
+    bool fAutoSaveFailureSaid = false;
     bool fModified = false;
     bool FReadOnly = false;
     bool FHasLanguage = false;
