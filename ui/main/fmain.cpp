@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -90,6 +91,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     fTimer->ping = [this] { fManager->Ping(); };
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
     fTimer->timer().start();
+    watchSessionManager();
     ScreenFit::resizeInside(this, QSize(1200, 800));
     restoreWindowLayout();
 }
@@ -110,6 +112,20 @@ TFMain::~TFMain()
     delete fSidePanels.data();
     fRouter.setActiveEditor(nullptr);
     fManager.reset();
+}
+
+void TFMain::watchSessionManager()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's end of session is answered like SIGTERM; its request to
+    // keep the state only writes the copies.
+    if (qGuiApp) {
+        connect(
+            qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { endSession(); });
+        connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager&) { writeAutoSaveCopies(); });
+    }
+#endif
 }
 
 void TFMain::attachManager()

@@ -31,9 +31,16 @@ bool TFMain::openedAlready(const QString& fileName, const QString& itemName)
 
 void TFMain::openForEdit(const QString& fileName, const QString& itemName)
 {
+    openItemForEdit(fileName, itemName, std::nullopt);
+}
+
+void TFMain::openItemForEdit(
+    const QString& fileName, const QString& itemName, const std::optional<QString>& text)
+{
     if (openedAlready(fileName, itemName))
         return;
     TSourceEditorRequest request;
+    request.restoredText = text;
     const int result = fManager->OpenItem(fileName, itemName, request.record, request.fileNo, true);
     if (result == orNotOpened)
         return;
