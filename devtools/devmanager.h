@@ -253,7 +253,6 @@ private:
     std::unique_ptr<TAccountSettings> FAccountSettings;
     std::unique_ptr<TSettings> fSettings;
     std::unique_ptr<TSnippets> fSnippets;
-    bool fSnippetsLoaded = false;
     std::unique_ptr<TCustomDeveloperServer> FServer;
     IInteraction* fMainForm = nullptr;
     bool FConnected = false;
