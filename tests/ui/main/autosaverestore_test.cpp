@@ -78,9 +78,9 @@ TEST_F(AutoSaveRestoreTest, TheListSaysWhatEachCopyIsAndRestoreAllOpensEveryOne)
     QStringList rows = offeredRows();
     rows.sort();
     EXPECT_EQ(rows,
-        QStringList({ "BP PROG (srv1, DEV) | differs from the server's copy",
-            "BP SAME (srv1, DEV) | same as the server's copy", localFile + " | differs from the local file",
-            "untitled: my new program | never saved" }));
+        QStringList({ localFile + " | differs from the local file",
+            "BP PROG (srv1, DEV) | differs from the server's copy",
+            "BP SAME (srv1, DEV) | same as the server's copy", "untitled: my new program | never saved" }));
     for (const TAutoSavedEntry& entry : offered)
         EXPECT_TRUE(entry.copy.written.isValid());
 
