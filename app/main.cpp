@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "fmain.h"
 #include "programplaces.h"
+#include "quitsignals.h"
 #include "setupcheck.h"
 
 #include <QApplication>
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
     if (TCommandLine::wantsSetupCheck(QApplication::arguments()))
         return TSetupCheck::run(places);
     TFMain window(nullptr, nullptr, places);
+    // Logout and shutdown: the changed documents are kept as autosave
+    // copies, nothing is asked, and the next start offers them back.
+    TQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &TQuitSignals::received, &window, &TFMain::endSession);
     window.show();
     if (!window.startUp())
         return 0;

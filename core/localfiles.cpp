@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -95,14 +96,37 @@ bool ReadFileText(const QString& fileName, QString& contents, QString& error)
     return true;
 }
 
+bool WriteFileSafely(const QString& fileName, const QByteArray& contents, QString& error)
+{
+    const auto fail = [&](const QString& reason) {
+        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reason);
+        return false;
+    };
+    if (fileName.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("not a regular file"));
+    // The text goes to a new file beside the old one, is flushed to the disk
+    // and only then renamed over it: whatever fails, the old file stays whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(contents) != contents.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    error.clear();
+    return true;
+}
+
 bool WriteFileBytes(const QString& fileName, const QByteArray& contents)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (file.write(contents) != contents.size())
-        return false;
-    return file.flush();
+    QString error;
+    return WriteFileSafely(fileName, contents, error);
 }
 
 bool ListFiles(const QString& folder, const QString& masks, QStringList& list)

@@ -32,7 +32,13 @@ bool ReadOwnFile(
 // The whole file read as 8-bit text; false with the reason in `error`.
 bool ReadFileText(const QString& fileName, QString& contents, QString& error);
 
-// Creates or truncates the file and writes the bytes.
+// The one way a local file is written: the bytes go to a temporary file in
+// the same folder, which is flushed and then renamed over the old file, so a
+// failed write leaves the old file as it was. False with a reason that names
+// the file in `error`.
+bool WriteFileSafely(const QString& fileName, const QByteArray& contents, QString& error);
+
+// WriteFileSafely without the reason.
 bool WriteFileBytes(const QString& fileName, const QByteArray& contents);
 
 // Appends the names (without folder) of the files of `folder` matching each

@@ -79,7 +79,10 @@ bool TDevManager::Init(std::unique_ptr<TCustomSession> session, IInteraction* ma
     FAccountSettings->Host = connected->Host();
     FAccountSettings->Account = connected->Account();
     FAccountSettings->Load();
-    if (!fSettings->SnippetFile.isEmpty()) {
+    // The snippet file is the user's, not the account's: it is read into an
+    // empty store only, with the first connection, so that connecting again
+    // adds nothing twice (what the user added since is in the file already).
+    if (fSnippets->Snippets().empty() && !fSettings->SnippetFile.isEmpty()) {
         QString problem;
         fSnippets->load(fSettings->SnippetFileToRead(), &problem);
         if (!problem.isEmpty())

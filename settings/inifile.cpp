@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -108,12 +107,7 @@ bool TIniFile::store() const
     }
     // A settings file in a folder not made yet (~/.config/torvane) gets it.
     QDir().mkpath(QFileInfo(fFileName).absolutePath());
-    QSaveFile file(fFileName);
-    file.setDirectWriteFallback(true);  // a folder we may not create files in
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(eightBit ? text.toLatin1() : text.toUtf8());
-    return file.commit();
+    return WriteFileBytes(fFileName, eightBit ? text.toLatin1() : text.toUtf8());
 }
 
 qsizetype TIniFile::sectionLine(const QString& section) const

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -174,10 +173,5 @@ bool TSnippets::save(const QString& fileName) const
     }
     const QFileInfo info(fileName);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(WriteSnippetDocument(fSnippets));
-    return file.commit();
+    return WriteFileBytes(fileName, WriteSnippetDocument(fSnippets));
 }

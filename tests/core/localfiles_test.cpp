@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(LocalFiles, EveryByteValueSurvivesWriteAndRead)
@@ -46,6 +48,41 @@ TEST(LocalFiles, FailuresReportTheReason)
     ASSERT_TRUE(WriteFileBytes(dir.file("t.txt"), "short"));
     ASSERT_TRUE(ReadFileBytes(dir.file("t.txt"), bytes, error));
     EXPECT_EQ(bytes, QByteArray("short"));
+}
+
+// A local file is replaced only once its new text is whole: it is written
+// beside the old one and renamed over it, never truncated in place, so
+// another name for the old file (a hard link) still holds the old text; a
+// write that cannot happen says why.
+TEST(LocalFiles, WritesBesideAndRenamesOverTheOldFile)
+{
+    TempDir dir;
+    const QString file = dir.write("notes.txt", "old text");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.file("link")).constData()), 0);
+    QString error;
+    ASSERT_TRUE(WriteFileSafely(file, "new text", error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(ReadFileBytes(file, bytes, error));
+    EXPECT_EQ(bytes, QByteArray("new text"));
+    ASSERT_TRUE(ReadFileBytes(dir.file("link"), bytes, error));
+    EXPECT_EQ(bytes, QByteArray("old text"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+
+    const struct {
+        const char* name;
+        QString path, reason;
+    } failures[] = {
+        { "missing folder", dir.file("no/such/folder/x.txt"), QString() },
+        { "a folder", dir.path(), "not a regular file" },
+        { "no name", QString(), "no file name" },
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(WriteFileSafely(f.path, "x", error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.endsWith(f.reason)) << error.toStdString();
+    }
 }
 
 // The program's own files are refused, naming the file, when they are no

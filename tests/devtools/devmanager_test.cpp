@@ -106,6 +106,24 @@ TEST_F(DevManagerTest, DamagedSnippetFileIsReportedOnceOnConnect)
     EXPECT_EQ(manager->Snippets().snippetsOf("F").size(), 1);
 }
 
+TEST_F(DevManagerTest, ConnectingAgainAddsNoSnippetTwiceAndASaveWritesEachOnce)
+{
+    dir.write("snippets.xml",
+        "<snippets><folder name=\"F\"><snippet title=\"t\">one</snippet></folder></snippets>");
+    connect();
+    for (int again = 0; again < 2; ++again)
+        ASSERT_TRUE(manager->Init(std::make_unique<ScriptedSession>(dbUniVerse), &ui));
+    ASSERT_EQ(manager->Snippets().snippetsOf("F").size(), 1);
+    manager->Snippets().addSnippet("F", std::make_unique<TSnippet>(QString(), "two"));
+    ASSERT_TRUE(manager->Snippets().save(dir.file("snippets.xml")));
+    TSnippets reread;
+    ASSERT_TRUE(reread.load(dir.file("snippets.xml")));
+    QStringList contents;
+    for (const TSnippet* snippet : reread.snippetsOf("F"))
+        contents << snippet->content();
+    EXPECT_EQ(contents, QStringList({ "one", "two" }));
+}
+
 TEST_F(DevManagerTest, OutputTextIsFollowedByTimestamp)
 {
     connect();

@@ -335,8 +335,8 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
 
 bool TfCapture::SaveLocal()
 {
-    if (!MemoTextCommands::askAndSaveLocal(
-            dialogs(), interaction(), fLocalPath, [this](const QString& path) { return SaveLocal(path); }))
+    if (!MemoTextCommands::askAndSaveLocal(dialogs(), interaction(), fLocalPath,
+            [this](const QString& path, QString& error) { return writeLocal(path, error); }))
         return false;
     setModified(false);
     return true;
@@ -344,7 +344,13 @@ bool TfCapture::SaveLocal()
 
 bool TfCapture::SaveLocal(const QString& path)
 {
-    if (!MemoTextCommands::saveLocal(path, fMemo->allText()))
+    QString error;
+    return writeLocal(path, error);
+}
+
+bool TfCapture::writeLocal(const QString& path, QString& error)
+{
+    if (!MemoTextCommands::saveLocal(path, fMemo->allText(), error))
         return false;
     setLocalFileName(path);
     return true;

@@ -75,6 +75,7 @@ public:
     QString captionLabelText() const;
 
 private:
+    bool writeLocal(const QString& path, QString& error);
     void buildLayout();
     void refreshCaptionLabel();
     void reopenItem();

@@ -114,22 +114,19 @@ void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TM
     ui.showMessage(QStringLiteral("Document has been sent to the printer"));
 }
 
-bool saveLocal(const QString& path, const QString& text)
+bool saveLocal(const QString& path, const QString& text, QString& error)
 {
-    if (path.isEmpty())
-        return false;
-    QFile::remove(path);
-    return WriteFileBytes(path, EditorTexts::LocalFileBytes(RecordLines::NormalisedText(text)));
+    return WriteFileSafely(path, EditorTexts::LocalFileBytes(RecordLines::NormalisedText(text)), error);
 }
 
-bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path,
-    const std::function<bool(const QString& path)>& write)
+bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path, const TLocalWriter& write)
 {
     if (!dialogs.askLocalPath(path))
         return false;
-    if (write(path))
+    QString error;
+    if (write(path, error))
         return true;
-    ui.showError(QStringLiteral("Cannot write the local file ") + path);
+    ui.showError(QStringLiteral("Cannot write the local file ") + error);
     return false;
 }
 

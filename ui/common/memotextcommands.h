@@ -39,13 +39,16 @@ bool numberCommand(TBasicMemo& memo, int action, int value);
 // cancelled) and says how it went.
 void print(TBasicMemo& memo, IInteraction& ui, IEditorDialogs& dialogs, const TMemoPrintOptions& options);
 
-// Writes the text as a local file: the file is replaced, every line ending
-// CR LF, in the 8-bit code page. False when it cannot be written.
-bool saveLocal(const QString& path, const QString& text);
+// Writes the text as a local file through the one safe writer: the old
+// file is replaced only once the new text is whole on the disk, every line
+// ending CR LF, in the 8-bit code page. False with the reason (naming the
+// file) in `error`.
+bool saveLocal(const QString& path, const QString& text, QString& error);
+// How a window writes itself to a local file; false with the reason.
+using TLocalWriter = std::function<bool(const QString& path, QString& error)>;
 // Asks for the local file, starting from `path`, and writes it through
-// `write`; a file that cannot be written is reported. False when the user
-// cancelled or nothing was written.
-bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path,
-    const std::function<bool(const QString& path)>& write);
+// `write`; a file that cannot be written is reported with the reason. False
+// when the user cancelled or nothing was written.
+bool askAndSaveLocal(IEditorDialogs& dialogs, IInteraction& ui, QString path, const TLocalWriter& write);
 
 } // namespace MemoTextCommands

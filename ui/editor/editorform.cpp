@@ -1,6 +1,7 @@
 #include "editorform.h"
 #include "editorkeys.h"
 
+#include "autosavecopies.h"
 #include "basicmemo.h"
 #include "customlanguage.h"
 #include "devmanager.h"
@@ -458,6 +459,8 @@ bool TfEditorForm::canClose()
         }
         return false;
     case IInteraction::Answer::No:
+        // The changes are given up: nothing of them stays behind.
+        autoSaveCopies().remove(autoSaveDocument());
         return true;
     default:
         return false;

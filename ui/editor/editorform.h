@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class TAutoSaveCopies;
+struct TAutoSaveDocument;
 class TBasicMemo;
 struct TEditorLook;
 class TSaveCheck;
@@ -83,6 +84,13 @@ public:
     void applyLook(const TEditorLook& look);
     // A new item without a name yet: the name its first save proposes.
     void setProposedItemName(const QString& value) { fProposedItemName = value; }
+    // A new document (no file or no item name, no local file) keeps its
+    // autosave copy under this name; one is made when it is first needed.
+    // A document restored from its copy is given the copy's name again.
+    QString UntitledId();
+    void setUntitledId(const QString& value) { fUntitledId = value; }
+    // What the autosave copy of this window belongs to now.
+    TAutoSaveDocument autoSaveDocument();
     int FileNo() const { return FFileNo; }
     void setFileNo(int value) { FFileNo = value; }
     // The whole text as one record: lines joined by field marks.
@@ -165,7 +173,8 @@ public:
     void FindUse(const TFindInfo& options);
     void InsertText(const QString& text);
     // Writes the autosave copy while the text has unsaved changes; an
-    // unchanged text leaves any copy as it is.
+    // unchanged text leaves any copy as it is. A copy that cannot be written
+    // is said in the output once, until one is written again.
     void AutoSave();
     // After the item was opened for update: when an autosave copy differs
     // from the loaded record, asks whether to use it (the window then shows
@@ -232,6 +241,7 @@ private:
     void loadRecord(const QString& record);
     void adoptSavedRecord(const QString& record, const QString& saved);
     void takeServerRecord(const QString& record);
+    bool writeLocal(const QString& path, QString& error);
     void output(const QString& text);
     TAutoSaveCopies autoSaveCopies();
     TSaveCheck saveCheck();
@@ -266,6 +276,8 @@ private:
     QString fProposedItemName;
     int FFileNo = 0;
     QString fLocalPath;
+    QString fUntitledId;
+    bool fAutoSaveFailureSaid = false;
     bool fModified = false;
     bool FReadOnly = false;
     bool FHasLanguage = false;

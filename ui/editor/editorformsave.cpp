@@ -14,15 +14,29 @@
 #include "recordtext.h"
 #include "savecheck.h"
 
-#include <QFile>
-
 void TfEditorForm::loadRecord(const QString& record) { setRec(record); }
 
-TAutoSaveCopies TfEditorForm::autoSaveCopies()
+TAutoSaveCopies TfEditorForm::autoSaveCopies() { return TAutoSaveCopies(services().autoSavePath()); }
+
+QString TfEditorForm::UntitledId()
 {
+    if (fUntitledId.isEmpty())
+        fUntitledId = TAutoSaveDocument::newUntitledId();
+    return fUntitledId;
+}
+
+TAutoSaveDocument TfEditorForm::autoSaveDocument()
+{
+    if (!fLocalPath.isEmpty())
+        return TAutoSaveDocument::local(fLocalPath);
     IEditorServices& server = services();
-    return TAutoSaveCopies(
-        server.autoSavePath(), server.sessionHost(), server.sessionConnectionDescription());
+    TAutoSaveDocument document = fFileName.isEmpty() || fItemName.isEmpty()
+        ? TAutoSaveDocument::untitled(UntitledId())
+        : TAutoSaveDocument::item(
+            server.sessionHost(), server.sessionConnectionDescription(), fFileName, fItemName);
+    document.server = server.sessionHost();
+    document.account = server.sessionConnectionDescription();
+    return document;
 }
 
 TSaveCheck TfEditorForm::saveCheck() { return TSaveCheck(interaction(), fCompare); }
@@ -44,12 +58,12 @@ bool TfEditorForm::Save()
         return false;
     }
     const QString record = Rec();
-    const QString oldFile = fFileName, oldItem = fItemName;
+    const TAutoSaveDocument saving = autoSaveDocument();
     const TCheckedSave result
         = saveCheck().save(services(), FFileNo, fFileName, fItemName, record, fLoadedRec);
     switch (result.outcome) {
     case TSaveOutcome::Saved:
-        autoSaveCopies().remove(oldFile, oldItem);
+        autoSaveCopies().remove(saving);
         adoptSavedRecord(record, result.record);
         return true;
     case TSaveOutcome::Failed:
@@ -80,7 +94,7 @@ void TfEditorForm::takeServerRecord(const QString& record)
     setText(RecordToEditorText(record));
     fLoadedRec = record;
     setModified(false);
-    autoSaveCopies().remove(fFileName, fItemName);
+    autoSaveCopies().remove(autoSaveDocument());
 }
 
 bool TfEditorForm::SaveAs()
@@ -95,6 +109,7 @@ bool TfEditorForm::SaveAs()
 bool TfEditorForm::SaveAs(const QString& fileName, const QString& itemName)
 {
     fSaveFailure.clear();
+    const TAutoSaveDocument saving = autoSaveDocument();
     if (!fFileName.isEmpty() && !fItemName.isEmpty())
         services().releaseItem(FFileNo, fFileName, fItemName, false);
     QString newFile = fileName;
@@ -107,7 +122,7 @@ bool TfEditorForm::SaveAs(const QString& fileName, const QString& itemName)
             fSaveFailure = QStringLiteral("the server did not take it");
         return false;
     }
-    autoSaveCopies().remove(fFileName, fItemName);
+    autoSaveCopies().remove(saving);
     fFileName = newFile;
     fItemName = newItem;
     fOpenedForUpdate = true;
@@ -120,15 +135,27 @@ bool TfEditorForm::SaveLocal()
     QString path = fLocalPath;
     if (!dialogs().askLocalPath(path))
         return false;
-    const bool written = SaveLocal(path);
+    const TAutoSaveDocument before = autoSaveDocument();
+    QString error;
+    if (!writeLocal(path, error)) {
+        // The window keeps its changes, and with them its autosave copy.
+        interaction().showError(QStringLiteral("Cannot write the local file ") + error);
+        return false;
+    }
+    autoSaveCopies().remove(before);
     setModified(false);
-    return written;
+    return true;
 }
 
 bool TfEditorForm::SaveLocal(const QString& path)
 {
-    QFile::remove(path);
-    if (!WriteFileBytes(path, EditorTexts::LocalFileBytes(Text())))
+    QString error;
+    return writeLocal(path, error);
+}
+
+bool TfEditorForm::writeLocal(const QString& path, QString& error)
+{
+    if (!WriteFileSafely(path, EditorTexts::LocalFileBytes(Text()), error))
         return false;
     fLocalPath = path;
     return true;
@@ -136,16 +163,27 @@ bool TfEditorForm::SaveLocal(const QString& path)
 
 void TfEditorForm::AutoSave()
 {
-    if (!fModified || fItemName.isEmpty())
+    if (!fModified)
         return;
-    autoSaveCopies().write(fFileName, fItemName, Text());
+    const TAutoSaveDocument document = autoSaveDocument();
+    QString error;
+    if (autoSaveCopies().write(document, Text(), error)) {
+        fAutoSaveFailureSaid = false;
+        return;
+    }
+    if (fAutoSaveFailureSaid)
+        return;
+    fAutoSaveFailureSaid = true;
+    output(QStringLiteral("The autosave copy of ") + windowTitle().remove(QStringLiteral(" *"))
+        + QStringLiteral(" could not be written: ") + error);
 }
 
 void TfEditorForm::offerAutoSavedText()
 {
     const TAutoSaveCopies copies = autoSaveCopies();
+    const TAutoSaveDocument document = autoSaveDocument();
     QString copyText;
-    if (fFileName.isEmpty() || fItemName.isEmpty() || !copies.read(fFileName, fItemName, copyText))
+    if (document.kind != TAutoSaveDocument::Kind::Item || !copies.read(document, copyText))
         return;
     const QString copyRecord = EditorTextToRecord(copyText);
     if (copyRecord == Rec())
@@ -155,7 +193,7 @@ void TfEditorForm::offerAutoSavedText()
         setText(copyText);
         break;
     case TAutoSavedAnswer::Discard:
-        copies.remove(fFileName, fItemName);
+        copies.remove(document);
         break;
     case TAutoSavedAnswer::Keep:
         break;

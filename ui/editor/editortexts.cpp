@@ -7,15 +7,6 @@
 
 namespace EditorTexts {
 
-namespace {
-
-    QString withoutPathSeparators(QString text)
-    {
-        return text.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
-    }
-
-} // namespace
-
 QString CaptionLabel(
     const QString& localPath, const QString& fileName, const QString& itemName, const QString& languageName)
 {
@@ -52,16 +43,6 @@ std::optional<QString> ExpandCommand(const QString& command, const QString& file
         result += command[i];
     }
     return result;
-}
-
-QString AutoSaveFileName(const QString& host, const QString& connectionDescription, const QString& fileName,
-    const QString& itemName)
-{
-    QString description = connectionDescription;
-    description.replace(QLatin1Char(':'), QLatin1Char('_'));
-    return withoutPathSeparators(host) + QLatin1Char(' ') + withoutPathSeparators(description)
-        + QLatin1Char(' ') + withoutPathSeparators(fileName) + QLatin1Char(' ')
-        + withoutPathSeparators(itemName);
 }
 
 QStringList FindAllLines(const QStringList& lines, const QString& text, bool matchCase)

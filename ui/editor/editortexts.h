@@ -27,13 +27,6 @@ QString WindowCaption(const QString& localPath, const QString& itemName, bool mo
 std::optional<QString> ExpandCommand(
     const QString& command, const QString& fileName, const QString& itemName);
 
-// The name of an autosave copy: host, connection description, file and item,
-// separated by blanks. ":" and the path separators in the description become
-// "_", and so do path separators in the file and item names, so that a name
-// can never leave the autosave folder.
-QString AutoSaveFileName(const QString& host, const QString& connectionDescription, const QString& fileName,
-    const QString& itemName);
-
 // Find-all: "n: line" for every line (numbered from 1) that contains the
 // text, compared in upper case unless matchCase.
 QStringList FindAllLines(const QStringList& lines, const QString& text, bool matchCase);

@@ -7,6 +7,7 @@
 #include "editordialogs.h"
 #include "fieldnames.h"
 #include "interaction.h"
+#include "localfiles.h"
 #include "recordgridmodel.h"
 #include "reopenitem.h"
 #include "savechangesquestion.h"
@@ -25,7 +26,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -302,15 +302,22 @@ bool TfValueGridForm::SaveLocal()
     QString path = fLocalPath;
     if (!dialogs().askLocalPath(path))
         return false;
-    return SaveLocal(path);
+    QString error;
+    if (writeLocal(path, error))
+        return true;
+    interaction().showError(QStringLiteral("Cannot write the local file ") + error);
+    return false;
 }
 
 bool TfValueGridForm::SaveLocal(const QString& path)
 {
-    // Written beside and put in place at the end: a failed write leaves the
-    // old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rec().toLatin1()) < 0 || !file.commit())
+    QString error;
+    return writeLocal(path, error);
+}
+
+bool TfValueGridForm::writeLocal(const QString& path, QString& error)
+{
+    if (!WriteFileSafely(path, rec().toLatin1(), error))
         return false;
     fLocalPath = path;
     return true;

@@ -78,6 +78,7 @@ public:
     QString captionLabelText() const;
 
 private:
+    bool writeLocal(const QString& path, QString& error);
     QWidget* buildSidePanel();
     void addStructureButton(QWidget* panel, const QString& caption, const std::function<void()>& run);
     void refreshCaptionLabel();

@@ -139,7 +139,13 @@ void TfHelp::PrintAll()
 bool TfHelp::SaveLocal()
 {
     return MemoTextCommands::askAndSaveLocal(
-        dialogs(), interaction(), QString(), [this](const QString& path) { return SaveLocal(path); });
+        dialogs(), interaction(), QString(), [this](const QString& path, QString& error) {
+            return MemoTextCommands::saveLocal(path, fMemo->allText(), error);
+        });
 }
 
-bool TfHelp::SaveLocal(const QString& path) { return MemoTextCommands::saveLocal(path, fMemo->allText()); }
+bool TfHelp::SaveLocal(const QString& path)
+{
+    QString error;
+    return MemoTextCommands::saveLocal(path, fMemo->allText(), error);
+}

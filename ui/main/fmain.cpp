@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -97,6 +98,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     fTimer->ping = [this] { fManager->Ping(); };
     fTimer->autosaveAll = [this] { FEditors.sendToAll(acAutoSave); };
     fTimer->timer().start();
+    watchSessionManager();
     ScreenFit::resizeInside(this, QSize(1200, 800));
     restoreWindowLayout();
 }
@@ -119,6 +121,20 @@ TFMain::~TFMain()
     fXref = nullptr;
     fRouter.setActiveEditor(nullptr);
     fManager.reset();
+}
+
+void TFMain::watchSessionManager()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's end of session is answered like SIGTERM; its request to
+    // keep the state only writes the copies.
+    if (qGuiApp) {
+        connect(
+            qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { endSession(); });
+        connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager&) { writeAutoSaveCopies(); });
+    }
+#endif
 }
 
 void TFMain::attachManager()

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IEditWindow;
 class IEditorDialogs;
@@ -41,6 +42,8 @@ class TCustomSession;
 class TPinnedForm;
 class TSidePanels;
 class TXrefWorkbench;
+struct TAutoSavedEntry;
+struct TCompareRequest;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorRequest {
@@ -54,6 +57,8 @@ struct TSourceEditorRequest {
     int fileNo = 0;
     bool readOnly = false;
     bool openedForUpdate = false; // opened with OpenItem (its lock asked for)
+    QString untitledId; // a new document given back from its autosave copy
+    std::optional<QString> restoredText; // the autosaved text it opens with (modified)
 };
 
 // The workbench: ribbon, document tabs, side panels, output pane and timer.
@@ -134,7 +139,8 @@ public:
     // Opening document windows.
     void openForEdit(const QString& fileName, const QString& itemName);
     // Opens a new source editor for update, whatever else shows the item.
-    void openNewEditor(const QString& fileName, const QString& itemName);
+    void openNewEditor(
+        const QString& fileName, const QString& itemName, const std::optional<QString>& text = std::nullopt);
     TfEditorForm* editorShowing(const QString& fileName, const QString& itemName) const;
     void restoreVersion(const QString& fileName, const QString& itemName, const QString& record);
     // Back (Alt+Left) and Forward (Alt+Right) through the places jumped from.
@@ -201,6 +207,32 @@ public:
     // The close query: every window is asked canClose in order.
     bool closeQuery();
 
+    // The end of the desktop session (SIGTERM, SIGHUP, the session
+    // manager's end): the autosave copy of every changed document is
+    // written, nothing is asked, and the program ends. The next start offers
+    // the copies back.
+    void endSession();
+    // The session manager's request to keep the state: the copies only.
+    void writeAutoSaveCopies();
+
+    // The autosave copies offered after connecting: this connection's items,
+    // and every new document and local file, oldest first.
+    QList<TAutoSavedEntry> autoSavedEntries();
+    // Opens each entry's document with the copy's text, marked changed: an
+    // item for update, a local file from its path, a new document as a new
+    // document again.
+    void restoreAutoSaved(const QList<TAutoSavedEntry>& entries);
+    // The copy beside the saved text; the view can restore or discard it.
+    // Answers whether the copy is gone (restored or discarded).
+    bool compareAutoSaved(const TAutoSavedEntry& entry);
+    void discardAutoSaved(const TAutoSavedEntry& entry);
+    // The start-up list of autosave copies, called when there are some:
+    // TfAutoSavedCopies when the program shows its own dialogs, else a line
+    // in the output (tests give their own).
+    std::function<void(const QList<TAutoSavedEntry>& entries)> autoSavedCopiesList;
+    // The side-by-side view of Compare (TfCompareView by default).
+    std::function<int(const TCompareRequest& request)> compareView;
+
     // Connects again with the same details after asking for the password
     // (never kept); every open window then opens its item again. False when
     // cancelled or refused (the reason is shown).
@@ -227,11 +259,14 @@ private:
     void closeAccount();
     TLastAccount fLastAccount;
     void listAutoSavedCopies();
+    void openItemForEdit(
+        const QString& fileName, const QString& itemName, const std::optional<QString>& text);
     // The remembered workspace (fmainworkspace.cpp).
     void restoreWindowLayout();
     void saveWorkspace();
     void offerLastOpenItems();
     void attachManager();
+    void watchSessionManager();
     void startTimer();
     void createSidePanels();
     void closeTab(QWidget* window);

@@ -1,14 +1,12 @@
-// The main window's side of the connection: the status-bar indicator, the
-// Reconnect command, and the autosaved copies listed after connecting.
+// The main window's side of the connection: the status-bar indicator and the
+// Reconnect command.
 #include "fmain.h"
 
-#include "autosavecopies.h"
 #include "connectionindicator.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "editwindow.h"
 #include "interaction.h"
-#include "recordtext.h"
 #include "settings.h"
 #include "uiinteraction.h"
 
@@ -83,29 +81,4 @@ bool TFMain::reconnectToLastAccount()
         return false;
     }
     return connectWith(std::move(session));
-}
-
-void TFMain::listAutoSavedCopies()
-{
-    TCustomSession* session = fManager->Session();
-    if (!session)
-        return;
-    const TAutoSaveCopies copies(
-        fManager->Settings().AutoSaveFolder(), session->Host(), session->ConnectionDescription());
-    QStringList differing;
-    for (const TAutoSaveCopies::TCopy& copy : copies.list()) {
-        QString text, record;
-        int fileNo = 0;
-        if (!copies.read(copy.fileName, copy.itemName, text))
-            continue;
-        const int opened = fManager->OpenItemReadOnly(copy.fileName, copy.itemName, true, record, fileNo);
-        if (opened == orNotOpened || EditorTextToRecord(text) != record)
-            differing << copy.fileName + QLatin1Char(' ') + copy.itemName;
-    }
-    if (differing.isEmpty())
-        return;
-    fManager->OutputText(
-        QStringLiteral("Autosaved copies that differ from the server (open the item to get its "
-                       "text back): ")
-        + differing.join(QStringLiteral(", ")));
 }

@@ -50,7 +50,11 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
         ItemLanguageName(request.fileName, request.record, fManager->Settings().DefaultLanguage));
     form->setWindowTitle(request.caption);
     form->setToolTip(request.hint);
-    if (request.openedForUpdate && !request.readOnly)
+    if (!request.untitledId.isEmpty())
+        form->setUntitledId(request.untitledId);
+    if (request.restoredText && !request.readOnly)
+        form->setText(*request.restoredText);
+    else if (request.openedForUpdate && !request.readOnly)
         form->offerAutoSavedText();
     return form;
 }

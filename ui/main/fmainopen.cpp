@@ -33,13 +33,20 @@ bool TFMain::openedAlready(const QString& fileName, const QString& itemName)
 
 void TFMain::openForEdit(const QString& fileName, const QString& itemName)
 {
-    if (!openedAlready(fileName, itemName))
-        openNewEditor(fileName, itemName);
+    openItemForEdit(fileName, itemName, std::nullopt);
 }
 
-void TFMain::openNewEditor(const QString& fileName, const QString& itemName)
+void TFMain::openItemForEdit(
+    const QString& fileName, const QString& itemName, const std::optional<QString>& text)
+{
+    if (!openedAlready(fileName, itemName))
+        openNewEditor(fileName, itemName, text);
+}
+
+void TFMain::openNewEditor(const QString& fileName, const QString& itemName, const std::optional<QString>& text)
 {
     TSourceEditorRequest request;
+    request.restoredText = text;
     const int result = fManager->OpenItem(fileName, itemName, request.record, request.fileNo, true);
     if (result == orNotOpened)
         return;

@@ -1,4 +1,5 @@
 #include "editorform.h"
+#include "autosavecopies.h"
 #include "basiclanguage.h"
 #include "customlanguage.h"
 #include "basicmemo.h"
@@ -327,14 +328,15 @@ TEST_F(EditorFormTest, AutoSaveWritesTheNamedCopyOnlyOfAChangedText)
 {
     TempDir dir;
     server.autoSaveFolder = dir.path();
-    const QString path = dir.file("srv C__accounts_dev BP MAIN");
+    const TAutoSaveCopies copies(dir.path());
+    const TAutoSaveDocument main = TAutoSaveDocument::item("srv", "C:\\accounts\\dev", "BP", "MAIN");
     form->AutoSave();
-    EXPECT_FALSE(QFile::exists(path)); // nothing changed since it was opened
+    EXPECT_FALSE(copies.exists(main)); // nothing changed since it was opened
     form->memo()->setLineText(0, "Z");
     form->AutoSave();
-    QFile copy(path);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("Z\r\nB\r\n"));
+    QString copy;
+    ASSERT_TRUE(copies.read(main, copy));
+    EXPECT_EQ(copy, "Z\r\nB\r\n");
 }
 
 TEST_F(EditorFormTest, CapabilitiesAndFetch)

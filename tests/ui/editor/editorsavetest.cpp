@@ -1,6 +1,7 @@
 // Saving the source editor when the server does not take the text, when its
 // copy changed after the window loaded it, and the autosaved copy offered
 // back when an item is opened.
+#include "autosavecopies.h"
 #include "basicmemo.h"
 #include "compareview.h"
 #include "editorform.h"
@@ -47,12 +48,15 @@ protected:
     }
     void TearDown() override { delete form.data(); }
 
-    QString copyPath() const { return folder.file("srv C__accounts_dev BP MAIN"); }
+    TAutoSaveCopies copies() const { return TAutoSaveCopies(folder.path()); }
+    static TAutoSaveDocument mainItem()
+    {
+        return TAutoSaveDocument::item("srv", "C:\\accounts\\dev", "BP", "MAIN");
+    }
+    QString copyPath() const { return copies().pathOf(mainItem()); }
     void writeCopy(const QString& record)
     {
-        QFile copy(copyPath());
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-        copy.write(QString(record).replace(FM, "\r\n").toLatin1());
+        ASSERT_TRUE(copies().write(mainItem(), QString(record).replace(FM, "\r\n")));
     }
     void type(const QString& line) { form->memo()->setLineText(1, line); }
 
@@ -191,9 +195,9 @@ TEST_P(AutoSaveOfferTest, EachAnswerDoesWhatItSays)
     // The next autosave pass never puts the server's text over a kept copy.
     form->AutoSave();
     if (c.copyKept) {
-        QFile copy(copyPath());
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), QByteArray("A\r\nB typed"));
+        QString copy;
+        ASSERT_TRUE(copies().read(mainItem(), copy));
+        EXPECT_EQ(copy, "A\r\nB typed");
     }
 }
 
@@ -320,6 +324,106 @@ TEST_F(EditorSaveTest, MarksInsideLinesShowAsBlobsAndSaveAsTheyCame)
     ASSERT_FALSE(server.savedRecords.isEmpty());
     const QString expected = record.section(FM, 0, 0) + FM + "2" + QChar(0xFD) + "3" + FM + "END";
     EXPECT_EQ(server.savedRecords.last(), expected);
+}
+
+// --- Work kept on this machine: new documents, local files, failed writes
+
+class LocalWorkTest : public EditorSaveTest {
+protected:
+    // A window as the main window makes it for a new document.
+    TfEditorForm* newDocument(const QString& text)
+    {
+        auto* made = new TfEditorForm;
+        others.emplace_back(made);
+        made->setInteraction(&ui);
+        made->setServices(&server);
+        made->setDialogs(&dialogs);
+        made->setItemName("Untitled");
+        made->setModified(false);
+        made->memo()->setAllText(text);
+        made->setModified(true);
+        return made;
+    }
+    std::vector<std::unique_ptr<TfEditorForm>> others;
+};
+
+TEST_F(LocalWorkTest, EachNewDocumentKeepsItsOwnCopy)
+{
+    TfEditorForm* first = newDocument("first text");
+    TfEditorForm* second = newDocument("second text");
+    first->AutoSave();
+    second->AutoSave();
+    QStringList texts;
+    for (const TAutoSaveCopy& copy : copies().list()) {
+        EXPECT_EQ(copy.document.kind, TAutoSaveDocument::Kind::Untitled);
+        texts << copy.text;
+    }
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({ "first text", "second text" }));
+    EXPECT_TRUE(copies().exists(first->autoSaveDocument()));
+    EXPECT_FALSE(first->autoSaveDocument().sameAs(second->autoSaveDocument()));
+}
+
+TEST_F(LocalWorkTest, ALocalFileKeepsACopyAndAFailedLocalSaveKeepsTheChangesAndSaysWhy)
+{
+    const QString path = folder.write("local/notes.txt", "old text\r\n");
+    form->setLocalFileName(path);
+    type("B typed");
+    form->AutoSave();
+    QString copy;
+    ASSERT_TRUE(copies().read(TAutoSaveDocument::local(path), copy));
+    EXPECT_EQ(copy, "A\r\nB typed");
+
+    dialogs.localPath = folder.file("no/such/folder/notes.txt");
+    EXPECT_FALSE(form->SaveLocal());
+    EXPECT_TRUE(form->Modified());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(
+        "Cannot write the local file " + folder.file("no/such/folder/notes.txt") + ": "))
+        << ui.messages[0].toStdString();
+    EXPECT_TRUE(copies().exists(TAutoSaveDocument::local(path)));
+
+    dialogs.localPath = path;
+    EXPECT_TRUE(form->SaveLocal());
+    EXPECT_FALSE(form->Modified());
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("A\r\nB typed"));
+    EXPECT_FALSE(copies().exists(TAutoSaveDocument::local(path)));
+}
+
+TEST_F(LocalWorkTest, AFailedAutoSaveIsSaidOnceUntilACopyIsWrittenAgain)
+{
+    QStringList said;
+    form->OnOutput = [&](QObject*, const QString& text) { said << text; };
+    folder.write("taken", "a file where the folder should be");
+    server.autoSaveFolder = folder.file("taken/autosave");
+    type("B typed");
+    form->AutoSave();
+    form->AutoSave();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("The autosave copy of MAIN could not be written: "))
+        << said[0].toStdString();
+    server.autoSaveFolder = folder.path();
+    form->AutoSave();
+    EXPECT_EQ(said.size(), 1);
+    server.autoSaveFolder = folder.file("taken/autosave");
+    form->AutoSave();
+    EXPECT_EQ(said.size(), 2);
+}
+
+TEST_F(LocalWorkTest, ChangesGivenUpWithNoLeaveNoCopyBehind)
+{
+    TfEditorForm* untitled = newDocument("new text");
+    type("B typed");
+    for (TfEditorForm* window : { form.data(), untitled }) {
+        window->AutoSave();
+        ASSERT_TRUE(copies().exists(window->autoSaveDocument()));
+        ui.answers = { IInteraction::Answer::No };
+        EXPECT_TRUE(window->canClose());
+        EXPECT_FALSE(copies().exists(window->autoSaveDocument()));
+    }
+    EXPECT_TRUE(copies().list().isEmpty());
 }
 
 } // namespace

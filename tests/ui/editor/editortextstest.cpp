@@ -8,20 +8,6 @@ namespace {
 
 using namespace EditorTexts;
 
-TEST(EditorTexts, AutoSaveFileName)
-{
-    struct Case {
-        const char* name;
-        QString host, description, file, item, expected;
-    };
-    const Case cases[] = {
-        { "drive_and_backslashes", "srv", "C:\\accounts\\dev", "BP", "MAIN", "srv C__accounts_dev BP MAIN" },
-        { "slashes_cannot_leave_the_folder", "srv", "/acc/dev", "BP", "../../x", "srv _acc_dev BP .._.._x" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(AutoSaveFileName(c.host, c.description, c.file, c.item), c.expected) << c.name;
-}
-
 TEST(EditorTexts, ExpandCommand)
 {
     EXPECT_EQ(ExpandCommand("BASIC %f %i", "BP", "MAIN"), "BASIC BP MAIN");

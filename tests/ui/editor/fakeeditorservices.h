@@ -123,6 +123,7 @@ struct FakeEditorDialogs : IEditorDialogs {
     QString fileName, itemName;
     int itemNameAsked = 0;
     QString askedWith; // "FILE ITEM": the names the last item-name dialog started with
+    QString localPath; // the local file chosen; empty cancels
 
     bool askItemName(bool, QString& file, QString& item) override
     {
@@ -135,6 +136,12 @@ struct FakeEditorDialogs : IEditorDialogs {
         return true;
     }
     bool askSequence(bool, QString&, int&) override { return false; }
-    bool askLocalPath(QString&) override { return false; }
+    bool askLocalPath(QString& path) override
+    {
+        if (localPath.isEmpty())
+            return false;
+        path = localPath;
+        return true;
+    }
     bool askPrinter(QPrinter&) override { return false; }
 };

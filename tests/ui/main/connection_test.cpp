@@ -1,6 +1,7 @@
 // The main window when saves fail and the connection goes: quitting with a
 // failed save, the status-bar indicator, Reconnect with the items opened
 // again, the autosaved copies listed after connecting and offered on open.
+#include "autosavecopies.h"
 #include "commandtable.h"
 #include "connectionindicator.h"
 #include "devmanager.h"
@@ -67,9 +68,9 @@ TEST_F(ConnectionTest, QuitWithAFailedSaveIsCancelledAndSaysSo)
     ui.answers = { IInteraction::Answer::Yes };
     EXPECT_FALSE(main->closeQuery());
     // The failed save leaves the text in the autosave copy at once.
-    QFile copy(dir.file("srv1 DEV BP PROG"));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), "* typed\r\nCRT 1\r\nEND");
+    QString copy;
+    ASSERT_TRUE(TAutoSaveCopies(dir.path()).read(TAutoSaveDocument::item("srv1", "DEV", "BP", "PROG"), copy));
+    EXPECT_EQ(copy, "* typed\r\nCRT 1\r\nEND");
     EXPECT_EQ(main->editors().count(), 1);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("BP PROG was not saved: ")) << ui.messages[0].toStdString();
@@ -150,19 +151,15 @@ TEST_F(ConnectionTest, AutosavedCopiesAreListedAfterConnectingAndOfferedOnOpen)
 {
     makeMain(true);
     main->manager().Settings().AutoSavePath = dir.file("autosave");
-    QDir().mkpath(dir.file("autosave"));
-    QFile copy(dir.file("autosave/srv1 DEV BP PROG"));
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write("CRT 2\r\nEND");
-    copy.close();
+    const TAutoSaveCopies copies(dir.file("autosave"));
+    const TAutoSaveDocument prog = TAutoSaveDocument::item("srv1", "DEV", "BP", "PROG");
+    ASSERT_TRUE(copies.write(prog, "CRT 2\r\nEND"));
     auto owned = std::make_unique<ScriptedSession>(0);
     session = owned.get();
     session->openableFiles = { "BP" };
     session->records.insert("BP/PROG", QString("CRT 1") + fm() + "END");
     ASSERT_TRUE(main->connectWith(std::move(owned)));
-    EXPECT_TRUE(
-        output().contains("Autosaved copies that differ from the server (open the item to get its text "
-                          "back): BP PROG"))
+    EXPECT_TRUE(output().contains("Autosaved copies: BP PROG (srv1, DEV) (differs from the server's copy)"))
         << output().toStdString();
 
     ui.choiceAnswers = { 0 };
@@ -173,7 +170,7 @@ TEST_F(ConnectionTest, AutosavedCopiesAreListedAfterConnectingAndOfferedOnOpen)
     EXPECT_EQ(editor->windowTitle(), "PROG *");
     main->save();
     EXPECT_EQ(session->records.value("BP/PROG"), QString("CRT 2") + fm() + "END");
-    EXPECT_FALSE(QFile::exists(dir.file("autosave/srv1 DEV BP PROG")));
+    EXPECT_FALSE(copies.exists(prog));
 }
 
 TEST_F(ConnectionTest, AnOpenThatFailsOpensNoWindow)

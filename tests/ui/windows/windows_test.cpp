@@ -317,7 +317,11 @@ TEST(Windows, CaptureSavesLocallyAsLinesAndReportsAFailure)
 
     w.dialogs.localPath = dir.file("missing/out.txt");
     EXPECT_FALSE(capture->doAction(acSaveLocal));
-    EXPECT_EQ(w.ui.messages, QStringList({ "Cannot write the local file " + dir.file("missing/out.txt") }));
+    ASSERT_EQ(w.ui.messages.size(), 1);
+    // The reason follows the file's name.
+    EXPECT_TRUE(
+        w.ui.messages[0].startsWith("Cannot write the local file " + dir.file("missing/out.txt") + ": "))
+        << w.ui.messages[0].toStdString();
     EXPECT_TRUE(capture->Modified());
 
     w.dialogs.localPath = dir.file("out.txt");
