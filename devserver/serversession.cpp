@@ -1,6 +1,7 @@
 #include "serversession.h"
 
 #include "bytetext.h"
+#include "commandbudget.h"
 #include "marks.h"
 #include "servershared.h"
 
@@ -224,6 +225,12 @@ CommandContext ServerSession::context(CommandBudget& budget)
 
 std::string ServerSession::execute(const std::string& payload)
 {
+    if (qint64(payload.size()) > kMaxCommandTextBytes)
+        return aborted(
+            QStringLiteral("Command refused: its text is %1 bytes long; a command may hold at most "
+                           "%2 bytes")
+                .arg(payload.size())
+                .arg(kMaxCommandTextBytes));
     CommandBudget budget = commandBudget();
     CommandContext ctx = context(budget);
     const CommandResult result = m_shared.registry.execute(ctx, latin1(payload));
