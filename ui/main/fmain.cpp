@@ -22,6 +22,7 @@
 #include "searchresults.h"
 #include "settings.h"
 #include "sidepanels.h"
+#include "statestore.h"
 #include "systemtimer.h"
 #include "tabgroups.h"
 #include "uiinteraction.h"
@@ -69,6 +70,8 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     setWindowTitle(ProductCaption());
     fClosing = false;
     fManager = std::make_unique<TDevManager>(places.settingsFile, places.shippedFolder);
+    if (const QString damage = ProtectDamagedStateStore(); !damage.isEmpty())
+        fUi->showError(damage);
     attachManager();
     fLanguages = std::make_unique<TLanguageFactory>(*fUi);
     fLanguages->load(fManager->Settings().SyntaxFolder());
