@@ -80,8 +80,8 @@ TEST(ParserFile, BadColourRaisesNamingTheLineAndTheValue)
 TEST(ParserFile, DoubledCarriageReturnsEndTheLineToo)
 {
     TParser parser;
-    ASSERT_TRUE(parser.LoadFromText(QStringLiteral("DESCRIPTION=T\r\r\nSTYLE05=Word,red,#000080\r\r\n")));
-    EXPECT_EQ(parser.Info().value(QStringLiteral("DESCRIPTION")), QStringLiteral("T"));
+    ASSERT_TRUE(parser.LoadFromText(QStringLiteral("FAMILY=BASIC\r\r\nSTYLE05=Word,red,#000080\r\r\n")));
+    EXPECT_EQ(parser.Info().value(QStringLiteral("FAMILY")), QStringLiteral("BASIC"));
     EXPECT_EQ(parser.StyleAt(5).ForeColor, 0x0000FF);
     EXPECT_EQ(parser.StyleAt(5).BackColor, 0x800000);
 }

@@ -120,8 +120,9 @@ TEST_F(AccountTest, PathsThroughHiddenFoldersAreRefusedAsMissing)
         EXPECT_FALSE(account->openFile(name, &error)) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String("File folder missing"))) << error.toStdString();
         EXPECT_FALSE(account->openFile(QStringLiteral("DICT ") + name)) << c.name;
-        if (QString(c.record).startsWith(u'F'))
+        if (QString(c.record).startsWith(u'F')) {
             EXPECT_FALSE(account->deleteFile(name)) << c.name;
+        }
     }
     EXPECT_FALSE(account->createFile(QStringLiteral(".hidden")));
     EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("accounts/Demo/.hidden"))));
