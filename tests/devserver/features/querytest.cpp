@@ -414,7 +414,7 @@ TEST(QueryCompile, TransWithAFieldNameIsRefused)
     for (const char* command : { "SELECT CUSTOMERS WITH EVAL \"TRANS('CUSTOMERS',@ID,'NAME','X')\" = \"1\"",
              "SELECT CUSTOMERS WITH EVAL \"XLATE('CUSTOMERS',@ID,'NAAM','X')\" = \"1\"",
              "SELECT CUSTOMERS WITH EVAL \"TRANS('CUSTOMERS',@ID,NAME,'X')\" = \"1\"",
-             "LIST CUSTOMERS EVAL \"XLATE('CITIES',CITY,'F1','X')\"" }) {
+             "SELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,'F1','X')\" = \"x\"" }) {
         const QueryOutcome outcome = runQuery(QString::fromLatin1(command), fixture());
         EXPECT_EQ(outcome.status, -3) << command;
         EXPECT_EQ(outcome.lines, QStringList { "Invalid TRANS() field number/name" }) << command;
