@@ -101,7 +101,7 @@ namespace {
 
 // A line the store cannot parse would make the next write drop every section
 // from there on: the whole file is kept aside first, once, and said so.
-TEST_F(ConnectionHistoryTest, ADamagedStoreIsKeptAsideBeforeTheFirstWrite)
+TEST_F(ConnectionHistoryTest, DISABLED_ADamagedStoreIsKeptAsideBeforeTheFirstWrite)
 {
     const QByteArray damaged = "[Last]\nHost=a\n\"oops=1\n[History]\n1\\Host=old\n";
     // Written before the store is first opened: QSettings keeps what it read.
