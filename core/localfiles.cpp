@@ -1,5 +1,6 @@
 #include "localfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,25 @@ bool isReadableFolder(const QString& folder)
 {
     const QFileInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
     return info.isDir() && info.isExecutable() && info.isReadable();
+}
+
+// A file beside `fileName` named <file>.damaged-* holding `contents`;
+// empty when there is none.
+QString identicalCopy(const QString& fileName, const QByteArray& contents)
+{
+    const QFileInfo info(fileName);
+    const QDir folder = info.absoluteDir();
+    const QStringList copies = folder.entryList(
+        { info.fileName() + QStringLiteral(".damaged-*") }, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : copies) {
+        if (QFileInfo(folder.filePath(name)).size() != contents.size())
+            continue;
+        QByteArray copy;
+        QString error;
+        if (ReadOwnFile(folder.filePath(name), copy, error) && copy == contents)
+            return folder.filePath(name);
+    }
+    return QString();
 }
 
 } // namespace
@@ -155,4 +175,22 @@ bool ListSubfolders(const QString& folder, QStringList& list)
     for (const QString& name : names)
         list.append(JoinPath(folder, name));
     return true;
+}
+
+QString CopyAside(const QString& fileName)
+{
+    QByteArray contents;
+    QString error;
+    if (!ReadOwnFile(fileName, contents, error))
+        return QString();
+    if (const QString kept = identicalCopy(fileName, contents); !kept.isEmpty())
+        return kept;
+    const QString stem = fileName + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString copy = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
+        if (!QFileInfo::exists(copy))
+            return QFile::copy(fileName, copy) ? copy : QString();
+    }
+    return QString();
 }

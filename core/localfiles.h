@@ -29,6 +29,13 @@ constexpr qint64 OwnFileSizeLimit = 16 * 1024 * 1024;
 bool ReadOwnFile(
     const QString& fileName, QByteArray& contents, QString& error, qint64 limit = OwnFileSizeLimit);
 
+// Keeps a damaged file of the program's own beside itself, as
+// <file>.damaged-<yyyyMMdd-hhmmss>, before anything can write over it.
+// A copy with the same contents kept earlier is reused, so a damaged file
+// read on every start gives one copy. Answers the copy's name, or empty when
+// none could be made.
+QString CopyAside(const QString& fileName);
+
 // The whole file read as 8-bit text; false with the reason in `error`.
 bool ReadFileText(const QString& fileName, QString& contents, QString& error);
 

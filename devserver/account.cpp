@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace devserver {
 
 namespace {
@@ -26,6 +28,17 @@ QString field(const QString& record, int n)
 bool isInside(const QString& path, const QString& folder)
 {
     return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// True when a folder on the way from `folder` down to `path` (or the path
+// itself) is hidden: such folders (".git" above all, whose configuration
+// names commands that git runs) are never reached by a client.
+bool passesHiddenFolder(const QString& path, const QString& folder)
+{
+    const QString below = path.mid(folder.size() + 1);
+    const QStringList components = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(components.begin(), components.end(),
+        [](const QString& component) { return component.startsWith(QLatin1Char('.')); });
 }
 
 // The canonical form of `path`, or of its parent when it does not exist yet.
@@ -72,6 +85,11 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
         return std::nullopt;
     }
     QString folder;
+    if (std::any_of(nameOrPath.begin(), nameOrPath.end(), [](QChar c) { return c.unicode() < 0x20; })) {
+        // Never handed to the file system (which cannot name them), so never logged by it.
+        setError(error, QStringLiteral("Account not found: ") + nameOrPath);
+        return std::nullopt;
+    }
     if (nameOrPath.contains(QLatin1Char('/'))) {
         folder = QFileInfo(QDir(rootPath).absoluteFilePath(nameOrPath)).canonicalFilePath();
     } else if (isValidFileName(nameOrPath)) {
@@ -85,7 +103,8 @@ std::optional<Account> Account::open(const QString& root, const QString& nameOrP
     // of the root is not found (what lies outside is not told), a VOC that
     // leads out of the account is refused.
     const QString vocFolder = canonical(folder + QLatin1Char('/') + kVocName);
-    if (!isInside(folder, rootPath) || !QFileInfo(vocFolder).isDir()) {
+    if (!isInside(folder, rootPath) || passesHiddenFolder(folder, rootPath)
+        || !QFileInfo(vocFolder).isDir()) {
         setError(error, QStringLiteral("Account not found: ") + nameOrPath);
         return std::nullopt;
     }
@@ -118,7 +137,10 @@ std::optional<Account> Account::create(const QString& root, const QString& name,
         if (voc.write(verb, record, error) != ItemStatus::Ok)
             return std::nullopt;
     }
-    return open(root, accounts.absoluteFilePath(name), error);
+    // Opened by its folder: a new account may still be a hidden staging
+    // folder, which open() would not reach.
+    const QString folder = QFileInfo(accounts.absoluteFilePath(name)).canonicalFilePath();
+    return Account(QFileInfo(root).canonicalFilePath(), folder, QFileInfo(folder).fileName());
 }
 
 int Account::removeStaleTemporaryFiles(const QString& root)
@@ -145,6 +167,11 @@ std::optional<QString> Account::pathInside(const QString& relative, QString* err
     }
     if (path.isEmpty() || !isInside(path, m_path)) {
         setError(error, QStringLiteral("File path lies outside the account: ") + relative);
+        return std::nullopt;
+    }
+    if (passesHiddenFolder(path, m_path)) {
+        // Answered as a folder that is not there, giving nothing away.
+        setError(error, QStringLiteral("File folder missing: ") + relative);
         return std::nullopt;
     }
     return path;
@@ -215,6 +242,10 @@ bool Account::createFile(const QString& name, QString* error) const
     if (!isValidFileName(name, error) || !isValidFileName(dictName, error)
         || !DirectoryFile::isValidId(name, error))
         return false;
+    if (name.startsWith(QLatin1Char('.'))) {
+        setError(error, QStringLiteral("A file name cannot start with a dot: ") + name);
+        return false;
+    }
     if (voc().contains(name)) {
         setError(error, QStringLiteral("File already exists: ") + name);
         return false;

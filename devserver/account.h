@@ -20,6 +20,7 @@ class Account {
 public:
     // Opens an account by folder name (compared without case) or by a path
     // that lies inside `root`. `root` is the server root (holding accounts/).
+    // A path through a hidden folder (a name starting with ".") is not found.
     static std::optional<Account> open(const QString& root, const QString& nameOrPath,
                                        QString* error = nullptr);
 
@@ -36,7 +37,9 @@ public:
     DirectoryFile voc() const;
 
     // Resolves a VOC name ("ITEMS" or "DICT ITEMS") through its F or Q
-    // pointer to the directory file. "VOC" always resolves.
+    // pointer to the directory file. "VOC" always resolves. A folder that is
+    // or lies in a hidden folder of the account (".git") is answered as
+    // missing, also by deleteFile.
     std::optional<DirectoryFile> openFile(const QString& vocName, QString* error = nullptr) const;
 
     // Creates the data folder NAME and its dictionary folder NAME.DIC inside

@@ -17,6 +17,17 @@ struct CommandLimits {
     qint64 stringBytes = qint64(256) << 20;
 };
 
+// The longest command text the server takes (EXECUTE). Real command lines
+// are a few kilobytes at most (the largest request seen from a client of a
+// real server was 76,803 bytes); a longer text is refused before it is
+// parsed, so that parsing never costs more than a few tens of megabytes.
+inline constexpr qint64 kMaxCommandTextBytes = qint64(1) << 20;
+
+// What parsing a command text may hold per character of it, at worst (a
+// query of one-character words: each word a token, a string and a list
+// entry). Charged to the command's budget before parsing starts.
+inline constexpr qint64 kParseBytesPerCharacter = 48;
+
 // Raised when a command has to stop: over its time or memory budget, nested
 // too deeply for the stack, or cancelled because its client has gone or the
 // server stops. The message is the one line the client is shown.

@@ -4,6 +4,8 @@
 #include "account.h"
 #include "devserver.h"
 #include "newaccount.h"
+#include "programoptions.h"
+#include "repeatedlines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,15 +18,7 @@
 
 namespace {
 
-struct Options {
-    QString root;
-    QString address = QStringLiteral("127.0.0.1");
-    int port = 4243;
-    QString setPasswordUser;
-    QString createAccountName;
-    bool help = false;
-    devserver::ServerSettings settings;
-};
+using Options = devserver::ProgramOptions;
 
 void printUsage(FILE* to)
 {
@@ -48,39 +42,6 @@ int usage()
 {
     printUsage(stderr);
     return 2;
-}
-
-bool parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return true;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const QString value = QString::fromLocal8Bit(argv[++i]);
-        bool ok = true;
-        if (arg == QLatin1String("--root"))
-            options.root = value;
-        else if (arg == QLatin1String("--listen"))
-            options.address = value;
-        else if (arg == QLatin1String("--port"))
-            options.port = value.toInt(&ok);
-        else if (arg == QLatin1String("--set-password"))
-            options.setPasswordUser = value;
-        else if (arg == QLatin1String("--create-account"))
-            options.createAccountName = value;
-        else if (QString error; !options.settings.setOption(arg, value, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-        if (!ok)
-            return false;
-    }
-    return !options.root.isEmpty()
-        && (options.setPasswordUser.isEmpty() || options.createAccountName.isEmpty());
 }
 
 int setPassword(const Options& options)
@@ -125,6 +86,7 @@ int serve(const Options& options)
 
     if (const int removed = devserver::Account::removeStaleTemporaryFiles(options.root))
         std::fprintf(stderr, "Removed %d temporary file(s) left by interrupted writes\n", removed);
+    devserver::installRepeatLimitedLog();
     devserver::DevServer server(options.root, options.settings);
     devserver::registerAllCommands(server.registry());
     QString error;
@@ -147,8 +109,11 @@ int serve(const Options& options)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options))
+    if (QString error; !devserver::parseProgramOptions(argc, argv, options, &error)) {
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(error));
         return usage();
+    }
     if (options.help) {
         printUsage(stdout);
         return 0;

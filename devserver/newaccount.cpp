@@ -29,8 +29,19 @@ namespace {
             *error = text;
     }
 
+    // The longest name a folder may have on the file systems in use.
+    constexpr qsizetype kMaxNameBytes = 255;
+
     bool isUsableName(const QString& name, QString* error)
     {
+        if (const qsizetype bytes = name.toUtf8().size(); bytes > kMaxNameBytes) {
+            setError(error,
+                QStringLiteral("An account name may be at most %1 bytes long (a character beyond ASCII takes "
+                               "two to four); this one has %2")
+                    .arg(kMaxNameBytes)
+                    .arg(bytes));
+            return false;
+        }
         if (name == QLatin1String(".") || name.startsWith(QLatin1Char('.')) || name.trimmed() != name
             || !Account::isValidFileName(name)) {
             setError(error, QStringLiteral("\"%1\" cannot be the name of an account folder").arg(name));
@@ -73,7 +84,8 @@ bool createStandardAccount(
     const QString accounts = Account::accountsFolder(root);
     if (!isUsableName(name, error) || nameIsTaken(accounts, name, error))
         return false;
-    const QString staging = QStringLiteral(".new-%1-%2").arg(name).arg(QCoreApplication::applicationPid());
+    // Named after the process only, so that the longest account name fits.
+    const QString staging = QStringLiteral(".new-account-%1").arg(QCoreApplication::applicationPid());
     QDir folder(accounts);
     const bool hadAccountsFolder = folder.exists();
     const auto account = Account::create(root, staging, error, registry.verbNames());

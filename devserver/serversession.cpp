@@ -2,6 +2,7 @@
 
 #include "bytetext.h"
 #include "commandinput.h"
+#include "commandbudget.h"
 #include "marks.h"
 #include "servershared.h"
 
@@ -230,7 +231,16 @@ CommandContext ServerSession::context(CommandBudget& budget)
     return context;
 }
 
-std::string ServerSession::execute(const std::string& payload) { return runCommand(latin1(payload), {}); }
+std::string ServerSession::execute(const std::string& payload)
+{
+    if (qint64(payload.size()) > kMaxCommandTextBytes)
+        return aborted(
+            QStringLiteral("Command refused: its text is %1 bytes long; a command may hold at most "
+                           "%2 bytes")
+                .arg(payload.size())
+                .arg(kMaxCommandTextBytes));
+    return runCommand(latin1(payload), {});
+}
 
 // A command that asks a question without an answer yet is left waiting: the
 // reply is SV_PROMPT with the question as it would show on a terminal.

@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::size_t kMaxOpenFiles = 1000;
 
+// The status of a write the server refuses (an id holding a mark).
+constexpr std::int32_t kStatusWriteRefused = 3000;
+const QString kMarkInIdRefusal
+    = QStringLiteral("Record id holds a mark character (bytes 0xFB to 0xFF): it cannot be written");
+
 } // namespace
 
 ServerSession::OpenedFile* ServerSession::fileFor(std::int16_t fno)
@@ -83,6 +88,8 @@ std::string ServerSession::read(std::int16_t command, const std::string& payload
     QString error;
     if (!file)
         return invalidFileNumber();
+    if (holdsMark(id)) // no such record can exist
+        return notFound(kStatusRecordNotFound);
     if (!DirectoryFile::isValidId(id, &error))
         return rejected(error);
     if (command != CmdRead) {
@@ -116,6 +123,8 @@ std::string ServerSession::write(bool keepLock, std::string& payload)
     OpenedFile* file = fileFor(fno);
     if (!file)
         return invalidFileNumber();
+    if (holdsMark(latin1(id)))
+        return encodeResponse(SvOnError, kStatusWriteRefused, bytesOf(kMarkInIdRefusal));
     payload.erase(0, payload.size() - reader.remaining()); // the record is what is left
     QString error;
     if (file->file.writeBytes(latin1(id), std::move(payload), !file->markMapping, &error) != ItemStatus::Ok)
@@ -135,6 +144,8 @@ std::string ServerSession::remove(bool keepLock, const std::string& payload)
     OpenedFile* file = fileFor(fno);
     if (!file)
         return invalidFileNumber();
+    if (holdsMark(id))
+        return notFound(kStatusRecordNotFound);
     QString error;
     const ItemStatus status = file->file.remove(id, &error);
     if (status == ItemStatus::Refused || status == ItemStatus::IoError)

@@ -109,6 +109,8 @@ bool UserStore::setPassword(const QString& user, const QByteArray& password, QSt
         return fail(QStringLiteral("Invalid user name"));
     if (password.isEmpty())
         return fail(QStringLiteral("The password is empty; a user needs a password"));
+    if (password.trimmed().isEmpty())
+        return fail(QStringLiteral("The password is only blanks; a user needs a password"));
     if (!sodiumReady())
         return fail(QStringLiteral("Cannot initialise the password library"));
     const QByteArray hash = hashPassword(password);

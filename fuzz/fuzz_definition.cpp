@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the definition-file reader (as the registry reads
 // a file: 8-bit text), then tokenises the file's own lines with the result.
-#include "conversionerror.h"
+#include "definitionerror.h"
 #include "parser.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parser.InitTokens();
     try {
         parser.LoadFromText(text);
-    } catch (const TConversionError&) {
+    } catch (const TDefinitionError&) {
         return 0;  // a bad colour: the registry reports it
     }
     for (const QString& line : text.split(QStringLiteral("\r\n"))) {

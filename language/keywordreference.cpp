@@ -1,8 +1,11 @@
 #include "keywordreference.h"
 
+#include "localfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include <algorithm>
 
@@ -55,13 +58,15 @@ void TKeywordReference::loadFolder(const QString& folder)
 
 bool TKeywordReference::loadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fProblems << path + QStringLiteral(": ") + file.errorString();
+    QByteArray bytes;
+    QString error;
+    if (!ReadOwnFile(path, bytes, error)) {
+        fProblems << error;
         return false;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
+    const QString text = decoder.decode(bytes);
+    bytes.clear();
     if (decoder.hasError())
         fProblems << path + QStringLiteral(": not valid UTF-8; wrong characters are shown as replacements");
     loadText(text, path);
@@ -70,15 +75,25 @@ bool TKeywordReference::loadFile(const QString& path)
 
 void TKeywordReference::loadText(const QString& text, const QString& source)
 {
-    QString body = text;
+    QStringView body(text);
     if (body.startsWith(QChar(0xFEFF)))
-        body.remove(0, 1);
+        body = body.sliced(1);
     QStringList names;
     QStringList lines;
     int lineNumber = 0;
-    for (const QString& rawLine : body.split(u'\n')) {
+    qsizetype listed = 0;
+    qsizetype unlisted = 0; // problems past the few listed
+    const auto note = [&](const QString& problem) {
+        if (listed == MaxProblemsListedPerFile) {
+            ++unlisted;
+            return;
+        }
+        fProblems << problem;
+        ++listed;
+    };
+    for (const QStringView rawLine : QStringTokenizer(body, u'\n')) {
         ++lineNumber;
-        const QString line = rawLine.endsWith(u'\r') ? rawLine.chopped(1) : rawLine;
+        const QString line = (rawLine.endsWith(u'\r') ? rawLine.chopped(1) : rawLine).toString();
         const QStringList header = headerNames(line);
         if (!header.isEmpty()) {
             if (!names.isEmpty())
@@ -86,24 +101,26 @@ void TKeywordReference::loadText(const QString& text, const QString& source)
             names.clear();
             for (const QString& name : header) {
                 if (name != name.toUpper())
-                    fProblems << QStringLiteral("%1:%2: the name %3 is not upper case; read as %4")
-                                     .arg(source)
-                                     .arg(lineNumber)
-                                     .arg(name, name.toUpper());
+                    note(QStringLiteral("%1:%2: the name %3 is not upper case; read as %4")
+                             .arg(source)
+                             .arg(lineNumber)
+                             .arg(name, name.toUpper()));
                 names << name.toUpper();
             }
             lines.clear();
         } else if (!names.isEmpty()) {
             lines << line;
         } else if (!isCommentOrBlank(line)) {
-            fProblems << QStringLiteral("%1:%2: text before the first entry is ignored: %3")
-                             .arg(source)
-                             .arg(lineNumber)
-                             .arg(line);
+            note(QStringLiteral("%1:%2: text before the first entry is ignored: %3")
+                     .arg(source)
+                     .arg(lineNumber)
+                     .arg(line.left(200)));
         }
     }
     if (!names.isEmpty())
         addEntry(names, lines);
+    if (unlisted > 0)
+        fProblems << QStringLiteral("%1: %2 more line(s) not understood").arg(source).arg(unlisted);
 }
 
 void TKeywordReference::addEntry(const QStringList& names, QStringList lines)

@@ -31,7 +31,9 @@ public:
     // skipped. Problems are collected in problems(), nothing is thrown.
     void loadFolders(const QStringList& folders);
     void loadFolder(const QString& folder);
-    // False when the file cannot be read (the reason joins problems()).
+    // False when the file cannot be read (the reason, naming the file, joins
+    // problems()): it is read as one of the program's own files, so a
+    // device, a pipe or a file over 16 MB is refused.
     bool loadFile(const QString& path);
     // Reads one file's text; `source` names it in problems.
     void loadText(const QString& text, const QString& source);
@@ -43,8 +45,9 @@ public:
     // Every name, upper case, sorted.
     QStringList names() const;
 
-    // "source:line: what" for each line that was not understood and each
-    // file that could not be read.
+    // "source:line: what" for each line that was not understood (the first
+    // few of a file, then one line counting the rest) and each file that
+    // could not be read.
     const QStringList& problems() const { return fProblems; }
 
     // The names of a header line ("[A|B]" gives A and B); empty when the
@@ -53,6 +56,8 @@ public:
 
 private:
     void addEntry(const QStringList& names, QStringList lines);
+
+    static constexpr qsizetype MaxProblemsListedPerFile = 5;
 
     QHash<QString, QString> fEntries;
     QStringList fProblems;

@@ -1,7 +1,9 @@
 #include "parser.h"
 
 #include "colourtable.h"
+#include "conversionerror.h"
 #include "conversions.h"
+#include "definitionerror.h"
 #include "interaction.h"
 #include "linetext.h"
 #include "localfiles.h"
@@ -37,11 +39,19 @@ bool TParser::LoadFromStream(QIODevice& AStream)
 
 bool TParser::LoadFromText(const QString& Text)
 {
-    // Lines end with CR LF or with a lone LF, whichever the editor wrote.
+    // Lines end with a LF and any carriage returns before it (CR LF, a lone
+    // LF, or the CR CR LF of a file whose line ends were converted twice).
+    int lineNumber = 0;
     for (QStringView line : QStringView(Text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
+        ++lineNumber;
+        while (line.endsWith(u'\r'))
             line.chop(1);
-        applyLine(line.toString());
+        try {
+            applyLine(line.toString());
+        } catch (const TConversionError& error) {
+            throw TDefinitionError(
+                QStringLiteral("line %1: %2: %3").arg(lineNumber).arg(error.message(), line.trimmed()));
+        }
     }
     return true;
 }

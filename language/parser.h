@@ -28,7 +28,8 @@ class QIODevice;
 //     DESCRIPTION, VERSION, CASE=YES|NO, TYPE=START|BLOCK
 //     anything else is kept in Info under the upper-case key; a key given
 //     twice keeps its first value and the user is told "Duplicate key ..."
-// A style colour that is no colour name raises TConversionError.
+// A style colour that is no colour name raises TDefinitionError naming the
+// line and its text.
 class TParser : public TLex {
 public:
     using TLogEvent = std::function<void(const QString&)>;

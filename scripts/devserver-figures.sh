@@ -11,8 +11,15 @@
 #   - a client leaving while a long query runs (server CPU seconds in the
 #     two seconds after);
 #   - peak memory for writing and reading back a 60 MB record, against a
-#     run that writes an empty one.
+#     run that writes an empty one;
+#   - with --time-limit 5: MATCHES "0X999999A" over a 1,200,000-character
+#     value and MATCHES NO.CASE "0X'<30,000 a>b'" over 100,000 a's (time
+#     taken), and SIGTERM while the first runs;
+#   - CONCURRENT (default 4) commands "SELECT CUSTOMERS 1 1 1 ..." of TERMS
+#     (default 30,000,000) ids at once (57 MB each): the server's peak memory.
+#     The server runs with its address space capped at 6 GB.
 #   scripts/devserver-figures.sh [SERVER-PROGRAM] [TIMEOUT]
+#   TERMS=5000000 CONCURRENT=1 scripts/devserver-figures.sh OLD-SERVER   (an older server: one smaller command)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -44,14 +51,15 @@ prepare_root() {
   printf 'SELECT CUSTOMERS WITH EVAL "%s" = 0' "$(terms 'LEN(SPACE(65535))' + 7000)" >"$work/slow"
 }
 
-start_server() {
+start_server() { # start_server [SERVER-OPTION...]
   prepare_root
   : >"$work/log"
-  /usr/bin/time -v -o "$work/time" "$server" --root "$root" --port 0 2>"$work/log" &
+  /usr/bin/time -v -o "$work/time" prlimit --as=6442450944 "$server" --root "$root" --port 0 "$@" 2>"$work/log" &
   timer=$!
   for _ in $(seq 100); do grep -q listening "$work/log" && break; sleep 0.1; done
   port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/log" | head -1)
   pid=$(ps -o pid= --ppid "$timer" | tr -d ' ')
+  [ -n "$pid" ] && grep -q prlimit "/proc/$pid/cmdline" 2>/dev/null && pid=$(ps -o pid= --ppid "$pid" | tr -d ' ')
 }
 
 # Ends the server (SIGTERM, then SIGKILL after 10 s) and prints how it ended
@@ -78,16 +86,57 @@ for case in eval list-long space doubling; do
   stop_server
 done
 
+# sigterm_during COMMAND-FILE [SERVER-OPTION...]: seconds from SIGTERM to exit
+sigterm_during() {
+  local command=$1
+  shift
+  start_server "$@"
+  add_pattern_items
+  probe leave "$command" 5000 >/dev/null &
+  sleep 1
+  began=$(date +%s.%N)
+  kill -TERM "$pid"
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  echo "    exited $(echo "$(date +%s.%N) - $began" | bc | cut -c1-5) s after SIGTERM (gave up after 15 s)"
+  kill -KILL "$pid" 2>/dev/null
+  wait
+}
+
+# Long values for the pattern cases: F1 of item DIGITS is 1,200,000 digits,
+# of item LETTERS 100,000 a's.
+add_pattern_items() {
+  head -c 1200000 /dev/zero | tr '\0' '1' >"$root/accounts/DEMO/CUSTOMERS/DIGITS"
+  head -c 100000 /dev/zero | tr '\0' 'a' >"$root/accounts/DEMO/CUSTOMERS/LETTERS"
+}
+printf 'SELECT CUSTOMERS WITH F1 MATCHES "0X999999A"' >"$work/matches-count"
+printf "SELECT CUSTOMERS WITH F1 MATCHES NO.CASE \"0X'%sb'\"" "$(head -c 30000 /dev/zero | tr '\0' a)" \
+  >"$work/matches-text"
+
 echo "== SIGTERM while a long query runs"
+sigterm_during "$work/slow"
+
+for case in matches-count matches-text; do
+  echo "== $case with --time-limit 5"
+  start_server --time-limit 5
+  add_pattern_items
+  probe execute "$work/$case" | sed 's/^/    /'
+  stop_server
+done
+echo "== SIGTERM while MATCHES \"0X999999A\" runs"
+sigterm_during "$work/matches-count" --time-limit 5
+
+terms_count=${TERMS:-30000000}
+concurrent=${CONCURRENT:-4}
+python3 -c "import sys; sys.stdout.write('SELECT CUSTOMERS ' + '1 ' * $terms_count)" >"$work/huge"
+echo "== $concurrent command(s) of $(du -h --apparent-size "$work/huge" | cut -f1) at once"
 start_server
-probe leave "$work/slow" 5000 >/dev/null &
-sleep 1
-began=$(date +%s.%N)
-kill -TERM "$pid"
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-echo "    exited $(echo "$(date +%s.%N) - $began" | bc | cut -c1-5) s after SIGTERM (gave up after 15 s)"
-kill -KILL "$pid" 2>/dev/null
-wait
+probes=()
+for _ in $(seq "$concurrent"); do
+  probe execute "$work/huge" | cut -c1-150 | sed 's/^/    /' &
+  probes+=($!)
+done
+wait "${probes[@]}"
+stop_server
 
 echo "== client leaves while a long query runs"
 start_server

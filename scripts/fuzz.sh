@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address sanitizer) in their own
 # build folder and runs each for the given number of seconds.
-#   scripts/fuzz.sh [seconds]     (default 60)
+#   scripts/fuzz.sh [seconds] [target...]     (default 60 seconds, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -15,8 +15,15 @@ declare -A binaries=(
   [fuzz_lexer]=fuzz/fuzz_lexer
   [fuzz_definition]=fuzz/fuzz_definition
   [fuzz_packetdecoder]=qmclient/fuzz_packetdecoder
+  [fuzz_query]=fuzz/fuzz_query
+  [fuzz_expression]=fuzz/fuzz_expression
+  [fuzz_session]=fuzz/fuzz_session
 )
-targets=(fuzz_lexer fuzz_definition fuzz_packetdecoder)
+# scripts/fuzz.sh [seconds] [target...]: the named targets only, when given
+targets=(fuzz_lexer fuzz_definition fuzz_packetdecoder fuzz_query fuzz_expression fuzz_session)
+if [ "$#" -gt 1 ]; then
+  targets=("${@:2}")
+fi
 cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0
@@ -25,7 +32,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   echo "== $t for ${seconds}s"
   seeds=()
-  [ "$t" = fuzz_packetdecoder ] || seeds=(syntax)
+  case "$t" in
+    fuzz_lexer | fuzz_definition) seeds=(syntax) ;;
+    fuzz_query | fuzz_expression) seeds=("fuzz/seeds/$t") ;;
+  esac
   "$build/${binaries[$t]}" -max_total_time="$seconds" -max_len=4096 "$corpus" "${seeds[@]}"
 done
 echo "Fuzzers found nothing."

@@ -1,5 +1,7 @@
 #include "connectionhistory.h"
 
+#include "statestore.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -104,6 +106,7 @@ std::optional<TConnectionEntry> TConnectionHistory::last() const
 
 void TConnectionHistory::recordConnection(const TConnectionEntry& entry)
 {
+    ProtectDamagedStateStore(fProductName); // before the first write; the start reported it
     QSettings store(Organisation, fProductName);
     if (!entries().contains(entry))
         writeEntry(store, historyGroup(storedCount() + 1), entry);
@@ -113,6 +116,7 @@ void TConnectionHistory::recordConnection(const TConnectionEntry& entry)
 
 void TConnectionHistory::replaceAll(const QList<TConnectionEntry>& rows)
 {
+    ProtectDamagedStateStore(fProductName);
     const int oldCount = storedCount();
     QSettings store(Organisation, fProductName);
     for (int i = 0; i < rows.size(); ++i)

@@ -24,20 +24,6 @@ qsizetype addFolders(TSnippets::FolderMap& store, std::vector<TSnippetFolder>& f
     return count;
 }
 
-// Copies the file beside itself as <file>.damaged-<timestamp>; the name of
-// the copy, or empty when none could be made.
-QString copyAside(const QString& fileName)
-{
-    const QString stem = fileName + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QString copy = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
-        if (!QFileInfo::exists(copy))
-            return QFile::copy(fileName, copy) ? copy : QString();
-    }
-    return QString();
-}
-
 QString damagedFileMessage(
     const QString& fileName, const TSnippetFileFault& fault, qsizetype readSnippets, const QString& copy)
 {
@@ -155,7 +141,7 @@ bool TSnippets::load(const QString& fileName, QString* problem)
         return true;
     // Kept aside before any save can replace it: the snippets after the
     // damage are still in there for the user to recover.
-    const QString copy = copyAside(fileName);
+    const QString copy = CopyAside(fileName);
     if (copy.isEmpty())
         fFilesNotToOverwrite.append(QFileInfo(fileName).absoluteFilePath());
     return report(damagedFileMessage(fileName, fault, readSnippets, copy));

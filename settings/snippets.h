@@ -45,7 +45,8 @@ public:
     // the user, naming the file:
     // - damaged (malformed or cut short): the snippets before the damage are
     //   added and a copy of the file is kept beside it as
-    //   <file>.damaged-<yyyyMMdd-hhmmss> before anything can overwrite it;
+    //   <file>.damaged-<yyyyMMdd-hhmmss> before anything can overwrite it (one
+    //   copy per damaged content: reading it again makes no second copy);
     // - unreadable, no regular file or too large: nothing is added.
     // A file that could not be copied aside or read is never saved over by
     // this store.

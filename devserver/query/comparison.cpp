@@ -1,5 +1,6 @@
 #include "comparison.h"
 
+#include "commandbudget.h"
 #include "conversioncodes.h"
 
 #include <QStringList>
@@ -23,23 +24,28 @@ namespace {
         return (a > b) - (a < b);
     }
 
-    bool matchFrom(const QString& value, qsizetype valuePos, const QStringList& pieces, int piece,
-        bool anchoredEnd, Qt::CaseSensitivity cs)
+    // pieces[0] is anchored at the start and was checked by the caller. Each
+    // piece is taken at its first place after the one before (the first
+    // place leaves the most room for the rest, so no other is ever needed),
+    // one piece after the other: no recursion however many there are.
+    bool piecesMatchFrom(const QString& value, qsizetype valuePos, const QStringList& pieces,
+        bool anchoredEnd, Qt::CaseSensitivity cs, CommandBudget* budget)
     {
-        // pieces[0] is anchored at the start and was checked by the caller.
-        if (piece == pieces.size())
-            return !anchoredEnd || valuePos == value.size();
-        const QString& part = pieces[piece];
-        const bool last = piece == pieces.size() - 1;
-        if (last && anchoredEnd) {
-            if (value.size() - valuePos < part.size())
+        for (qsizetype piece = 1; piece < pieces.size(); ++piece) {
+            if (budget)
+                budget->checkpoint();
+            const QString& part = pieces[piece];
+            if (piece == pieces.size() - 1 && anchoredEnd) {
+                if (value.size() - valuePos < part.size())
+                    return false;
+                return QStringView(value).sliced(value.size() - part.size()).compare(part, cs) == 0;
+            }
+            const qsizetype found = value.indexOf(part, valuePos, cs);
+            if (found < 0)
                 return false;
-            return QStringView(value).sliced(value.size() - part.size()).compare(part, cs) == 0;
+            valuePos = found + part.size();
         }
-        const qsizetype found = value.indexOf(part, valuePos, cs);
-        if (found < 0)
-            return false;
-        return matchFrom(value, found + part.size(), pieces, piece + 1, anchoredEnd, cs);
+        return !anchoredEnd || valuePos == value.size();
     }
 
 } // namespace
@@ -63,7 +69,7 @@ bool isBetween(const QString& value, const QString& low, const QString& high)
     return compareText(low, value) <= 0 && compareText(value, high) <= 0;
 }
 
-bool likeMatches(const QString& value, const QString& pattern, bool noCase)
+bool likeMatches(const QString& value, const QString& pattern, bool noCase, CommandBudget* budget)
 {
     const Qt::CaseSensitivity cs = noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QStringList pieces = pattern.split(QStringLiteral("..."));
@@ -75,7 +81,7 @@ bool likeMatches(const QString& value, const QString& pattern, bool noCase)
     const bool anchoredEnd = !pieces.last().isEmpty();
     if (pieces.size() == 2 && anchoredEnd)
         return value.size() >= pieces[0].size() + pieces[1].size() && value.endsWith(pieces[1], cs);
-    return matchFrom(value, pieces.first().size(), pieces, 1, anchoredEnd, cs);
+    return piecesMatchFrom(value, pieces.first().size(), pieces, anchoredEnd, cs, budget);
 }
 
 int compareSortKeys(const QString& left, const QString& right, bool rightJustified)

@@ -31,6 +31,10 @@ using ExprPtr = std::shared_ptr<const ExprNode>;
 
 inline constexpr int kMaxExpressionHeight = 200;
 
+// The compile error of TRANS() or XLATE() given a field name instead of a
+// field number.
+inline const QString kInvalidTransField = QStringLiteral("Invalid TRANS() field number/name");
+
 // Parses an expression. On failure answers nothing and sets `error` to a
 // message naming the fault and where it is.
 std::optional<ExprPtr> parseExpression(const QString& text, QString* error);

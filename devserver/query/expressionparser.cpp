@@ -364,7 +364,31 @@ namespace {
                 }
             }
             expectSymbol(QStringLiteral(")"));
-            return makeNode(ExprNode::Kind::Call, name.text.toUpper(), args);
+            const QString function = name.text.toUpper();
+            if ((function == u"TRANS" || function == u"XLATE") && args.size() == 4
+                && !isFieldNumber(*args[2]))
+                throw ParseError(kInvalidTransField, name.position);
+            return makeNode(ExprNode::Kind::Call, function, args);
+        }
+
+        // The field of TRANS and XLATE is a number (0 the id, -1 the whole
+        // record), never a name: a quoted name or a bare word is refused
+        // here, as a misspelt one is. Calculated numbers are taken.
+        static bool isFieldNumber(const ExprNode& field)
+        {
+            switch (field.kind) {
+            case ExprNode::Kind::Text: {
+                bool number = false;
+                field.text.trimmed().toLongLong(&number);
+                return number;
+            }
+            case ExprNode::Kind::Name:
+                return false;
+            case ExprNode::Kind::Negate:
+                return isFieldNumber(*field.args[0]);
+            default:
+                return true;
+            }
         }
 
         QList<Token> m_tokens;

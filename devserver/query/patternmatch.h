@@ -18,8 +18,9 @@ class CommandBudget;
 std::optional<QString> patternProblem(const QString& pattern);
 
 // True when the value matches one of the patterns. With noCase, quoted text
-// is compared without regard to case. Each code is one pass over the value,
-// a checkpoint of the command's budget; raises CommandStopped.
+// is compared without regard to case. Each code is one linear pass over the
+// value that looks at the command's budget every few thousand characters;
+// raises CommandStopped.
 bool patternMatches(const QString& value, const QString& patterns, bool noCase, CommandBudget& budget);
 
 } // namespace devserver

@@ -9,10 +9,10 @@ namespace devserver {
 
 namespace {
 
-    QueryOutcome failure(const QString& message)
+    QueryOutcome failure(const QString& message, int status = kQueryErrorStatus)
     {
         QueryOutcome outcome;
-        outcome.status = -1;
+        outcome.status = status;
         outcome.lines.append(message);
         return outcome;
     }
@@ -35,10 +35,17 @@ QueryOutcome runQuery(const QString& commandLine, const IRecordSource& source, c
 QueryOutcome runQuery(
     const QString& commandLine, const IRecordSource& source, const QString& userName, CommandBudget& budget)
 {
+    try {
+        // The parser's tokens and lists, counted for the whole command.
+        budget.charge(qint64(commandLine.size()) * kParseBytesPerCharacter);
+    } catch (const CommandStopped& e) {
+        return failure(e.message());
+    }
     QString error;
-    const std::optional<QueryCommand> command = parseQuery(commandLine, source, &error);
+    int status = kQueryErrorStatus;
+    const std::optional<QueryCommand> command = parseQuery(commandLine, source, &error, &status);
     if (!command)
-        return failure(error);
+        return failure(error, status);
     QueryOutcome outcome;
     try {
         QueryRunner runner(source, *command, userName, budget);

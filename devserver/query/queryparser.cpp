@@ -16,12 +16,14 @@ namespace devserver {
 namespace {
 
     struct QueryError : std::runtime_error {
-        explicit QueryError(const QString& text)
+        explicit QueryError(const QString& text, int status = kQueryErrorStatus)
             : std::runtime_error("query")
             , message(text)
+            , status(status)
         {
         }
         QString message;
+        int status;
     };
 
     const QHash<QString, QueryCommand::Verb>& verbs()
@@ -377,6 +379,8 @@ namespace {
                     throw QueryError(QStringLiteral("EVAL needs an expression in quotes"));
                 QString problem;
                 auto expression = parseExpression(m_tokens[m_pos].text, &problem);
+                if (!expression && problem.startsWith(kInvalidTransField))
+                    throw QueryError(kInvalidTransField, kCompileErrorStatus);
                 if (!expression)
                     throw QueryError(
                         QStringLiteral("Bad EVAL expression \"%1\": %2").arg(m_tokens[m_pos].text, problem));
@@ -422,7 +426,8 @@ namespace {
 
 bool isQueryVerb(const QString& word) { return verbs().contains(word.toUpper()); }
 
-std::optional<QueryCommand> parseQuery(const QString& line, const IRecordSource& source, QString* error)
+std::optional<QueryCommand> parseQuery(
+    const QString& line, const IRecordSource& source, QString* error, int* status)
 {
     QString problem;
     auto tokens = tokenizeQuery(line, &problem);
@@ -437,6 +442,8 @@ std::optional<QueryCommand> parseQuery(const QString& line, const IRecordSource&
     } catch (const QueryError& e) {
         if (error)
             *error = e.message;
+        if (status)
+            *status = e.status;
         return std::nullopt;
     }
 }

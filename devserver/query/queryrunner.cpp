@@ -110,6 +110,7 @@ QStringList QueryRunner::selectIds()
             if (!matches(*m_command.condition, recordScope))
                 continue;
         }
+        m_budget.charge(qint64(sizeof(QString))); // the list's entry; the id's text is shared
         selected.append(id);
     }
     if (sortsById() || !m_command.sortKeys.isEmpty())
@@ -187,7 +188,7 @@ bool QueryRunner::compareOne(const QueryCondition& condition, const QString& val
         // LIKE looks at the value as the user sees it.
         const QString shown = conversion.isEmpty() ? value : outputConversion(value, conversion);
         const bool like = std::any_of(condition.values.begin(), condition.values.end(),
-            [&](const QString& pattern) { return likeMatches(shown, pattern, condition.noCase); });
+            [&](const QString& pattern) { return likeMatches(shown, pattern, condition.noCase, &m_budget); });
         return condition.op == CompareOp::Like ? like : !like;
     }
     case CompareOp::Matches:

@@ -97,3 +97,40 @@ TEST(KeywordReference, UnreadableAndBadFilesAreReportedAndTheRestIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// Help files are the program's own files: read with its one reader, whose
+// limits keep a device, a pipe or a huge file from taking the memory.
+TEST(KeywordReference, DevicesAndHugeFilesAreRefusedNamingTheFile)
+{
+    TempDir dir;
+    QFile::link("/dev/zero", dir.file("zero.txt"));
+    const QString huge = dir.file("huge.txt");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(17 * 1024 * 1024));
+    file.close();
+    TKeywordReference reference;
+    for (const QString& path : { dir.file("zero.txt"), huge }) {
+        EXPECT_FALSE(reference.loadFile(path));
+        ASSERT_FALSE(reference.problems().isEmpty());
+        EXPECT_TRUE(reference.problems().last().contains(path)) << reference.problems().last().toStdString();
+    }
+    EXPECT_TRUE(reference.isEmpty());
+}
+
+TEST(KeywordReference, AFewUnplaceableLinesAreListedAndTheRestCounted)
+{
+    TKeywordReference reference;
+    QString text = QString("stray\n").repeated(100000) + "[A]\nx\n";
+    reference.loadText(text, "t.txt");
+    reference.loadText("[b]\n", "u.txt");
+    ASSERT_EQ(reference.problems().size(), 7) << reference.problems().join("\n").toStdString();
+    EXPECT_EQ(reference.problems()[5], "t.txt: 99995 more line(s) not understood");
+    EXPECT_TRUE(reference.problems()[6].startsWith("u.txt:1: the name b"));
+    QString entry;
+    EXPECT_TRUE(reference.lookup("A", entry));
+}
+
+} // namespace

@@ -155,12 +155,12 @@ TEST_P(LoadErrors, SkipTheFileAndNameIt)
 
 INSTANTIATE_TEST_SUITE_P(Registry, LoadErrors,
     ::testing::Values(
-        ErrorCase{"MissingFamily", BadKind::Text, "DESCRIPTION=Second\r\n", "Item not found"},
-        ErrorCase{"BadColour", BadKind::Text,
+        ErrorCase { "MissingFamily", BadKind::Text, "DESCRIPTION=Second\r\n", "Item not found" },
+        ErrorCase { "BadColour", BadKind::Text,
             "DESCRIPTION=Second\r\nFAMILY=BASIC\r\nSTYLE01=K,noSuchColour,white\r\n",
-            "Not matching colour name found"},
-        ErrorCase{"Oversized", BadKind::Oversized, "", "larger than 16 MB"},
-        ErrorCase{"Pipe", BadKind::Pipe, "", "not a regular file"}),
+            "line 3: Not matching colour name found: STYLE01=K,noSuchColour,white" },
+        ErrorCase { "Oversized", BadKind::Oversized, "", "larger than 16 MB" },
+        ErrorCase { "Pipe", BadKind::Pipe, "", "not a regular file" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped files saved with LF line ends, as editors on Linux save them,

@@ -1,6 +1,7 @@
 // Reading definition files: keys, continuation lines, styles, TYPE, CASE,
 // duplicate keys and the 8-bit CR LF format.
 #include "conversionerror.h"
+#include "definitionerror.h"
 #include "parser.h"
 #include "promptentry.h"
 #include "recordinginteraction.h"
@@ -63,10 +64,26 @@ TEST(ParserFile, EmptyStyleFieldsKeepTheirValues)
     EXPECT_EQ(s.BackColor, 0x800000);
 }
 
-TEST(ParserFile, BadColourRaises)
+TEST(ParserFile, BadColourRaisesNamingTheLineAndTheValue)
 {
     TParser parser;
-    EXPECT_THROW(parser.LoadFromText(QStringLiteral("STYLE01=X,notacolour,white")), TConversionError);
+    try {
+        parser.LoadFromText(QStringLiteral("DESCRIPTION=T\r\n\r\nSTYLE01=X,notacolour,white\r\n"));
+        ADD_FAILURE() << "no error";
+    } catch (const TDefinitionError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("line 3: Not matching colour name found: STYLE01=X,notacolour,white"));
+    }
+}
+
+// A file whose line ends were converted twice (CR CR LF) reads as CR LF.
+TEST(ParserFile, DoubledCarriageReturnsEndTheLineToo)
+{
+    TParser parser;
+    ASSERT_TRUE(parser.LoadFromText(QStringLiteral("FAMILY=BASIC\r\r\nSTYLE05=Word,red,#000080\r\r\n")));
+    EXPECT_EQ(parser.Info().value(QStringLiteral("FAMILY")), QStringLiteral("BASIC"));
+    EXPECT_EQ(parser.StyleAt(5).ForeColor, 0x0000FF);
+    EXPECT_EQ(parser.StyleAt(5).BackColor, 0x800000);
 }
 
 TEST(ParserFile, TypeMarksTheCurrentStyleOrTheDefault)

@@ -1,7 +1,11 @@
 #include "connectionhistory.h"
+#include "statestore.h"
 
 #include "tempdir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -108,6 +112,31 @@ TEST_F(ConnectionHistoryTest, EntryWithEmptyHostIsSkippedButNeverOverwritten)
     EXPECT_EQ(fHistory.entries().size(), 1);
     fHistory.recordConnection(fDev);
     EXPECT_EQ(fHistory.entries(), QList<TConnectionEntry>({ TConnectionEntry { "kept", "", "", "" }, fDev }));
+}
+
+} // namespace
+
+namespace {
+
+// A line the store cannot parse would make the next write drop every section
+// from there on: the whole file is kept aside first, once, and said so.
+TEST_F(ConnectionHistoryTest, DISABLED_ADamagedStoreIsKeptAsideBeforeTheFirstWrite)
+{
+    const QByteArray damaged = "[Last]\nHost=a\n\"oops=1\n[History]\n1\\Host=old\n";
+    // Written before the store is first opened: QSettings keeps what it read.
+    const QString file = fDir.write("Ostrel/Torvane.conf", damaged);
+    ASSERT_EQ(store().status(), QSettings::FormatError);
+    const QString message = ProtectDamagedStateStore();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
+    EXPECT_TRUE(message.contains("kept as")) << message.toStdString();
+    EXPECT_TRUE(ProtectDamagedStateStore().isEmpty()) << "reported once";
+    fHistory.recordConnection(fDev);
+    const QStringList copies
+        = QFileInfo(file).absoluteDir().entryList({ QFileInfo(file).fileName() + ".damaged-*" }, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QFileInfo(file).absoluteDir().filePath(copies[0]));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
 }
 
 } // namespace

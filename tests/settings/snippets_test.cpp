@@ -190,6 +190,24 @@ TEST(SnippetStore, DamagedFileIsReportedKeptAsideAndNothingIsLost)
     EXPECT_EQ(readAll(dir.file("Data/" + copies[0])), damaged); // the saves left the copy alone
 }
 
+// Every start (and every --check-setup) reads the damaged file again: it is
+// kept aside once for each damaged content, not once per reading.
+TEST(SnippetStore, ADamagedFileReadAgainIsKeptAsideOnce)
+{
+    TempDir dir;
+    const QString file = dir.write("snippets.xml", "<snippets><folder name=\"A\"><snip");
+    for (int start = 0; start < 3; ++start)
+        EXPECT_FALSE(TSnippets().load(file));
+    EXPECT_EQ(QDir(dir.path()).entryList({ "snippets.xml.damaged-*" }, QDir::Files).size(), 1);
+    dir.write("snippets.xml", "<snippets><folder name=\"B\"><snip");
+    QString problem;
+    EXPECT_FALSE(TSnippets().load(file, &problem));
+    EXPECT_FALSE(TSnippets().load(file));
+    const QStringList copies = QDir(dir.path()).entryList({ "snippets.xml.damaged-*" }, QDir::Files);
+    EXPECT_EQ(copies.size(), 2) << copies.join(", ").toStdString();
+    EXPECT_TRUE(problem.contains("The file is kept as")) << problem.toStdString();
+}
+
 // Files that are not read at all (a device, a file too large to be a snippet
 // file) are reported and never saved over.
 TEST(SnippetStore, UnreadableFilesAreReportedAndNeverSavedOver)

@@ -27,6 +27,7 @@
 #include "searchresults.h"
 #include "settings.h"
 #include "sidepanels.h"
+#include "statestore.h"
 #include "systemtimer.h"
 #include "tabgroups.h"
 #include "uiinteraction.h"
@@ -76,6 +77,8 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     setWindowTitle(ProductCaption());
     fClosing = false;
     fManager = std::make_unique<TDevManager>(places.settingsFile, places.shippedFolder);
+    if (const QString damage = ProtectDamagedStateStore(); !damage.isEmpty())
+        fUi->showError(damage);
     ColourTheme::apply(fManager->Settings().Editor.theme);
     attachManager();
     fLanguages = std::make_unique<TLanguageFactory>(*fUi);

@@ -1,5 +1,6 @@
 #include "workspacestore.h"
 
+#include "statestore.h"
 #include "tabgroups.h"
 
 #include <QMainWindow>
@@ -15,7 +16,11 @@ const char* const kProduct = "Torvane";
 // dock layout is not forced onto new docks.
 const int kLayoutVersion = 1;
 
-QSettings store() { return QSettings(QLatin1String(kOrganisation), QLatin1String(kProduct)); }
+QSettings store()
+{
+    ProtectDamagedStateStore(QLatin1String(kProduct)); // kept aside before anything is written over it
+    return QSettings(QLatin1String(kOrganisation), QLatin1String(kProduct));
+}
 
 } // namespace
 

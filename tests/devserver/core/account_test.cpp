@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,48 @@ TEST_F(AccountTest, PointersThatLeaveTheAccountAreRefused)
         ASSERT_EQ(account->voc().write(QString::fromLatin1(c.name), c.record), ItemStatus::Ok);
         EXPECT_EQ(bool(account->openFile(QString::fromLatin1(c.name))), c.opens) << c.name;
     }
+}
+
+// The account's hidden folders (".git" above all: its config names commands
+// that git runs) are out of every client's reach, as if they did not exist.
+TEST_F(AccountTest, PathsThroughHiddenFoldersAreRefusedAsMissing)
+{
+    const QString fm(kFieldMark);
+    root.write(QStringLiteral("accounts/Demo/.git/config"), "[core]\n");
+    QDir(root.path()).mkpath(QStringLiteral("accounts/Demo/.git/objects"));
+    QDir(root.path()).mkpath(QStringLiteral("accounts/Demo/BP"));
+    QFile::link(
+        root.file(QStringLiteral("accounts/Demo/.git")), root.file(QStringLiteral("accounts/Demo/GITLINK")));
+    const struct {
+        const char* name;
+        QString record;
+    } cases[] = {
+        { "GIT", QStringLiteral("F") + fm + QStringLiteral(".git") + fm + QStringLiteral(".git") },
+        { "OBJECTS", QStringLiteral("F") + fm + QStringLiteral(".git/objects") + fm + QStringLiteral(".git") },
+        { "AROUND",
+            QStringLiteral("F") + fm + QStringLiteral("BP/../.git") + fm + QStringLiteral("BP/../.git") },
+        { "LINKED", QStringLiteral("F") + fm + QStringLiteral("GITLINK") + fm + QStringLiteral("GITLINK") },
+        { "QGIT", QStringLiteral("Q") + fm + QString() + fm + QStringLiteral("GIT") },
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_EQ(account->voc().write(name, c.record), ItemStatus::Ok);
+        QString error;
+        EXPECT_FALSE(account->openFile(name, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String("File folder missing"))) << error.toStdString();
+        EXPECT_FALSE(account->openFile(QStringLiteral("DICT ") + name)) << c.name;
+        if (QString(c.record).startsWith(u'F')) {
+            EXPECT_FALSE(account->deleteFile(name)) << c.name;
+        }
+    }
+    EXPECT_FALSE(account->createFile(QStringLiteral(".hidden")));
+    EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("accounts/Demo/.hidden"))));
+    EXPECT_TRUE(QFileInfo::exists(root.file(QStringLiteral("accounts/Demo/.git/config"))));
+    EXPECT_TRUE(QFileInfo::exists(root.file(QStringLiteral("accounts/Demo/.git/objects"))));
+    root.write(QStringLiteral("accounts/.staging/VOC/X"), "x");
+    EXPECT_FALSE(Account::open(root.path(), QStringLiteral("accounts/.staging")));
+    EXPECT_FALSE(Account::open(root.path(), QStringLiteral(".staging")));
+    EXPECT_TRUE(account->openFile(QStringLiteral("VOC")));
 }
 
 // A VOC record written as text with "]" for each field mark.

@@ -355,6 +355,51 @@ TEST(DevServerProgram, CreateAccountRefusesABadNameAndChangesNothing)
     EXPECT_EQ(QDir(accounts + QStringLiteral("/DEMO/VOC")).entryList(QDir::Files), vocBefore);
 }
 
+TEST(DevServerProgram, EmptyValuesAreUsageErrorsNotAServerStart)
+{
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    for (const char* option : { "--create-account", "--set-password", "--listen" }) {
+        QByteArray printed;
+        EXPECT_EQ(runProgram({ QStringLiteral("--root"), root.path(), QStringLiteral("--port"),
+                                 QStringLiteral("0"), QString::fromLatin1(option), QString() },
+                      &printed),
+            2)
+            << option;
+        EXPECT_FALSE(printed.contains("listening")) << option;
+        EXPECT_TRUE(printed.contains("empty")) << printed.toStdString();
+    }
+}
+
+// Names up to the longest a folder may have are made; a longer one is
+// refused in words, not with the name of a work folder.
+TEST(DevServerProgram, CreateAccountTakesNamesUpTo255Bytes)
+{
+    TempDir root;
+    TestServer::prepareRoot(root.path());
+    const QString longest(255, u'L');
+    QByteArray printed;
+    EXPECT_EQ(
+        runProgram(
+            { QStringLiteral("--root"), root.path(), QStringLiteral("--create-account"), longest }, &printed),
+        0)
+        << printed.toStdString();
+    EXPECT_TRUE(devserver::Account::open(root.path(), longest));
+    const QString wide = QString(127, QChar(0xE4)) + QStringLiteral("x"); // 255 bytes in UTF-8
+    EXPECT_EQ(runProgram({ QStringLiteral("--root"), root.path(), QStringLiteral("--create-account"), wide },
+                  &printed),
+        0)
+        << printed.toStdString();
+    for (const QString& name : { QString(256, u'M'), QString(128, QChar(0xE4)) }) {
+        EXPECT_EQ(
+            runProgram({ QStringLiteral("--root"), root.path(), QStringLiteral("--create-account"), name },
+                &printed),
+            1);
+        EXPECT_TRUE(printed.contains("at most 255 bytes")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("has 256")) << printed.toStdString();
+    }
+}
+
 TEST(DevServerProgram, HelpListsEveryOption)
 {
     QProcess process;

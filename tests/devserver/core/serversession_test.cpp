@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <vector>
@@ -159,6 +160,87 @@ TEST_F(ServerSessionTest, NamesAndIdsThatLeaveTheAccountAreRefused)
         EXPECT_EQ(send(*session, CmdWrite, writePayload(1, id, "x")).status, SvOnError) << id;
     }
     EXPECT_FALSE(QFileInfo::exists(root.file("accounts/DEMO/x")));
+}
+
+TEST_F(ServerSessionTest, IdsHoldingMarksAreRefusedOnWriteAndNotFoundOtherwise)
+{
+    auto session = connected();
+    for (const char mark : { '\xFB', '\xFC', '\xFD', '\xFE', '\xFF' }) {
+        const std::string id = std::string("I") + mark;
+        const Reply write = send(*session, CmdWrite, writePayload(1, id, "x"));
+        EXPECT_EQ(write.status, SvOnError) << int(mark);
+        EXPECT_EQ(write.value, 3000) << int(mark);
+        EXPECT_NE(write.payload.find("mark character"), std::string::npos);
+        EXPECT_EQ(send(*session, CmdWriteU, writePayload(1, id, "x")).value, 3000);
+        for (int code : { CmdRead, CmdReadU, CmdDelete }) {
+            const Reply reply = send(*session, code, fileAndId(1, id));
+            EXPECT_EQ(reply.status, SvElse) << code;
+            EXPECT_EQ(reply.value, kStatusRecordNotFound) << code;
+        }
+    }
+    // The bytes just below the marks are ordinary characters of an id.
+    for (const char byte : { '\xF8', '\xF9', '\xFA' }) {
+        const std::string id = std::string("I") + byte;
+        EXPECT_EQ(send(*session, CmdWrite, writePayload(1, id, "x")).status, SvOk) << int(byte);
+        EXPECT_EQ(send(*session, CmdRead, fileAndId(1, id)).payload, "x");
+    }
+    send(*session, CmdExecute, "SELECT ITEMS");
+    const std::string ids = send(*session, CmdReadList, PayloadWriter().int16(0).take()).payload;
+    EXPECT_EQ(ids.find("\xFE\xFE"), std::string::npos); // no empty id
+    EXPECT_EQ(ids.find(std::string("I\xFE")), std::string::npos) << "no id split at a mark";
+}
+
+TEST_F(ServerSessionTest, FilesInHiddenFoldersOpenAsMissingFiles)
+{
+    auto session = connected();
+    root.write("accounts/DEMO/.git/config", "[core]\n");
+    const Reply vocOpen = send(*session, CmdOpen, "VOC");
+    ASSERT_EQ(vocOpen.status, SvOk);
+    const int voc = vocOpen.payload[0];
+    ASSERT_EQ(send(*session, CmdWrite, writePayload(voc, "GIT", "F\xFE.git\xFE.git")).status, SvOk);
+    for (const char* name : { "GIT", "DICT GIT" }) {
+        const Reply reply = send(*session, CmdOpen, name);
+        EXPECT_EQ(reply.status, SvElse) << name;
+        EXPECT_EQ(reply.value, kStatusNoVocEntry) << name;
+    }
+}
+
+// A command text longer than any real command is refused before parsing.
+TEST_F(ServerSessionTest, CommandTextOverItsLimitIsRefused)
+{
+    auto session = connected();
+    const std::string longest = "SELECT ITEMS" + std::string((1 << 20) - 12, ' ');
+    const Reply taken = send(*session, CmdExecute, longest);
+    EXPECT_EQ(taken.status, SvOk);
+    const Reply refused = send(*session, CmdExecute, longest + " ");
+    EXPECT_EQ(refused.status, SvOnError);
+    EXPECT_NE(refused.payload.find("at most 1048576 bytes"), std::string::npos) << refused.payload;
+    EXPECT_FALSE(session->finished());
+}
+
+// Names holding NUL or other control bytes are refused before the file
+// system (and Qt, which would log a warning for each) sees them.
+TEST_F(ServerSessionTest, NamesHoldingNulNeverReachTheFileSystem)
+{
+    static std::atomic<int> warnings { 0 };
+    warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString&) { warnings += type == QtWarningMsg; });
+    auto session = connected();
+    const std::string nul("A\0B", 3);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(send(*session, CmdOpen, nul).status, SvElse);
+        EXPECT_EQ(send(*session, CmdOpen, "DICT " + nul).status, SvElse);
+        EXPECT_EQ(send(*session, CmdAccount, nul).status, SvError);
+        EXPECT_EQ(send(*session, CmdAccount, "accounts/" + nul).status, SvError);
+        EXPECT_EQ(send(*session, CmdRead, fileAndId(1, nul)).status, SvError);
+        EXPECT_EQ(send(*session, CmdWrite, writePayload(1, nul, "x")).status, SvOnError);
+        send(*session, CmdDelete, fileAndId(1, nul));
+        send(*session, CmdExecute, "SELECT " + nul);
+        send(*session, CmdCall, PayloadWriter().shortString(nul).int16(0).take());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(ServerSessionTest, ReadWriteDeleteOfItems)

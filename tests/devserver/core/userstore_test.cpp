@@ -36,5 +36,9 @@ TEST(UserStore, RefusesUserNamesThatBreakTheFileAndEmptyPasswords)
     QString error;
     EXPECT_FALSE(users.setPassword(QStringLiteral("ann"), "", &error));
     EXPECT_EQ(error, QStringLiteral("The password is empty; a user needs a password"));
+    for (const QByteArray blanks : { QByteArray(" "), QByteArray("   "), QByteArray("\t \t") }) {
+        EXPECT_FALSE(users.setPassword(QStringLiteral("ann"), blanks, &error));
+        EXPECT_EQ(error, QStringLiteral("The password is only blanks; a user needs a password"));
+    }
     EXPECT_FALSE(QFile::exists(users.path()));
 }

@@ -407,6 +407,26 @@ INSTANTIATE_TEST_SUITE_P(UnknownWords, ErrorTable,
         ErrorCase { "WordAfterSortOfCondition", "SSELECT CUSTOMERS WITH NAME BY NAME JUNK", "JUNK" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// TRANS and XLATE take a field number; a name, known to the dictionary or
+// not, is refused when the query is compiled, selecting nothing.
+TEST(QueryCompile, TransWithAFieldNameIsRefused)
+{
+    for (const char* command : { "SELECT CUSTOMERS WITH EVAL \"TRANS('CUSTOMERS',@ID,'NAME','X')\" = \"1\"",
+             "SELECT CUSTOMERS WITH EVAL \"XLATE('CUSTOMERS',@ID,'NAAM','X')\" = \"1\"",
+             "SELECT CUSTOMERS WITH EVAL \"TRANS('CUSTOMERS',@ID,NAME,'X')\" = \"1\"",
+             "SELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,'F1','X')\" = \"x\"" }) {
+        const QueryOutcome outcome = runQuery(QString::fromLatin1(command), fixture());
+        EXPECT_EQ(outcome.status, -3) << command;
+        EXPECT_EQ(outcome.lines, QStringList { "Invalid TRANS() field number/name" }) << command;
+        EXPECT_FALSE(outcome.list.has_value()) << command;
+    }
+    for (const char* command : { "SSELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,'1','X')\" = \"France\"",
+             "SSELECT CUSTOMERS WITH EVAL \"XLATE('CITIES',CITY,-1,'X')\" = \"France\"" }) {
+        const QueryOutcome outcome = runQuery(QString::fromLatin1(command), fixture());
+        EXPECT_EQ(outcome.list, QStringList({ "2", "7" })) << command;
+    }
+}
+
 TEST(QueryLimits, DeepNestingIsAnErrorNotACrash)
 {
     const QString line
@@ -525,8 +545,8 @@ const devserver::CommandLimits kGenerous = limits(std::chrono::seconds(60), qint
 INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
     ::testing::Values(LimitCase { "DeepItem", "LIST T DEEP", kGenerous, "nested too deeply" },
         LimitCase { "ItemsReadingItemsTooDeep", "LIST T READS1", kGenerous, "more than 32 levels deep" },
-        LimitCase { "HugeConcatenation", kSpaceChain, limits(std::chrono::seconds(60), 1 << 20),
-            "memory limit of 1 MB" },
+        LimitCase { "HugeConcatenation", kSpaceChain, limits(std::chrono::seconds(60), 8 << 20),
+            "memory limit of 8 MB" },
         LimitCase { "DoublingItems", "LIST T TEXT1", limits(std::chrono::seconds(60), 1 << 20),
             "memory limit of 1 MB" },
         LimitCase { "ListingOverTheBudget", "LIST T XS", limits(std::chrono::seconds(60), 200000),
@@ -535,6 +555,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, LimitTable,
             "SELECT T WITH @ID = \"2\" AND EVAL \"SPACE(60000)\" MATCHES \"" + QString("0X").repeated(20000)
                 + "'y'\"",
             limits(std::chrono::milliseconds(100), qint64(1) << 40), "time limit of 100 ms" },
+        LimitCase { "ParsingOverTheBudget", "SELECT T " + QStringLiteral("1 ").repeated(100000),
+            limits(std::chrono::seconds(60), 1 << 20), "memory limit of 1 MB" },
         LimitCase { "SlowQuery", kSpaceChain, limits(std::chrono::milliseconds(1), qint64(1) << 40),
             "time limit of 1 ms" }),
     [](const auto& info) { return std::string(info.param.name); });
