@@ -388,7 +388,7 @@ TEST_F(LocalWorkTest, ALocalFileKeepsACopyAndAFailedLocalSaveKeepsTheChangesAndS
     EXPECT_FALSE(form->Modified());
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("A\r\nB typed"));
+    EXPECT_EQ(saved.readAll(), QByteArray("A\r\nB typed\r\n")); // every line ends CR LF in a local file
     EXPECT_FALSE(copies().exists(TAutoSaveDocument::local(path)));
 }
 
