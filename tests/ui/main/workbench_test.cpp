@@ -574,6 +574,8 @@ TEST_F(XrefWorkbench, RefreshFindsWhatChangedOutsideTheProgram)
     EXPECT_EQ(panel().status(), "Cross-reference read again: 1 added, 0 changed, 0 removed");
     main->xref().showUnresolved();
     EXPECT_EQ(rowItems(), QStringList({ "BP CHECK.DEMO:8", "BP OUTSIDE:2" }));
+}
+
 // Stored commands and pointers of VOC open in the language that fits them;
 // Build and Catalog are offered for BASIC programs only, and a refused build
 // leaves nothing behind in the account.
