@@ -60,7 +60,7 @@ private:
 
     IXrefSource& fSource;
     const TXrefScanner& fScanner;
-    const TXrefIndex& fPrevious;
+    TXrefIndex fPrevious; // a copy: callers may hand a temporary
     TXrefIndex fIndex;
     QList<TXrefKey> fQueue;
     QStringList fFailedFiles;

@@ -93,6 +93,9 @@ const QHash<QString, QString>& iconNames()
         { "accountSettings", "preferences-other" },
         { "about", "help-about" },
         { "shortcuts", "preferences-desktop-keyboard" },
+        { "commandPalette", "open-menu" },
+        { "navigateBack", "go-jump" },
+        { "navigateForward", "go-jump" },
         // Application menu
         { "appMenu", "open-menu" },
         { "loadTemplate", "text-x-generic-template" },

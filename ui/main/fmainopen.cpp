@@ -68,8 +68,12 @@ void TFMain::openAtLine(const QString& fileName, const QString& itemName, int li
     }
     IEditWindow* active = fRouter.activeEditor();
     const bool arrived = active && guardedCall([&] { return active->contains(fileName, itemName); });
-    if (arrived && line > 0)
+    if (arrived && line > 0) {
         fRouter.doAction(acGoToLine, line);
+        // The caret's new line counts for Back and Forward at once.
+        if (auto* editor = dynamic_cast<TfEditorForm*>(active); editor && editor->activeMemo())
+            noteCaret(active, editor->activeMemo()->caretLine() + 1);
+    }
     // The jump came from another place (the output pane, a list): typing goes on in the text.
     if (arrived)
         fRouter.doAction(acFocus);

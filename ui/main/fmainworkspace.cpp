@@ -78,8 +78,11 @@ void TFMain::offerLastOpenItems()
         // Documents of the second group go back there when the group came back.
         IEditWindow* opened = FEditors.findContaining(item.fileName, item.itemName);
         auto* page = dynamic_cast<QWidget*>(opened);
-        if (item.second && page && fTabs->secondShown() && fTabs->tabMain()->indexOf(page) >= 0)
-            fTabs->moveToOther(page);
+        if (!item.second || !page || fTabs->tabMain()->indexOf(page) < 0)
+            continue;
+        if (!fTabs->secondShown())
+            toggleSecondTabGroup();
+        fTabs->moveToOther(page);
     }
 }
 

@@ -2,6 +2,7 @@
 // query over the open windows.
 #include "mainwindowfixture.h"
 #include "commandtable.h"
+#include "devmanager.h"
 
 #include "editwindow.h"
 #include "fakeeditwindow.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStatusBar>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QCoreApplication>
@@ -175,12 +177,15 @@ TEST_P(CloseQuestion, ModifiedEditorDecides)
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion, ::testing::ValuesIn(kCloseCases),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, HistoryFailureNamesTheItem)
+// An account without the development interface keeps no history: the
+// status line says why and no empty error box comes up.
+TEST_F(MainWindowTest, HistoryWithoutTheInterfaceSaysWhy)
 {
     makeMain();
     connectScripted();
     main->openHistory("BP", "PROG");
-    EXPECT_EQ(ui.messages, QStringList { "Unable to get history for PROG" });
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    EXPECT_EQ(main->statusBar()->currentMessage(), TDevManager::NoInterfaceReason());
 }
 
 TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)

@@ -94,7 +94,7 @@ protected:
     }
 
     static inline const QString kSearchBp
-        = QStringLiteral("SSELECT BP WITH EVAL \"UPCASE(@RECORD)\" LIKE \"...PRINT...\"");
+        = QStringLiteral("SSELECT BP WITH EVAL \"INDEX(UPCASE(@RECORD),UPCASE('print'),1)\" > 0");
     ConnectedManager account;
     TfSelection panel;
     QStringList events;
@@ -141,7 +141,7 @@ TEST_F(SelectionTest, ExactSearchSendsTheWordAsTyped)
     panel.ignoreCaseBox()->setChecked(false);
     panel.Search();
     EXPECT_TRUE(account.session().log.contains(
-        "ExecuteSelect SSELECT CUST WITH EVAL \"@RECORD\" LIKE \"...Smith...\""));
+        "ExecuteSelect SSELECT CUST WITH EVAL \"INDEX(@RECORD,'Smith',1)\" > 0"));
 }
 
 TEST_F(SelectionTest, DoubleClickBeforeAnySearchShowsTheMessageAndOpensNothing)

@@ -181,11 +181,12 @@ TEST_F(TemplatesTest, SavedTextBecomesATemplateOfItsCategory)
 {
     const QString folder = account.dir.file("Templates");
     QString error;
-    ASSERT_TRUE(saveTemplateText(folder, "BASIC", "Report", "PROGRAM R\r\nEND\xE9", error)) << error.toStdString();
+    const QString text = QString("PROGRAM R\r\nEND") + QChar(0xE9);
+    ASSERT_TRUE(saveTemplateText(folder, "BASIC", "Report", text, error)) << error.toStdString();
     ASSERT_TRUE(saveTemplateText(folder, "New Kind", "First", "X", error)) << error.toStdString();
-    QString text;
-    ASSERT_TRUE(readTemplateText(templateFilePath(folder, "BASIC", "Report"), text));
-    EXPECT_EQ(text, "PROGRAM R\r\nEND\xE9");
+    QString read;
+    ASSERT_TRUE(readTemplateText(templateFilePath(folder, "BASIC", "Report"), read));
+    EXPECT_EQ(read, text);
     const QList<TTemplateCategory> categories = listTemplateCategories(folder);
     ASSERT_EQ(categories.size(), 3);
     EXPECT_EQ(categories[0].templates, QStringList({ "Main Program", "Report", "Subroutine" }));
