@@ -1,6 +1,7 @@
 // Opening document windows and the editor keys of the main window.
 #include "fmain.h"
 
+#include "basicmemo.h"
 #include "capture.h"
 #include "commandtable.h"
 #include "developerserver.h"
