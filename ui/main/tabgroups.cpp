@@ -128,7 +128,7 @@ void TTabGroups::moveToOther(QWidget* window)
     QTabWidget* from = fTabMain->indexOf(window) >= 0 ? fTabMain : fTabSecond;
     QTabWidget* to = from == fTabMain ? fTabSecond : fTabMain;
     const int index = from->indexOf(window);
-    if (index < 0 || !to->isVisible())
+    if (index < 0 || to->isHidden())
         return;
     const QString hint = from->tabToolTip(index);
     from->removeTab(index);
