@@ -1,5 +1,6 @@
 #include "consolecommands.h"
 
+#include "commandnames.h"
 #include "customsession.h"
 
 #include <QHash>
@@ -52,17 +53,7 @@ QString Refusal(const QString& commandLine)
     return found == refusals().constEnd() ? QString() : found->arg(verb);
 }
 
-QString QuotedName(const QString& name)
-{
-    if (!name.isEmpty() && !name.contains(QLatin1Char(' ')) && !name.contains(QLatin1Char('"'))
-        && !name.contains(QLatin1Char('\'')) && !name.contains(QLatin1Char('\\')))
-        return name;
-    for (const QChar quote : { QLatin1Char('"'), QLatin1Char('\''), QLatin1Char('\\') }) {
-        if (!name.contains(quote))
-            return quote + name + quote;
-    }
-    return {};
-}
+QString QuotedName(const QString& name) { return QuotedCommandName(name).value_or(QString()); }
 
 bool RunCommand(int dbType, const QString& fileName, const QString& itemName, const QString& arguments,
     QString& command, QString& error)

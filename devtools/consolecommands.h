@@ -11,9 +11,9 @@ namespace ConsoleCommands {
 // another account would take the workbench's connection away.
 QString Refusal(const QString& commandLine);
 
-// A file or item name as the command processor reads it: bare when it holds
-// no blank and no quote, else between the first of ", ' and \ that it does
-// not hold. Empty when it holds all three (it cannot be written).
+// A file or item name as the command processor reads it (QuotedCommandName,
+// the one quoting of every command the program builds); empty when it
+// cannot be written.
 QString QuotedName(const QString& name);
 
 // The command that runs a program with the family's run command (OpenQM,

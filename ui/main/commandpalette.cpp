@@ -16,20 +16,12 @@ namespace {
 
 const int kIdRole = Qt::UserRole + 1;
 
-QString keysText(const QList<QKeySequence>& keys)
-{
-    QStringList texts;
-    for (const QKeySequence& key : keys)
-        texts << key.toString(QKeySequence::NativeText);
-    return texts.join(QStringLiteral(", "));
-}
-
 QString entryText(const TCommandDef& def, const QString& place)
 {
     QString text = QString(def.caption).remove(u'&');
     if (!place.isEmpty())
         text += QStringLiteral("  (") + place + u')';
-    const QString keys = keysText(def.shortcuts);
+    const QString keys = KeysText(def.shortcuts);
     if (!keys.isEmpty())
         text += u'\t' + keys;
     return text;

@@ -4,6 +4,15 @@
 #include "commandrouter.h"
 
 #include <QAction>
+#include <QStringList>
+
+QString KeysText(const QList<QKeySequence>& keys)
+{
+    QStringList texts;
+    for (const QKeySequence& key : keys)
+        texts << key.toString(QKeySequence::NativeText);
+    return texts.join(QStringLiteral(", "));
+}
 
 TCommandTable::TCommandTable(QObject* owner, const TCommandRouter& router)
     : fOwner(owner)

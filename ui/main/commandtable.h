@@ -24,6 +24,9 @@ struct TCommandDef {
     std::function<void()> handler;
 };
 
+// Keys as the menus show them: "Ctrl+S, F2".
+QString KeysText(const QList<QKeySequence>& keys);
+
 // The commands and one QAction per command (owned by `owner`). The ribbon
 // and the menus place these actions; keys reach them through their
 // shortcuts or through trigger().

@@ -13,14 +13,6 @@
 
 namespace {
 
-QString keysText(const QList<QKeySequence>& keys)
-{
-    QStringList texts;
-    for (const QKeySequence& key : keys)
-        texts << key.toString(QKeySequence::NativeText);
-    return texts.join(QStringLiteral(", "));
-}
-
 // "&Home" gives Alt+H; a caption without an access key gives nothing.
 QString accessKeyOf(const QString& caption)
 {
@@ -49,12 +41,12 @@ TfKeyboardShortcuts::TfKeyboardShortcuts(
     for (const TCommandDef& def : commands.commands()) {
         const QString place = ribbon.placeOf(def.id);
         if (!place.isEmpty() || !def.shortcuts.isEmpty())
-            addRow(withoutAccessKey(def.caption), place, keysText(def.shortcuts));
+            addRow(withoutAccessKey(def.caption), place, KeysText(def.shortcuts));
     }
     // The editor's own keys, where the command table does not bind them already.
     QStringList tableKeys;
     for (const TCommandDef& def : commands.commands())
-        tableKeys << keysText(def.shortcuts);
+        tableKeys << KeysText(def.shortcuts);
     for (const TEditorKey& key : EditorKeys())
         if (!tableKeys.contains(key.keys))
             addRow(key.command, QStringLiteral("Editor"), key.keys);
