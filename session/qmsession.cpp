@@ -42,7 +42,9 @@ TQMSession::TQMSession(QStringList LibraryNames)
     FDBDescription = QStringLiteral("OpenQM");
 }
 
-TQMSession::~TQMSession() = default;
+// The library keeps a connection open until it is told to close it, and it
+// has only a few: a session that goes away lets go of its own.
+TQMSession::~TQMSession() { CloseConnection(); }
 
 // Once the connection is lost the library may give its number to a new
 // connection, so a lost session never selects it again.

@@ -224,6 +224,24 @@ TEST_P(QMSessionTest, EachSessionUsesItsOwnConnection)
     EXPECT_EQ(calls.last(), QStringLiteral("QMDisconnect()"));
 }
 
+// The library has a handful of connections for the whole program: a session
+// that goes away closes its own (a reconnect or a failed start must not
+// use them up), but never the number of a connection already lost.
+TEST_P(QMSessionTest, ASessionThatGoesAwayClosesItsConnection)
+{
+    qsizetype before = 0;
+    {
+        TQMSession second(QStringList { QString::fromLatin1(GetParam()) });
+        ASSERT_TRUE(second.CreateSession());
+        ASSERT_TRUE(second.OpenConnection(
+            QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("u"), QString(), QString()));
+        QString rec;
+        session.Read(bp, QStringLiteral("MAIN"), rec); // the first connection is the current one
+        before = fake.Log().size();
+    }
+    EXPECT_EQ(fake.Log().mid(before), QStringList({ QStringLiteral("QMSetSession(2)"), QStringLiteral("QMDisconnect()") }));
+}
+
 TEST_P(QMSessionTest, NotConnectedAndBadHandle)
 {
     TQMSession idle(QStringList { QString::fromLatin1(GetParam()) });
