@@ -15,6 +15,22 @@
 namespace {
 
 const int kIdRole = Qt::UserRole + 1;
+const int kRankRole = Qt::UserRole + 2;
+
+// Commands whose own name holds the typed words come before those found
+// only through where they sit ("Open Item" before "Open Data (File > Open Item)").
+class TPaletteEntry : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override
+    {
+        const int rank = data(kRankRole).toInt();
+        const int otherRank = other.data(kRankRole).toInt();
+        if (rank != otherRank)
+            return rank < otherRank;
+        return text().compare(other.text(), Qt::CaseInsensitive) < 0;
+    }
+};
 
 QString entryText(const TCommandDef& def, const QString& place)
 {
@@ -50,7 +66,7 @@ TfCommandPalette::TfCommandPalette(const TCommandTable& commands, const TRibbon&
         // Commands that only exist behind other controls (drop-downs' own parts) have no name to offer.
         if (def.caption.isEmpty())
             continue;
-        auto* entry = new QListWidgetItem(entryText(def, place), lstCommands);
+        auto* entry = new TPaletteEntry(entryText(def, place), lstCommands);
         entry->setData(kIdRole, def.id);
         entry->setToolTip(def.hint);
         const QAction* action = commands.action(def.id);
@@ -73,8 +89,11 @@ void TfCommandPalette::filter(const QString& text)
 {
     for (int row = 0; row < lstCommands->count(); ++row) {
         QListWidgetItem* entry = lstCommands->item(row);
-        entry->setHidden(!holdsEveryWord(entry->text().section(u'\t', 0, 0), text));
+        const QString described = entry->text().section(u'\t', 0, 0);
+        entry->setHidden(!holdsEveryWord(described, text));
+        entry->setData(kRankRole, holdsEveryWord(described.section(QStringLiteral("  ("), 0, 0), text) ? 0 : 1);
     }
+    lstCommands->sortItems();
     chooseFirstVisible();
 }
 

@@ -423,6 +423,7 @@ void TFMain::showAbout()
 // A window of its own, not modal: it can stay open beside the work.
 void TFMain::showCommandPalette()
 {
+    const TFocusReturn focusBack; // the chosen command runs after this, with the user's window in front
     TfCommandPalette palette(*fCommands, *fRibbon, this);
     palette.exec();
 }

@@ -10,6 +10,7 @@
 #include "uiinteraction.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,23 @@ TEST_F(KeyboardTest, PromptTakesTheTypingThenTheEditorHasItBack)
     type("Z");
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(memo->lineText(0), "A=abZLINE1");
+}
+
+// The command palette opens from the editor and takes the typing; Escape
+// gives the editor its focus back with the text untouched.
+TEST_F(KeyboardTest, CommandPaletteOpensFromTheEditorAndTakesTheTyping)
+{
+    QString typedInto;
+    whenDialogOpens([&typedInto] {
+        type("go to");
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            typedInto = edit->text();
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(typedInto, "go to");
+    EXPECT_EQ(memo->lineText(0), "LINE1");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == memo; }));
 }
 
 } // namespace

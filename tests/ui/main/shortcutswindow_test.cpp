@@ -122,6 +122,10 @@ TEST_F(ShortcutsWindowTest, CommandPaletteRunsACommandFoundByItsName)
     EXPECT_NE(palette.chosenId(), first);
     EXPECT_TRUE(main->commands().command(palette.chosenId())->caption.contains("Open", Qt::CaseInsensitive));
 
+    // A command named by the words comes before one that only sits under that name.
+    palette.txtFilter->setText("open item");
+    EXPECT_EQ(palette.chosenId(), "openItem");
+
     palette.txtFilter->setText("keyboard shortcuts");
     QTest::keyClick(palette.txtFilter, Qt::Key_Return);
     QCoreApplication::processEvents();
