@@ -109,6 +109,8 @@ public:
     TProblemsList& problemsList() const { return *fProblems; }
     TSystemTimer& systemTimer() const { return *fTimer; }
     TXrefWorkbench& xref() const { return *fXref; }
+    // The editor settings and colours, as they now stand, to every open window.
+    void applyEditorSettings();
     const TCommandRouter& router() const { return fRouter; }
     const TEditorList& editors() const { return FEditors; }
     IEditWindow* activeEditor() const { return fRouter.activeEditor(); }

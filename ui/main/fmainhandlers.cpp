@@ -393,7 +393,12 @@ void TFMain::showSettings()
     TfSettings dialog(fManager->Settings(), names, *fUi, this);
     dialog.ShowSettings();
     buildLanguagePanel();
-    // Open editors take the editor settings at once, every text control the colours.
+    applyEditorSettings();
+}
+
+// Open editors take the editor settings at once, every text control the colours.
+void TFMain::applyEditorSettings()
+{
     ColourTheme::apply(fManager->Settings().Editor.theme);
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* memo = qobject_cast<TBasicMemo*>(widget))

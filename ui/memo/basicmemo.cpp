@@ -471,7 +471,10 @@ void TBasicMemo::applyTheme()
     setFoldMarginColors(margin, margin);
     if (fActiveLineColour.isValid())
         setCaretLineBackgroundColor(ColourTheme::page(fActiveLineColour));
+    fLexer->setDefaultPaper(page);
     fLexer->applyAllStyles();
+    // The page beyond the ends of the lines is the default style's.
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, page);
     update();
 }
 

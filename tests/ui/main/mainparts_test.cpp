@@ -185,8 +185,11 @@ TEST(ColourTheme, DarkColoursStayReadable)
     EXPECT_FALSE(ColourTheme::isDark());
     for (const auto& look : looks)
         EXPECT_EQ(ColourTheme::text(look.text, look.page), look.text);
+    TBasicMemo switched; // open while the light set was chosen
+    switched.setActiveLineColour(QColor(0xFF, 0xE4, 0xCA));
 
     ColourTheme::apply(TEditorLook::Theme::Dark);
+    switched.applyTheme();
     EXPECT_TRUE(ColourTheme::isDark());
     for (const auto& look : looks) {
         const QColor page = ColourTheme::page(look.page);
@@ -201,6 +204,11 @@ TEST(ColourTheme, DarkColoursStayReadable)
     EXPECT_LT(QApplication::palette().color(QPalette::Base).lightnessF(), 0.5);
     TBasicMemo memo;
     EXPECT_LT(memo.paper().lightnessF(), 0.35);
+    // An editor open before the change goes dark too, to beyond the ends of its lines.
+    const long beyond = switched.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT);
+    EXPECT_LT(QColor(beyond & 0xFF, (beyond >> 8) & 0xFF, (beyond >> 16) & 0xFF).lightnessF(), 0.35);
+    const long caretLine = switched.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEBACK);
+    EXPECT_LT(QColor(caretLine & 0xFF, (caretLine >> 8) & 0xFF, (caretLine >> 16) & 0xFF).lightnessF(), 0.35);
 
     ColourTheme::apply(TEditorLook::Theme::Light);
     EXPECT_EQ(ColourTheme::page(Qt::white), QColor(Qt::white));

@@ -16,18 +16,22 @@
 #include "commandtable.h"
 #include "connectdialog.h"
 #include "customsession.h"
+#include "devmanager.h"
 #include "devserverprocess.h"
 #include "dictform.h"
 #include "editorform.h"
+#include "editorlook.h"
 #include "editwindow.h"
 #include "explorer.h"
 #include "fmain.h"
 #include "interaction.h"
 #include "ribbon.h"
+#include "settings.h"
 #include "sidepanels.h"
 #include "uiinteraction.h"
 #include "valuegridform.h"
 #include "versionhist.h"
+#include "xrefworkbench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -290,6 +294,23 @@ int main(int argc, char** argv)
         editor->memo()->setCaret(0, 0);
     }
     ok = shoot(out, "compile-errors.png") && ok;
+
+    // The cross-reference: who calls a subroutine, and a program's call tree.
+    main.xref().whereUsed("UPDATE.BALANCE");
+    settle(1500);
+    ok = shoot(out, "where-used.png") && ok;
+    main.openForEdit("BP", "PAYMENT");
+    main.xref().callTree();
+    settle();
+    ok = shoot(out, "call-tree.png") && ok;
+
+    // The dark colour set, chosen in the settings.
+    main.openForEdit("BP", "CUST.REPORT");
+    main.manager().Settings().Editor.theme = TEditorLook::Theme::Dark;
+    main.applyEditorSettings();
+    ok = shoot(out, "dark-theme.png") && ok;
+    main.manager().Settings().Editor.theme = TEditorLook::Theme::Light;
+    main.applyEditorSettings();
 
     main.openAtLine("BP", "CUST.REPORT", 21);
     if (auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor())) {
