@@ -58,16 +58,25 @@ struct LineTokens {
     QString code; // the line up to its comment, if it has one
 };
 
-LineTokens lineTokens(const TSourceTokens& source, const QString& line)
+LineTokens lineTokens(const TLineTokens& tokens, const QString& line)
 {
     LineTokens read { {}, line };
-    for (const TSourceToken& token : source.line(line)) {
+    for (const TSourceToken& token : tokens) {
         const WordKind kind = kindOf(token);
         if (kind == WordKind::Comment && read.code.size() == line.size())
             read.code = line.left(token.column);
         read.tokens.append({ token.text, kind });
     }
     return read;
+}
+
+// Most lines name no include: only these are read word by word for one.
+bool mayInclude(const QString& code)
+{
+    return code.contains(QLatin1String("INCLUDE"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("INSERT"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("$BIND"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("$CHAIN"), Qt::CaseInsensitive);
 }
 
 bool isEquateWord(const Token& token)
@@ -136,18 +145,28 @@ QStringList definitionKeywords(const TParser& parser)
 
 TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines)
 {
-    TItemWords words;
     const TSourceTokens source(language);
     if (!source.usable())
+        return {};
+    return readItemWords(language, lines, source.lines(lines));
+}
+
+TItemWords readItemWords(
+    const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& lineTokenList)
+{
+    TItemWords words;
+    if (lineTokenList.size() != lines.size())
         return words;
     QSet<QString> seenLabels, seenEquates, seenNames;
-    for (const QString& line : lines) {
-        const LineTokens read = lineTokens(source, line);
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString& line = lines[at];
+        const LineTokens read = lineTokens(lineTokenList[at], line);
         const QList<Token>& tokens = read.tokens;
         // An include line names an item, no variables; a commented-out one
         // names nothing.
         QString fileName, itemName;
-        if (!read.code.trimmed().isEmpty() && language.extractInclude(read.code, fileName, itemName)) {
+        if (mayInclude(read.code) && !read.code.trimmed().isEmpty()
+            && language.extractInclude(read.code, fileName, itemName)) {
             words.includes.append({ fileName, itemName });
             continue;
         }
@@ -209,10 +228,61 @@ QStringList completionWords(const TCustomLanguage& language, const QStringList& 
     words << own.labels << own.equates << own.names;
     QSet<QString> visited;
     addIncludedWords(language, own, ownFileName, readInclude, visited, words);
+    sortWords(words);
+    return words;
+}
+
+void sortWords(QStringList& words)
+{
     std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+}
+
+TCompletionPlace completionPlace(const TCustomLanguage& language, const QString& left)
+{
+    const TSourceTokens source(language);
+    if (!source.usable())
+        return {};
+    const TLineTokens tokens = source.line(left);
+    if (!tokens.isEmpty() && tokens.last().kind == TTokenKind::Comment)
+        return { TCompletionPlace::Quiet, {} };
+    // The statement the caret is in: after the last separator or label.
+    int first = int(tokens.size());
+    while (first > 0 && tokens[first - 1].kind != TTokenKind::Separator
+        && tokens[first - 1].kind != TTokenKind::Label)
+        --first;
+    const int from = first < tokens.size() ? tokens[first].column : int(left.size());
+    const QString statement = left.mid(from);
+    // The lexer stops in front of a quote that does not close: the caret is
+    // in that string.
+    const int end = tokens.isEmpty() ? 0 : tokens.last().end();
+    const QString rest = left.mid(end).trimmed();
+    const bool inString = (!rest.isEmpty() && (rest[0] == u'"' || rest[0] == u'\'' || rest[0] == u'\\'))
+        || (!tokens.isEmpty() && tokens.last().kind == TTokenKind::String && tokens.last().end() == left.size());
+    static const QRegularExpression open(QStringLiteral(
+        "\\bOPEN\\s+(?:([\"'])[^\"']*\\1\\s*,\\s*)?[\"'][A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (inString)
+        return open.match(statement).hasMatch() ? TCompletionPlace { TCompletionPlace::Files, {} }
+                                                : TCompletionPlace { TCompletionPlace::Quiet, {} };
+    static const QRegularExpression includeFirst(
+        QStringLiteral("^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+[A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression includeItem(
+        QStringLiteral(
+            "^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+([A-Za-z0-9._$%]+)\\s+[A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression call(
+        QStringLiteral("(?:^|[\\s;])CALL\\s+[A-Za-z0-9._$%]*$"), QRegularExpression::CaseInsensitiveOption);
+    if (includeFirst.match(statement).hasMatch())
+        return { TCompletionPlace::FilesAndItems, {} };
+    const QRegularExpressionMatch item = includeItem.match(statement);
+    if (item.hasMatch())
+        return { TCompletionPlace::Items, item.captured(1) };
+    if (call.match(statement).hasMatch())
+        return { TCompletionPlace::Items, {} };
+    return {};
 }
