@@ -2,6 +2,7 @@
 
 #include "customlanguage.h"
 #include "dynarray.h"
+#include "foldednames.h"
 #include "parser.h"
 #include "sourcetokens.h"
 
@@ -15,15 +16,15 @@ namespace {
 enum class WordKind { Other, Keyword, Label, Name, Separator, Comment };
 
 // Keywords and names by their style's description; labels, separators and
-// comments as the tokens know them.
+// comments as the tokens know them. (Asked for every token of an item.)
 WordKind kindOfStyle(const QString& description)
 {
-    static const QSet<QString> keywords = { QStringLiteral("Statement"), QStringLiteral("Keyword"),
-        QStringLiteral("Command"), QStringLiteral("Function") };
-    static const QSet<QString> names = { QStringLiteral("Name"), QStringLiteral("Field name") };
-    if (keywords.contains(description))
+    if (description == QLatin1String("Statement") || description == QLatin1String("Keyword")
+        || description == QLatin1String("Command") || description == QLatin1String("Function"))
         return WordKind::Keyword;
-    return names.contains(description) ? WordKind::Name : WordKind::Other;
+    if (description == QLatin1String("Name") || description == QLatin1String("Field name"))
+        return WordKind::Name;
+    return WordKind::Other;
 }
 
 WordKind kindOf(const TSourceToken& token)
@@ -42,32 +43,26 @@ WordKind kindOf(const TSourceToken& token)
 
 // A word worth offering: a letter first, then letters, digits and the
 // characters names may hold.
-bool isOfferedWord(const QString& word)
+bool isOfferedWord(QStringView word)
 {
-    static const QRegularExpression shape(QStringLiteral("^[A-Za-z@][A-Za-z0-9._$%]*$"));
-    return shape.match(word).hasMatch();
+    auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (word.isEmpty() || !(letter(word[0].unicode()) || word[0] == u'@'))
+        return false;
+    for (const QChar c : word.sliced(1)) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'.' && u != u'_' && u != u'$' && u != u'%')
+            return false;
+    }
+    return true;
 }
 
-struct Token {
-    QString text;
-    WordKind kind;
-};
-
-struct LineTokens {
-    QList<Token> tokens; // whitespace left out
-    QString code; // the line up to its comment, if it has one
-};
-
-LineTokens lineTokens(const TLineTokens& tokens, const QString& line)
+// The line up to its comment, if it has one.
+QString codeOf(const TLineTokens& tokens, const QString& line)
 {
-    LineTokens read { {}, line };
-    for (const TSourceToken& token : tokens) {
-        const WordKind kind = kindOf(token);
-        if (kind == WordKind::Comment && read.code.size() == line.size())
-            read.code = line.left(token.column);
-        read.tokens.append({ token.text, kind });
-    }
-    return read;
+    for (const TSourceToken& token : tokens)
+        if (token.kind == TTokenKind::Comment)
+            return line.left(token.column);
+    return line;
 }
 
 // Most lines name no include: only these are read word by word for one.
@@ -79,20 +74,21 @@ bool mayInclude(const QString& code)
         || code.contains(QLatin1String("$CHAIN"), Qt::CaseInsensitive);
 }
 
-bool isEquateWord(const Token& token)
+bool isEquateWord(const TSourceToken& token)
 {
-    const QString upper = token.text.toUpper();
-    return token.kind == WordKind::Keyword && (upper == u"EQU" || upper == u"EQUATE");
+    return (token.isWord(QLatin1String("EQU")) || token.isWord(QLatin1String("EQUATE")))
+        && kindOf(token) == WordKind::Keyword;
 }
 
 // EQU A TO 1, B TO X(1, 2): the names before each TO, one per clause.
-void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
+void readEquates(const TLineTokens& tokens, int from, QStringList& equates)
 {
     int depth = 0;
     bool expectName = true;
     for (int i = from; i < tokens.size(); ++i) {
-        const Token& token = tokens[i];
-        if (token.kind == WordKind::Separator)
+        const TSourceToken& token = tokens[i];
+        const WordKind kind = kindOf(token);
+        if (kind == WordKind::Separator)
             return;
         if (token.text == u"(")
             ++depth;
@@ -101,7 +97,7 @@ void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
         else if (token.text == u"," && depth == 0)
             expectName = true;
         else {
-            if (expectName && token.kind == WordKind::Name)
+            if (expectName && kind == WordKind::Name)
                 equates.append(token.text);
             expectName = false;
         }
@@ -116,12 +112,14 @@ QString labelWord(const QString& token)
     return isOfferedWord(label) ? label : QString();
 }
 
-void appendOnce(QStringList& into, const QString& word, QSet<QString>& seen)
+// The set holds views of the words appended (copies of their own, which
+// stay where they are while the list grows).
+void appendOnce(QStringList& into, const QString& word, foldednames::ExactSet& seen)
 {
-    if (!seen.contains(word)) {
-        seen.insert(word);
-        into.append(word);
-    }
+    if (seen.count(QStringView(word)))
+        return;
+    into.append(QString(word.constData(), word.size()));
+    seen.insert(QStringView(into.last()));
 }
 
 } // namespace
@@ -129,7 +127,7 @@ void appendOnce(QStringList& into, const QString& word, QSet<QString>& seen)
 QStringList definitionKeywords(const TParser& parser)
 {
     QStringList words;
-    QSet<QString> seen;
+    foldednames::ExactSet seen;
     for (int i = 0; i < parser.lexemCount(); ++i) {
         const TLexem& lexem = parser.lexemAt(i);
         if (lexem.L.empty() || lexem.L.front().T != TLexType::lexAny
@@ -157,26 +155,28 @@ TItemWords readItemWords(
     TItemWords words;
     if (lineTokenList.size() != lines.size())
         return words;
-    QSet<QString> seenLabels, seenEquates, seenNames;
+    foldednames::ExactSet seenLabels, seenEquates, seenNames;
     for (int at = 0; at < lines.size(); ++at) {
         const QString& line = lines[at];
-        const LineTokens read = lineTokens(lineTokenList[at], line);
-        const QList<Token>& tokens = read.tokens;
+        const TLineTokens& tokens = lineTokenList[at];
         // An include line names an item, no variables; a commented-out one
         // names nothing.
-        QString fileName, itemName;
-        if (mayInclude(read.code) && !read.code.trimmed().isEmpty()
-            && language.extractInclude(read.code, fileName, itemName)) {
-            words.includes.append({ fileName, itemName });
-            continue;
+        if (mayInclude(line)) {
+            const QString code = codeOf(tokens, line);
+            QString fileName, itemName;
+            if (!code.trimmed().isEmpty() && language.extractInclude(code, fileName, itemName)) {
+                words.includes.append({ fileName, itemName });
+                continue;
+            }
         }
         for (int i = 0; i < tokens.size(); ++i) {
-            const Token& token = tokens[i];
-            if (token.kind == WordKind::Label) {
+            const TSourceToken& token = tokens[i];
+            const WordKind kind = kindOf(token);
+            if (kind == WordKind::Label) {
                 const QString label = labelWord(token.text);
                 if (!label.isEmpty())
                     appendOnce(words.labels, label, seenLabels);
-            } else if (token.kind == WordKind::Name) {
+            } else if (kind == WordKind::Name) {
                 if (isOfferedWord(token.text))
                     appendOnce(words.names, token.text, seenNames);
             } else if (isEquateWord(token)) {
@@ -261,9 +261,10 @@ TCompletionPlace completionPlace(const TCustomLanguage& language, const QString&
     const int end = tokens.isEmpty() ? 0 : tokens.last().end();
     const QString rest = left.mid(end).trimmed();
     const bool inString = (!rest.isEmpty() && (rest[0] == u'"' || rest[0] == u'\'' || rest[0] == u'\\'))
-        || (!tokens.isEmpty() && tokens.last().kind == TTokenKind::String && tokens.last().end() == left.size());
-    static const QRegularExpression open(QStringLiteral(
-        "\\bOPEN\\s+(?:([\"'])[^\"']*\\1\\s*,\\s*)?[\"'][A-Za-z0-9._$%]*$"),
+        || (!tokens.isEmpty() && tokens.last().kind == TTokenKind::String
+            && tokens.last().end() == left.size());
+    static const QRegularExpression open(
+        QStringLiteral("\\bOPEN\\s+(?:([\"'])[^\"']*\\1\\s*,\\s*)?[\"'][A-Za-z0-9._$%]*$"),
         QRegularExpression::CaseInsensitiveOption);
     if (inString)
         return open.match(statement).hasMatch() ? TCompletionPlace { TCompletionPlace::Files, {} }
@@ -272,8 +273,8 @@ TCompletionPlace completionPlace(const TCustomLanguage& language, const QString&
         QStringLiteral("^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+[A-Za-z0-9._$%]*$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression includeItem(
-        QStringLiteral(
-            "^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+([A-Za-z0-9._$%]+)\\s+[A-Za-z0-9._$%]*$"),
+        QStringLiteral("^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+([A-Za-z0-9._$%]+)\\s+["
+                       "A-Za-z0-9._$%]*$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression call(
         QStringLiteral("(?:^|[\\s;])CALL\\s+[A-Za-z0-9._$%]*$"), QRegularExpression::CaseInsensitiveOption);

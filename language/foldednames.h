@@ -8,9 +8,10 @@
 #include <unordered_set>
 
 // Sets and maps of names as the checker compares them: without regard to
-// the case of ASCII letters, keyed by views of the token texts (which must
-// outlive the table), so that no name is copied or upper-cased to be looked
-// up and no hash of the general kind is computed per token.
+// the case of ASCII letters (or, where said, with it), keyed by views of
+// texts that must outlive the table, so that no name is copied or
+// upper-cased to be looked up and no hash of the general kind is computed
+// per token.
 namespace foldednames {
 
 inline char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
@@ -40,6 +41,20 @@ struct Equal {
 };
 
 using Set = std::unordered_set<QStringView, Hash, Equal>;
+
+// The same with case counting.
+struct ExactHash {
+    std::size_t operator()(QStringView text) const noexcept
+    {
+        std::size_t hash = 1469598103934665603ULL;
+        for (const QChar c : text) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+using ExactSet = std::unordered_set<QStringView, ExactHash>;
 template <typename Value> using Map = std::unordered_map<QStringView, Value, Hash, Equal>;
 
 // The text upper-cased into `out` (ASCII letters only), when it is a plain
