@@ -88,6 +88,7 @@ bool TSymbolAids::findReferences()
         return false;
     }
     fPanel->showReferences(symbol.name, finder.references(lines, symbol, ownFile()));
+    memo.ensureLineVisible(memo.CurY()); // the strip took room from the text
     return true;
 }
 
@@ -152,6 +153,7 @@ bool TSymbolAids::startRename()
     fPanel->showRename(symbol.name, [this, lines, line, column](const QString& newName) {
         return search().planRename(lines, line, column, newName, ownFile());
     });
+    memo.ensureLineVisible(line);
     return true;
 }
 

@@ -45,7 +45,7 @@ TSymbolPanel::TSymbolPanel(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(fName);
     layout->addWidget(fList, 1);
-    setMaximumHeight(220);
+    setMaximumHeight(160); // the text keeps most of the window
     fName->installEventFilter(this);
     fList->installEventFilter(this);
     installEventFilter(this);
