@@ -4,6 +4,8 @@
 #include "lexstate.h"
 #include "parser.h"
 
+#include <QVarLengthArray>
+
 #include <iterator>
 
 namespace {
@@ -38,14 +40,11 @@ TLineTokens TSourceTokens::line(const QString& text) const
 {
     if (!fParser)
         return {};
-    // The tokens gather in a list kept for the next line, and leave in one
-    // of their own size. A token's text is a piece of the line's own buffer,
-    // shared as Qt shares strings (a change to either copies first), so no
-    // characters are copied and nothing is allocated per token; a line that
-    // owns no buffer (a literal) gives copies. The lexer's buffer is used
-    // again for every token.
-    thread_local std::vector<TSourceToken> gathered;
-    gathered.clear();
+    // The tokens gather on the stack and leave in a list of their own size. A token's text is a piece of the
+    // line's own buffer, shared as Qt shares strings (a change to either copies first), so no characters are
+    // copied and nothing is allocated per token; a line that owns no buffer (a literal) gives copies. The
+    // lexer's buffer is used again for every token.
+    QVarLengthArray<TSourceToken, 48> gathered;
     auto& line = const_cast<QString::DataPointer&>(text.data_ptr());
     auto* const buffer = line.d_ptr();
     TLexState state;
@@ -66,7 +65,7 @@ TLineTokens TSourceTokens::line(const QString& text) const
         } else {
             piece = QString(value.constData(), value.size());
         }
-        gathered.push_back({ column, std::move(piece), kind, style->Description });
+        gathered.append({ column, std::move(piece), kind, style->Description });
     }
     return TLineTokens(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
 }
