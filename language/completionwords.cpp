@@ -2,6 +2,7 @@
 
 #include "customlanguage.h"
 #include "dynarray.h"
+#include "foldednames.h"
 #include "parser.h"
 #include "sourcetokens.h"
 
@@ -15,15 +16,15 @@ namespace {
 enum class WordKind { Other, Keyword, Label, Name, Separator, Comment };
 
 // Keywords and names by their style's description; labels, separators and
-// comments as the tokens know them.
+// comments as the tokens know them. (Asked for every token of an item.)
 WordKind kindOfStyle(const QString& description)
 {
-    static const QSet<QString> keywords = { QStringLiteral("Statement"), QStringLiteral("Keyword"),
-        QStringLiteral("Command"), QStringLiteral("Function") };
-    static const QSet<QString> names = { QStringLiteral("Name"), QStringLiteral("Field name") };
-    if (keywords.contains(description))
+    if (description == QLatin1String("Statement") || description == QLatin1String("Keyword")
+        || description == QLatin1String("Command") || description == QLatin1String("Function"))
         return WordKind::Keyword;
-    return names.contains(description) ? WordKind::Name : WordKind::Other;
+    if (description == QLatin1String("Name") || description == QLatin1String("Field name"))
+        return WordKind::Name;
+    return WordKind::Other;
 }
 
 WordKind kindOf(const TSourceToken& token)
@@ -42,48 +43,52 @@ WordKind kindOf(const TSourceToken& token)
 
 // A word worth offering: a letter first, then letters, digits and the
 // characters names may hold.
-bool isOfferedWord(const QString& word)
+bool isOfferedWord(QStringView word)
 {
-    static const QRegularExpression shape(QStringLiteral("^[A-Za-z@][A-Za-z0-9._$%]*$"));
-    return shape.match(word).hasMatch();
-}
-
-struct Token {
-    QString text;
-    WordKind kind;
-};
-
-struct LineTokens {
-    QList<Token> tokens; // whitespace left out
-    QString code; // the line up to its comment, if it has one
-};
-
-LineTokens lineTokens(const TSourceTokens& source, const QString& line)
-{
-    LineTokens read { {}, line };
-    for (const TSourceToken& token : source.line(line)) {
-        const WordKind kind = kindOf(token);
-        if (kind == WordKind::Comment && read.code.size() == line.size())
-            read.code = line.left(token.column);
-        read.tokens.append({ token.text, kind });
+    auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (word.isEmpty() || !(letter(word[0].unicode()) || word[0] == u'@'))
+        return false;
+    for (const QChar c : word.sliced(1)) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'.' && u != u'_' && u != u'$' && u != u'%')
+            return false;
     }
-    return read;
+    return true;
 }
 
-bool isEquateWord(const Token& token)
+// The line up to its comment, if it has one.
+QString codeOf(const TLineTokens& tokens, const QString& line)
 {
-    const QString upper = token.text.toUpper();
-    return token.kind == WordKind::Keyword && (upper == u"EQU" || upper == u"EQUATE");
+    for (const TSourceToken& token : tokens)
+        if (token.kind == TTokenKind::Comment)
+            return line.left(token.column);
+    return line;
+}
+
+// Most lines name no include: only these are read word by word for one.
+bool mayInclude(const QString& code)
+{
+    return code.contains(QLatin1String("INCLUDE"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("INSERT"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("$BIND"), Qt::CaseInsensitive)
+        || code.contains(QLatin1String("$CHAIN"), Qt::CaseInsensitive);
+}
+
+bool isEquateWord(const TSourceToken& token)
+{
+    return (token.isWord(QLatin1String("EQU")) || token.isWord(QLatin1String("EQUATE")))
+        && kindOf(token) == WordKind::Keyword;
 }
 
 // EQU A TO 1, B TO X(1, 2): the names before each TO, one per clause.
-void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
+void readEquates(const TLineTokens& tokens, int from, QStringList& equates)
 {
     int depth = 0;
     bool expectName = true;
     for (int i = from; i < tokens.size(); ++i) {
-        const Token& token = tokens[i];
-        if (token.kind == WordKind::Separator)
+        const TSourceToken& token = tokens[i];
+        const WordKind kind = kindOf(token);
+        if (kind == WordKind::Separator)
             return;
         if (token.text == u"(")
             ++depth;
@@ -92,7 +97,7 @@ void readEquates(const QList<Token>& tokens, int from, QStringList& equates)
         else if (token.text == u"," && depth == 0)
             expectName = true;
         else {
-            if (expectName && token.kind == WordKind::Name)
+            if (expectName && kind == WordKind::Name)
                 equates.append(token.text);
             expectName = false;
         }
@@ -107,12 +112,14 @@ QString labelWord(const QString& token)
     return isOfferedWord(label) ? label : QString();
 }
 
-void appendOnce(QStringList& into, const QString& word, QSet<QString>& seen)
+// The set holds views of the words appended (copies of their own, which
+// stay where they are while the list grows).
+void appendOnce(QStringList& into, const QString& word, foldednames::ExactSet& seen)
 {
-    if (!seen.contains(word)) {
-        seen.insert(word);
-        into.append(word);
-    }
+    if (seen.count(QStringView(word)))
+        return;
+    into.append(QString(word.constData(), word.size()));
+    seen.insert(QStringView(into.last()));
 }
 
 } // namespace
@@ -120,7 +127,7 @@ void appendOnce(QStringList& into, const QString& word, QSet<QString>& seen)
 QStringList definitionKeywords(const TParser& parser)
 {
     QStringList words;
-    QSet<QString> seen;
+    foldednames::ExactSet seen;
     for (int i = 0; i < parser.lexemCount(); ++i) {
         const TLexem& lexem = parser.lexemAt(i);
         if (lexem.L.empty() || lexem.L.front().T != TLexType::lexAny
@@ -136,28 +143,40 @@ QStringList definitionKeywords(const TParser& parser)
 
 TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines)
 {
-    TItemWords words;
     const TSourceTokens source(language);
     if (!source.usable())
+        return {};
+    return readItemWords(language, lines, source.lines(lines));
+}
+
+TItemWords readItemWords(
+    const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& lineTokenList)
+{
+    TItemWords words;
+    if (lineTokenList.size() != lines.size())
         return words;
-    QSet<QString> seenLabels, seenEquates, seenNames;
-    for (const QString& line : lines) {
-        const LineTokens read = lineTokens(source, line);
-        const QList<Token>& tokens = read.tokens;
+    foldednames::ExactSet seenLabels, seenEquates, seenNames;
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString& line = lines[at];
+        const TLineTokens& tokens = lineTokenList[at];
         // An include line names an item, no variables; a commented-out one
         // names nothing.
-        QString fileName, itemName;
-        if (!read.code.trimmed().isEmpty() && language.extractInclude(read.code, fileName, itemName)) {
-            words.includes.append({ fileName, itemName });
-            continue;
+        if (mayInclude(line)) {
+            const QString code = codeOf(tokens, line);
+            QString fileName, itemName;
+            if (!code.trimmed().isEmpty() && language.extractInclude(code, fileName, itemName)) {
+                words.includes.append({ fileName, itemName });
+                continue;
+            }
         }
         for (int i = 0; i < tokens.size(); ++i) {
-            const Token& token = tokens[i];
-            if (token.kind == WordKind::Label) {
+            const TSourceToken& token = tokens[i];
+            const WordKind kind = kindOf(token);
+            if (kind == WordKind::Label) {
                 const QString label = labelWord(token.text);
                 if (!label.isEmpty())
                     appendOnce(words.labels, label, seenLabels);
-            } else if (token.kind == WordKind::Name) {
+            } else if (kind == WordKind::Name) {
                 if (isOfferedWord(token.text))
                     appendOnce(words.names, token.text, seenNames);
             } else if (isEquateWord(token)) {
@@ -209,10 +228,62 @@ QStringList completionWords(const TCustomLanguage& language, const QStringList& 
     words << own.labels << own.equates << own.names;
     QSet<QString> visited;
     addIncludedWords(language, own, ownFileName, readInclude, visited, words);
+    sortWords(words);
+    return words;
+}
+
+void sortWords(QStringList& words)
+{
     std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
+}
+
+TCompletionPlace completionPlace(const TCustomLanguage& language, const QString& left)
+{
+    const TSourceTokens source(language);
+    if (!source.usable())
+        return {};
+    const TLineTokens tokens = source.line(left);
+    if (!tokens.isEmpty() && tokens.last().kind == TTokenKind::Comment)
+        return { TCompletionPlace::Quiet, {} };
+    // The statement the caret is in: after the last separator or label.
+    int first = int(tokens.size());
+    while (first > 0 && tokens[first - 1].kind != TTokenKind::Separator
+        && tokens[first - 1].kind != TTokenKind::Label)
+        --first;
+    const int from = first < tokens.size() ? tokens[first].column : int(left.size());
+    const QString statement = left.mid(from);
+    // The lexer stops in front of a quote that does not close: the caret is
+    // in that string.
+    const int end = tokens.isEmpty() ? 0 : tokens.last().end();
+    const QString rest = left.mid(end).trimmed();
+    const bool inString = (!rest.isEmpty() && (rest[0] == u'"' || rest[0] == u'\'' || rest[0] == u'\\'))
+        || (!tokens.isEmpty() && tokens.last().kind == TTokenKind::String
+            && tokens.last().end() == left.size());
+    static const QRegularExpression open(
+        QStringLiteral("\\bOPEN\\s+(?:([\"'])[^\"']*\\1\\s*,\\s*)?[\"'][A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (inString)
+        return open.match(statement).hasMatch() ? TCompletionPlace { TCompletionPlace::Files, {} }
+                                                : TCompletionPlace { TCompletionPlace::Quiet, {} };
+    static const QRegularExpression includeFirst(
+        QStringLiteral("^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+[A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression includeItem(
+        QStringLiteral("^(?:\\$INCLUDE|\\$INSERT|\\$CHAIN|#INCLUDE|INCLUDE|INSERT)\\s+([A-Za-z0-9._$%]+)\\s+["
+                       "A-Za-z0-9._$%]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression call(
+        QStringLiteral("(?:^|[\\s;])CALL\\s+[A-Za-z0-9._$%]*$"), QRegularExpression::CaseInsensitiveOption);
+    if (includeFirst.match(statement).hasMatch())
+        return { TCompletionPlace::FilesAndItems, {} };
+    const QRegularExpressionMatch item = includeItem.match(statement);
+    if (item.hasMatch())
+        return { TCompletionPlace::Items, item.captured(1) };
+    if (call.match(statement).hasMatch())
+        return { TCompletionPlace::Items, {} };
+    return {};
 }

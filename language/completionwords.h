@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sourcetokens.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,9 @@ struct TItemWords {
 };
 
 TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines);
+// The same from lines already cut into tokens by the language's lexer.
+TItemWords readItemWords(
+    const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& tokens);
 
 // Reads an included item's text, lines ending in field marks or line ends;
 // nothing when it cannot be read.
@@ -41,3 +46,24 @@ using TIncludeReader
 // names the item uses; sorted without regard to case, each once.
 QStringList completionWords(const TCustomLanguage& language, const QStringList& lines,
     const QString& ownFileName, const TIncludeReader& readInclude);
+
+// What the pop-up offers where the caret is, told from the line up to it.
+struct TCompletionPlace {
+    enum Kind {
+        Words, // the language's and the item's words
+        Quiet, // nothing: the caret is in a comment or a string
+        Files, // the account's file names: a file name after OPEN "
+        FilesAndItems, // the first word after an include: a file, or an item of the item's own file
+        Items, // item names of `fileName` (empty: the item's own file): after an include's file, after CALL
+    };
+    Kind kind = Words;
+    QString fileName;
+    bool operator==(const TCompletionPlace&) const = default;
+};
+
+// `left` is the caret's line up to the caret.
+TCompletionPlace completionPlace(const TCustomLanguage& language, const QString& left);
+
+// Merges word lists as the pop-up wants them: sorted without regard to
+// case, each once.
+void sortWords(QStringList& words);

@@ -3,6 +3,7 @@
 #include "blockstructure.h"
 #include "callarguments.h"
 #include "customlanguage.h"
+#include "foldednames.h"
 #include "includewords.h"
 #include "variableuse.h"
 
@@ -100,8 +101,11 @@ private:
     const QString& fOwnFile;
 
     TCheckProblems fProblems;
-    QHash<QString, int> fLabels; // name without case -> line
-    QSet<QString> fExactLabels; // name as written
+    struct Label {
+        int line; // where it is first defined
+        std::vector<QStringView> spellings; // as written, each once
+    };
+    foldednames::Map<Label> fLabels; // views of the token texts, which outlive the run
     QList<Jump> fJumps;
     bool fIncludesKnown = true; // every include was read
     QList<QList<TLineTokens>> fIncluded;
@@ -158,19 +162,22 @@ private:
 
     void defineLabel(int line, const TSourceToken& token)
     {
-        const QString name = TSourceTokens::labelOf({ token });
+        QStringView name(token.text);
+        if (name.endsWith(u':'))
+            name.chop(1);
         if (name.isEmpty())
             return;
-        const QString key = name.toUpper();
-        const auto known = fLabels.constFind(key);
+        const auto [known, added] = fLabels.try_emplace(name, Label { line, {} });
+        std::vector<QStringView>& spellings = known->second.spellings;
         // Labels written in another case may be two labels to a compiler that
         // tells case apart: only the same spelling twice is certainly wrong.
-        if (known != fLabels.constEnd() && fExactLabels.contains(name))
+        if (!added && std::find(spellings.begin(), spellings.end(), name) != spellings.end())
             error(line, token.column, int(name.size()),
-                QStringLiteral("Label %1 defined twice (first at line %2)").arg(name).arg(*known + 1));
-        if (known == fLabels.constEnd())
-            fLabels.insert(key, line);
-        fExactLabels.insert(name);
+                QStringLiteral("Label %1 defined twice (first at line %2)")
+                    .arg(name.toString())
+                    .arg(known->second.line + 1));
+        else
+            spellings.push_back(name);
     }
 
     void statement(int line, const TSourceToken* first, const TSourceToken* end)
@@ -215,8 +222,8 @@ private:
     void checkJumps()
     {
         for (const Jump& jump : fJumps) {
-            QString name = jump.target.text;
-            if (!fLabels.contains(name.toUpper()))
+            const QString& name = jump.target.text;
+            if (!fLabels.count(QStringView(name)))
                 error(jump.line, jump.target.column, int(name.size()),
                     QStringLiteral("Label %1 not found").arg(name));
         }

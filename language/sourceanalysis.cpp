@@ -37,10 +37,11 @@ TSourceAnalysis analyseSource(
     const TCustomLanguage& language, const QStringList& lines, const QString& ownFile, const TReadItems& read)
 {
     TSourceAnalysis analysis;
-    // The text is cut into tokens once for all three.
+    // The text is cut into tokens once for all four.
     const QList<TLineTokens> tokens = TSourceTokens(language).lines(lines);
     analysis.structure = TBlockStructure(tokens);
     analysis.outline = TOutline(tokens);
+    analysis.words = readItemWords(language, lines, tokens);
     const TProgramChecker checker(language, sourcesFrom(read, ownFile, analysis));
     analysis.problems = checker.check(lines, tokens, ownFile);
     return analysis;

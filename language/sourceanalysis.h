@@ -2,6 +2,7 @@
 
 #include "blockstructure.h"
 #include "checkproblem.h"
+#include "completionwords.h"
 #include "outline.h"
 
 #include <QHash>
@@ -24,12 +25,14 @@ struct TReadItems {
 };
 
 // What the editor's aids read from a text in one pass over its tokens: the
-// blocks, the outline and the checker's problems, and the items the checker
+// blocks, the outline, the checker's problems and the words for completion,
+// and the items the checker
 // wanted and `read` did not hold yet (read them and analyse again).
 struct TSourceAnalysis {
     TBlockStructure structure;
     TOutline outline;
     TCheckProblems problems;
+    TItemWords words; // what the item offers the completion pop-up
     QList<std::pair<QString, QString>> wanted; // (file, item)
 };
 

@@ -4,6 +4,10 @@
 #include "lexstate.h"
 #include "parser.h"
 
+#include <QVarLengthArray>
+
+#include <iterator>
+
 namespace {
 
 TTokenKind kindOf(const TParserStyle& style)
@@ -34,10 +38,15 @@ TSourceTokens::TSourceTokens(const TCustomLanguage& language)
 
 TLineTokens TSourceTokens::line(const QString& text) const
 {
-    TLineTokens tokens;
     if (!fParser)
-        return tokens;
-    tokens.reserve(16);
+        return {};
+    // The tokens gather on the stack and leave in a list of their own size. A token's text is a piece of the
+    // line's own buffer, shared as Qt shares strings (a change to either copies first), so no characters are
+    // copied and nothing is allocated per token; a line that owns no buffer (a literal) gives copies. The
+    // lexer's buffer is used again for every token.
+    QVarLengthArray<TSourceToken, 48> gathered;
+    auto& line = const_cast<QString::DataPointer&>(text.data_ptr());
+    auto* const buffer = line.d_ptr();
     TLexState state;
     state.setText(text);
     int type = 0;
@@ -48,9 +57,17 @@ TLineTokens TSourceTokens::line(const QString& text) const
             continue;
         const TTokenKind kind
             = type >= 0 && size_t(type) < fKinds.size() ? fKinds[size_t(type)] : kindOf(*style);
-        tokens.append({ state.Ptr - int(value.size()), value, kind, style->Description });
+        const int column = state.Ptr - int(value.size());
+        QString piece;
+        if (buffer) {
+            buffer->ref();
+            piece = QString(QString::DataPointer(buffer, line.data() + column, value.size()));
+        } else {
+            piece = QString(value.constData(), value.size());
+        }
+        gathered.append({ column, std::move(piece), kind, style->Description });
     }
-    return tokens;
+    return TLineTokens(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
 }
 
 QList<TLineTokens> TSourceTokens::lines(const QStringList& texts) const

@@ -1,5 +1,8 @@
 #include "variableuse.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace {
 
 using L1 = QLatin1String;
@@ -28,25 +31,30 @@ bool endsClause(const TSourceToken* at, const TSourceToken* first)
 // Statements that only read the names they hold.
 bool onlyReads(const TSourceToken& first)
 {
-    static const QSet<QString> words = { "CRT", "PRINT", "DISPLAY", "IF", "CASE", "WHILE", "UNTIL", "WRITE",
-        "WRITEU", "WRITEV", "WRITEVU", "MATWRITE", "MATWRITEU", "WRITESEQ", "WRITESEQF", "WRITEBLK", "WRITET",
-        "DELETE", "DELETEU", "RELEASE", "CLOSE", "CLOSESEQ", "STOP", "STOPE", "STOPM", "ABORT", "ABORTE",
-        "ABORTM", "DATA", "HEADING", "FOOTING", "SLEEP", "PRINTERR" };
-    return isKeyword(first) && words.contains(first.text.toUpper());
+    static const std::unordered_set<std::string_view> words = { "CRT", "PRINT", "DISPLAY", "IF", "CASE", "WHILE",
+        "UNTIL", "WRITE", "WRITEU", "WRITEV", "WRITEVU", "MATWRITE", "MATWRITEU", "WRITESEQ", "WRITESEQF",
+        "WRITEBLK", "WRITET", "DELETE", "DELETEU", "RELEASE", "CLOSE", "CLOSESEQ", "STOP", "STOPE", "STOPM",
+        "ABORT", "ABORTE", "ABORTM", "DATA", "HEADING", "FOOTING", "SLEEP", "PRINTERR" };
+    char buffer[32];
+    std::string_view word;
+    return isKeyword(first) && foldednames::upperWord(first.text, word, buffer) && words.count(word);
 }
 
 // A word inside a reading statement that makes names in it assigned after
 // all: WHILE READNEXT ID, IF INPUT ... and the like.
 bool assignsInside(const TSourceToken& token)
 {
-    static const QSet<QString> words
+    static const std::unordered_set<std::string_view> words
         = { "REMOVE", "LOCATE", "INPUT", "FIND", "FINDSTR", "SETTING", "CAPTURING", "RETURNING", "GETLIST",
               "GET", "OPEN", "OPENSEQ", "OPENPATH", "SELECT", "SELECTE", "SELECTN", "SELECTV", "SELECTINDEX",
               "MATPARSE", "MATBUILD", "CONVERT", "CALL", "EXECUTE", "PERFORM" };
     if (!isKeyword(token))
         return false;
-    const QString upper = token.text.toUpper();
-    return upper.startsWith(L1("READ")) || upper.startsWith(L1("MATREAD")) || words.contains(upper);
+    char buffer[32];
+    std::string_view word;
+    if (!foldednames::upperWord(token.text, word, buffer))
+        return false;
+    return word.substr(0, 4) == "READ" || word.substr(0, 7) == "MATREAD" || words.count(word);
 }
 
 } // namespace
@@ -94,7 +102,7 @@ TVariableUse::Mode TVariableUse::clause(
         // X(3) += 1) and reads the rest; one that starts with another word
         // reads or assigns by that word.
         if (isName(*first))
-            fAssigned.insert(first->text);
+            fAssigned.insert(QStringView(first->text));
         mode = isName(*first) || onlyReads(*first) ? Mode::Reading : Mode::Assigning;
         ++first;
     }
@@ -105,35 +113,26 @@ TVariableUse::Mode TVariableUse::clause(
         if (!isName(*at))
             continue;
         if (mode == Mode::Assigning)
-            fAssigned.insert(at->text);
+            fAssigned.insert(QStringView(at->text));
         else if (own && !(at + 1 != end && (at + 1)->text == L1("(")))
             read(*at, line);
     }
     return mode;
 }
 
-// Names are kept as written (one upper-casing per distinct name, not per use).
+// The first read of each name (any case) is kept, in reading order.
 void TVariableUse::read(const TSourceToken& token, int line)
 {
-    if (fFirstRead.contains(token.text))
-        return;
-    fFirstRead.insert(token.text, { token.text, line, token.column });
-    fReadOrder.append(token.text);
+    const auto [at, added] = fFirstRead.try_emplace(QStringView(token.text), int(fReads.size()));
+    if (added)
+        fReads.push_back({ QStringView(token.text), line, token.column });
 }
 
 QList<TVariableUse::Use> TVariableUse::unassigned() const
 {
-    QSet<QString> assigned;
-    for (const QString& name : fAssigned)
-        assigned.insert(name.toUpper());
     QList<Use> found;
-    QSet<QString> reported;
-    for (const QString& name : fReadOrder) {
-        const QString key = name.toUpper();
-        if (!assigned.contains(key) && !reported.contains(key)) {
-            reported.insert(key);
-            found.append(fFirstRead.value(name));
-        }
-    }
+    for (const Read& read : fReads)
+        if (!fAssigned.count(read.name))
+            found.append({ read.name.toString(), read.line, read.column });
     return found;
 }

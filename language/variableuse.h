@@ -1,11 +1,12 @@
 #pragma once
 
+#include "foldednames.h"
 #include "sourcetokens.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
+
+#include <vector>
 
 // Which variables an item assigns and which it only reads, told from the
 // tokens of its lines. Leans towards "assigned": every name in a statement
@@ -23,7 +24,8 @@ public:
 
     // Adds the names an item assigns and, with `own`, the ones it reads.
     // Included items are added without `own`: their assignments count, their
-    // reads are their own business.
+    // reads are their own business. The tokens must outlive this object: the
+    // names are kept as views of their texts.
     void add(const QList<TLineTokens>& lines, bool own);
 
     // Each name read and never assigned, at its first read, in reading order.
@@ -34,9 +36,14 @@ private:
     // goes on from treats its names.
     enum class Mode { Fresh, Reading, Assigning };
 
-    QSet<QString> fAssigned; // as written
-    QHash<QString, Use> fFirstRead; // by the name as written
-    QList<QString> fReadOrder;
+    struct Read {
+        QStringView name;
+        int line;
+        int column;
+    };
+    foldednames::Set fAssigned;
+    foldednames::Map<int> fFirstRead; // name -> its entry in fReads
+    std::vector<Read> fReads; // the first read of each name, in reading order
 
     Mode clause(const TSourceToken* first, const TSourceToken* end, int line, bool own, Mode goesOn);
     void read(const TSourceToken& token, int line);

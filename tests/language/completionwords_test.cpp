@@ -102,4 +102,34 @@ TEST_F(CompletionWordsTest, AnUnreadableIncludeGivesOnlyTheItemsOwnWords)
     EXPECT_FALSE(words.contains("INC.LABEL"));
 }
 
+TEST_F(CompletionWordsTest, ThePlaceOfTheCaretTellsWhatIsOffered)
+{
+    using P = TCompletionPlace;
+    struct Case {
+        const char* name;
+        const char* left; // the line up to the caret
+        P expected;
+    };
+    const Case cases[] = {
+        { "code", "      X = CUST.NA", { P::Words, {} } },
+        { "a comment", "* CUST.NA", { P::Quiet, {} } },
+        { "a comment after code", "      X = 1 ;* CUST.NA", { P::Quiet, {} } },
+        { "an open string", "      CRT \"CUST.NA", { P::Quiet, {} } },
+        { "right after a closed string", "      CRT 'ABC'", { P::Quiet, {} } },
+        { "code after a closed string", "      CRT 'ABC' : CUST.NA", { P::Words, {} } },
+        { "a file name after OPEN", "      OPEN 'CUST", { P::Files, {} } },
+        { "after OPEN's dictionary part", "      OPEN '', \"CUST", { P::Files, {} } },
+        { "OPEN of a variable", "      OPEN FILE.NA", { P::Words, {} } },
+        { "the first word of an include", "$INCLUDE CUS", { P::FilesAndItems, {} } },
+        { "after an include's keyword", "      INCLUDE ", { P::FilesAndItems, {} } },
+        { "the item after an include's file", "$INSERT BP.EQU COMM", { P::Items, "BP.EQU" } },
+        { "after CALL", "      CALL PRINT.", { P::Items, {} } },
+        { "after CALL behind THEN", "      IF X THEN CALL ", { P::Items, {} } },
+        { "CALL's arguments", "      CALL SUB(A, B", { P::Words, {} } },
+        { "a commented include", "* $INCLUDE BP", { P::Quiet, {} } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(completionPlace(*basic, QString::fromLatin1(c.left)), c.expected) << c.name;
+}
+
 } // namespace

@@ -6,8 +6,10 @@
 #include "blockfolding.h"
 #include "blockmatcher.h"
 #include "outlinebox.h"
+#include "parser.h"
 #include "problemmarks.h"
 #include "sourcetokens.h"
+#include "symbolaids.h"
 
 #include <QMutex>
 
@@ -44,6 +46,18 @@ TEditorAids::TEditorAids(
     fUpperMatcher = new TBlockMatcher(fUpper, fStructure, this);
     fLowerMatcher = new TBlockMatcher(fLower, fStructure, this);
     fProblems = new TProblemMarks({ &fUpper, &fLower }, this);
+    fSymbols = new TSymbolAids(
+        fUpper, fLower, fActiveMemo, language, fActions,
+        [this](const QString& file, const QString& item, QStringList& lines) { return readItem(file, item, lines); },
+        this);
+    fProblems->setHoverText([this](QsciScintilla& view, int position) {
+        auto* memo = qobject_cast<TBasicMemo*>(&view);
+        if (!memo || !fLanguage)
+            return QString();
+        int line = 0, column = 0;
+        memo->lineColumnOf(position, line, column);
+        return fSymbols->hoverAt(*memo, line, column);
+    });
     fPause.setSingleShot(true);
     fPause.setInterval(PauseMs);
     connect(&fPause, &QTimer::timeout, this, &TEditorAids::startAnalysis);
@@ -88,7 +102,12 @@ void TEditorAids::setLanguage(const TCustomLanguage* language)
     // The lexer builds its index on first use: here, before a worker reads it.
     if (fLanguage)
         TSourceTokens(*fLanguage).line(QStringLiteral("X = 1"));
+    fKeywords = fLanguage && fLanguage->Parser() ? definitionKeywords(*fLanguage->Parser()) : QStringList();
+    fItemWords = TItemWords();
+    fCompletionWordsKnown = false;
     fOutlineBox->setVisible(fLanguage != nullptr);
+    fUpper.setNameCharacters(fLanguage != nullptr);
+    fLower.setNameCharacters(fLanguage != nullptr);
     blockfolding::enable(fUpper, fLanguage != nullptr);
     blockfolding::enable(fLower, fLanguage != nullptr);
     refreshNow();
@@ -134,6 +153,7 @@ void TEditorAids::startAnalysis()
     if (fReadAge.elapsed() > ReadItemsLifeMs) {
         fRead = TReadItems();
         fReadAge.restart();
+        fCompletionWordsKnown = false; // an include may read otherwise now
     }
     fWorker.clear(); // an analysis not yet started is out of date
     const quint64 generation = fGeneration;
@@ -166,6 +186,8 @@ void TEditorAids::apply(const TSourceAnalysis& analysis)
     fUpperMatcher->refresh();
     fLowerMatcher->refresh();
     fProblems->show(analysis.problems);
+    fItemWords = analysis.words;
+    fCompletionWordsKnown = false;
     emit problemsChanged(analysis.problems);
 }
 
@@ -186,6 +208,59 @@ bool TEditorAids::readWanted(const QList<std::pair<QString, QString>>& wanted)
         readAny = true;
     }
     return readAny;
+}
+
+bool TEditorAids::readItem(const QString& file, const QString& item, QStringList& lines)
+{
+    const QString fileName = file.isEmpty() ? ownFile() : file;
+    const QString key = TReadItems::key(fileName, item);
+    const auto found = fRead.found.constFind(key);
+    if (found != fRead.found.constEnd()) {
+        lines = *found;
+        return true;
+    }
+    if (fRead.missing.contains(key) || !fActions.readItem)
+        return false;
+    if (!fActions.readItem(fileName, item, lines)) {
+        fRead.missing.insert(key);
+        return false;
+    }
+    fRead.found.insert(key, lines);
+    return true;
+}
+
+const QStringList& TEditorAids::completionWords(bool includes)
+{
+    if (fCompletionWordsKnown && fCompletionWordsIncluded == includes)
+        return fCompletionWords;
+    fCompletionWords = fKeywords;
+    fCompletionWords << fItemWords.labels << fItemWords.equates << fItemWords.names;
+    if (fLanguage && includes) {
+        // Includes inside includes, a few levels deep, each item once.
+        QSet<QString> visited;
+        QList<std::pair<QString, QString>> pending;
+        for (const auto& [file, item] : std::as_const(fItemWords.includes))
+            pending.append({ file.isEmpty() ? ownFile() : file, item });
+        for (int depth = 0; depth < 4 && !pending.isEmpty(); ++depth) {
+            QList<std::pair<QString, QString>> next;
+            for (const auto& [file, item] : std::as_const(pending)) {
+                const QString key = TReadItems::key(file.toUpper(), item.toUpper());
+                QStringList lines;
+                if (visited.contains(key) || !readItem(file, item, lines))
+                    continue;
+                visited.insert(key);
+                const TItemWords included = readItemWords(*fLanguage, lines);
+                fCompletionWords << included.labels << included.equates;
+                for (const auto& [nestedFile, nestedItem] : included.includes)
+                    next.append({ nestedFile.isEmpty() ? file : nestedFile, nestedItem });
+            }
+            pending = next;
+        }
+    }
+    sortWords(fCompletionWords);
+    fCompletionWordsKnown = true;
+    fCompletionWordsIncluded = includes;
+    return fCompletionWords;
 }
 
 const TCheckProblems& TEditorAids::problems() const { return fProblems->problems(); }

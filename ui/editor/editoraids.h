@@ -20,6 +20,7 @@ class TBasicMemo;
 class TBlockMatcher;
 class TCustomLanguage;
 class TProblemMarks;
+class TSymbolAids;
 
 // The BASIC aids of a source window's two controls over one text: auto-indent,
 // go to definition, the outline drop-down, block matching and folding, and
@@ -43,6 +44,8 @@ public:
 
     // The drop-down for the window to place above the text.
     TOutlineBox* outlineBox() const { return fOutlineBox; }
+    // References, hover, rename and the word highlight.
+    TSymbolAids* symbols() const { return fSymbols; }
     // F12: go to the definition of what is under the active control's caret.
     bool goToDefinition();
     // Block Start / Block End: the caret goes to the keyword that opens (or
@@ -52,6 +55,12 @@ public:
     // pause (includes already read are used, others are asked for after).
     void refreshNow();
     const TBlockStructure& structure() const { return fStructure; }
+
+    // The words the completion pop-up offers in code: the language's, the
+    // item's as the last reading found them, and the labels and EQU names of
+    // what it includes; built once after each reading, not per pop-up.
+    // Without `includes` (a local file) included items are not read.
+    const QStringList& completionWords(bool includes = true);
 
     const TCheckProblems& problems() const;
     // Moves the active control's caret to the next (previous) line with a
@@ -71,6 +80,8 @@ private:
     void apply(const TSourceAnalysis& analysis);
     // Reads what the last analysis wanted; true when it read anything.
     bool readWanted(const QList<std::pair<QString, QString>>& wanted);
+    // An item for the symbol aids: from what the checker read, else read now.
+    bool readItem(const QString& file, const QString& item, QStringList& lines);
     QString ownFile() const;
 
     TBasicMemo& fUpper;
@@ -85,7 +96,13 @@ private:
     TBlockMatcher* fUpperMatcher;
     TBlockMatcher* fLowerMatcher;
     TProblemMarks* fProblems;
+    TSymbolAids* fSymbols;
     TReadItems fRead;
+    TItemWords fItemWords;
+    QStringList fKeywords; // the language's, read once
+    QStringList fCompletionWords;
+    bool fCompletionWordsKnown = false;
+    bool fCompletionWordsIncluded = true; // the known words include the includes' words
     QElapsedTimer fReadAge;
     // Counts the changes of the text; a result of an older count is dropped.
     quint64 fGeneration = 0;

@@ -18,6 +18,8 @@
 #include "outlinebox.h"
 #include "recordtext.h"
 #include "savechangesquestion.h"
+#include "symbolaids.h"
+#include "symbolpanel.h"
 #include "uiinteraction.h"
 
 #include <QCloseEvent>
@@ -128,6 +130,7 @@ void TfEditorForm::buildLayout()
 
     layout->addWidget(topBar);
     layout->addWidget(fSplitter, 1);
+    layout->addWidget(fAids->symbols()->panel());
     layout->addWidget(fCommandPanel);
 }
 
@@ -183,6 +186,9 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "GoTo Label", [this] { doAction(acGoToLabel); } },
         { nullptr, "GoTo Line", [this] { doAction(acGoToLine); } },
         { nullptr, "Go to Definition", [this] { fAids->goToDefinition(); } },
+        { nullptr, "Find All References", [this] { doAction(acFindReferences); } },
+        { nullptr, "Show Hover", [this] { doAction(acQuickInfo); } },
+        { nullptr, "Rename Symbol", [this] { doAction(acRenameSymbol); } },
         { nullptr, "Where Used", [this] {
              if (OnWhereUsed)
                  OnWhereUsed(this, TokenAtCursor());
@@ -520,10 +526,27 @@ bool TfEditorForm::handleFormKey(QKeyEvent* event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier);
     int key = event->key();
-    if (key == Qt::Key_F12 && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+    const Qt::KeyboardModifiers held = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    // Ctrl+K waits for its second key: Ctrl+I shows the hover text.
+    if (fChordPending) {
+        fChordPending = false;
+        if (key == Qt::Key_I && held == Qt::ControlModifier)
+            return doAction(acQuickInfo), true;
+        if (key == Qt::Key_Control)
+            fChordPending = true;
+    }
+    if (key == Qt::Key_K && held == Qt::ControlModifier) {
+        fChordPending = true;
+        return true;
+    }
+    if (key == Qt::Key_F12 && !held) {
         fAids->goToDefinition();
         return true;
     }
+    if (key == Qt::Key_F12 && held == Qt::ShiftModifier)
+        return doAction(acFindReferences), true;
+    if (key == Qt::Key_F2 && held == Qt::ControlModifier)
+        return doAction(acRenameSymbol), true;
     if (key == Qt::Key_F4 && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         // A build's messages first; without them, the checker's problems.
         const bool forward = !(mods & Qt::ShiftModifier);

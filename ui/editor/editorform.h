@@ -5,6 +5,7 @@
 #include "editwindow.h"
 #include "findinfo.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -223,7 +224,8 @@ private:
     void buildPopupMenu();
     void setUpMemo(TBasicMemo* memo, int number);
     void setUpCompletion(TBasicMemo* memo);
-    QStringList itemCompletionWords();
+    QStringList itemCompletionWords(const TBasicMemo& memo);
+    QStringList serverNames(const QString& fileName);
     std::optional<QString> includedText(const QString& fileName, const QString& itemName);
     void memoChanged(TBasicMemo* memo);
     void refreshCaptionLabel();
@@ -303,6 +305,11 @@ private:
     bool fLockLost = false;
     TCompareFunction fCompare;
     QHash<QString, std::optional<QString>> fIncludedTexts; // "file" FM "item" -> text read for completion
+    struct TNameList {
+        QStringList names;
+        QElapsedTimer age;
+    };
+    QHash<QString, TNameList> fServerNames; // file names (key empty) and item names by file, for completion
 
     IInteraction* fInteraction = nullptr;
     IEditorServices* fServices = nullptr;
@@ -320,4 +327,5 @@ private:
     QLineEdit* fCommandEdit = nullptr;
     QMenu* fPopupMenu = nullptr;
     TEditorAids* fAids = nullptr;
+    bool fChordPending = false; // Ctrl+K was pressed: the next key completes the chord
 };

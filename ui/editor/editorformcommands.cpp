@@ -23,6 +23,7 @@
 #include "parser.h"
 #include "parserstyle.h"
 #include "recordtext.h"
+#include "symbolaids.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,16 @@ bool TfEditorForm::doPlainAction(int action)
         return true;
     case acKeyHelp:
         keyHelp();
+        return true;
+    case acFindReferences:
+        fAids->symbols()->findReferences();
+        return true;
+    case acQuickInfo:
+        fAids->symbols()->quickInfo();
+        return true;
+    case acRenameSymbol:
+        if (!FReadOnly)
+            fAids->symbols()->startRename();
         return true;
     case acFocus:
         memo->setFocus();

@@ -5,6 +5,9 @@ const QList<TEditorKey>& EditorKeys()
     static const QList<TEditorKey> keys {
         { "Go to Definition", "F12" },
         { "Go to Definition (mouse)", "Ctrl+Click" },
+        { "Find All References", "Shift+F12" },
+        { "Show Hover", "Ctrl+K, Ctrl+I" },
+        { "Rename Symbol", "Ctrl+F2" },
         { "Next Message", "F4" },
         { "Previous Message", "Shift+F4" },
         { "Complete Word", "Ctrl+Space" },

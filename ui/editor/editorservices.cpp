@@ -3,6 +3,7 @@
 #include "accountsettings.h"
 #include "customsession.h"
 #include "devmanager.h"
+#include "listnames.h"
 #include "settings.h"
 
 TSaveResult TManagerServices::saveItemChecked(int fileNo, QString& fileName, QString& itemName,
@@ -115,4 +116,25 @@ void TManagerServices::showReferences(const QStringList& lines)
 {
     if (fManager)
         fManager->showReferences(lines);
+}
+
+QStringList TManagerServices::fileNames()
+{
+    QStringList names;
+    if (!fManager || !fManager->Session())
+        return names;
+    QString list;
+    if (fManager->getSourceFileList(list))
+        names << listNames(list);
+    if (fManager->getRegularFileList(list))
+        names << listNames(list);
+    return names;
+}
+
+QStringList TManagerServices::itemNames(const QString& fileName)
+{
+    QString list;
+    if (!fManager || !fManager->Session() || !fManager->getItemList(fileName, list))
+        return {};
+    return listNames(list);
 }

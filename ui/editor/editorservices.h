@@ -47,6 +47,14 @@ public:
     // Opens the item, or goes to its open window, at a line (from 1).
     virtual void showEditorAtLine(const QString& fileName, const QString& itemName, int line) = 0;
     virtual void showReferences(const QStringList& lines) = 0;
+    // The names the explorer lists, for completion: the account's source and
+    // regular files, and the items of one file. Empty when they cannot be read.
+    virtual QStringList fileNames() { return {}; }
+    virtual QStringList itemNames(const QString& fileName)
+    {
+        Q_UNUSED(fileName);
+        return {};
+    }
 };
 
 // The services of a development manager. Without a manager every operation
@@ -83,6 +91,8 @@ public:
     void viewEditor(const QString& fileName, const QString& itemName) override;
     void showEditorAtLine(const QString& fileName, const QString& itemName, int line) override;
     void showReferences(const QStringList& lines) override;
+    QStringList fileNames() override;
+    QStringList itemNames(const QString& fileName) override;
 
 private:
     TDevManager* fManager;

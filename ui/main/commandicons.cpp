@@ -34,6 +34,10 @@ const QHash<QString, QString>& iconNames()
         { "unusedItems", "edit-clear" },
         { "unresolvedCalls", "dialog-warning" },
         { "refreshXref", "view-refresh" },
+        // The editor's aids on the word at the caret
+        { "findReferences", "edit-find" },
+        { "quickInfo", "help-about" },
+        { "renameSymbol", "edit-convert" },
         // Navigation
         { "nextSection", "go-down" },
         { "prevSection", "go-up" },

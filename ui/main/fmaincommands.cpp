@@ -94,6 +94,14 @@ void TFMain::buildCommands()
     t.add(act("loadInclude", "Include at Cursor", "Open the item that the include line at the cursor names",
         {}, acLoadItem));
     t.add(act("loadAll", "All Includes", "All Includes", {}, acLoadAll));
+    // The source editor's aids on the word at the caret (F2 saves, as it always has).
+    t.add(act("findReferences", "Find All References",
+        "List every use of the label, variable or EQU name at the caret", { key(Qt::SHIFT | Qt::Key_F12) },
+        acFindReferences));
+    t.add(act("quickInfo", "Show Hover", "What the word at the caret is: keyword help, EQU, label comments",
+        { QKeySequence(Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_I) }, acQuickInfo));
+    t.add(act("renameSymbol", "Rename Symbol", "Rename the label or variable at the caret in this item",
+        { key(Qt::CTRL | Qt::Key_F2) }, acRenameSymbol));
     // Home: File
     t.add(run("new", "New", "New", { key(Qt::ALT | Qt::Key_N) }, [this] { newSourceEditor(QString()); }));
     t.add(run("newDrop", "New from template", "New from template", {}, [this] { loadTemplate(); }));

@@ -6,8 +6,10 @@
 #include "editoraids.h"
 #include "editorform.h"
 #include "itemlanguage.h"
+#include "keywordreference.h"
 #include "problemslist.h"
 #include "settings.h"
+#include "symbolaids.h"
 #include "xrefworkbench.h"
 
 QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
@@ -40,6 +42,8 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
+    form->aids()->symbols()->setKeywordText(
+        [this](const QString& keyword, QString& text) { return keywordReference().lookup(keyword, text); });
     form->OnWhereUsed = [this](QObject*, const QString& word) { fXref->whereUsedInEditor(word); };
     if (request.readOnly)
         form->setIsReadOnly(true);

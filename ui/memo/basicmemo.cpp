@@ -366,6 +366,14 @@ int TBasicMemo::FindAndReplace(
     return replaced;
 }
 
+void TBasicMemo::setNameCharacters(bool names)
+{
+    static const char plain[] = "_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char basic[] = "_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.$%";
+    fLexer->setWordCharacters(names ? basic : plain);
+    SendScintilla(SCI_SETWORDCHARS, names ? basic : plain);
+}
+
 QString TBasicMemo::WordAtCursor() const
 {
     const int pos = int(SendScintilla(SCI_GETCURRENTPOS));

@@ -125,6 +125,11 @@ public:
     int FindAndReplace(
         const QString& text, const QString& replacement, const TMemoFindOptions& options, bool all);
 
+    // The characters words are made of: letters, digits and "_", and with
+    // `names` also ".", "$" and "%", as BASIC names have them (CUST.NAME),
+    // for double-click, the word at the caret and completion alike.
+    void setNameCharacters(bool names);
+
     // Word left of the caret, and the whole word around it.
     QString WordAtCursor() const;
     QString FullWordAtCursor() const;

@@ -16,6 +16,11 @@ TMemoLexer::TMemoLexer(TBasicMemo* memo, TMemoStyleTable* table)
 
 const char* TMemoLexer::language() const { return "Torvane"; }
 
+void TMemoLexer::setWordCharacters(const char* characters)
+{
+    qstrncpy(fWordCharacters, characters, sizeof fWordCharacters);
+}
+
 QString TMemoLexer::description(int style) const
 {
     // Every number may be handed out by the style table, so every number

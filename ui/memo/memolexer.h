@@ -43,6 +43,12 @@ public:
     // colour theme changed).
     void applyAllStyles();
 
+    // The characters words are made of (double-click, the word at the
+    // caret, completion). The control keeps a pointer to this set from the
+    // moment the lexer is set, so the set changes in place.
+    const char* wordCharacters() const override { return fWordCharacters; }
+    void setWordCharacters(const char* characters);
+
 private:
     void applyStyle(int style);
     void styleLine(int line);
@@ -51,4 +57,5 @@ private:
     TBasicMemo* fMemo;
     QPointer<TMemoStyleTable> fTable;
     QFont fBaseFont;
+    char fWordCharacters[128] = "_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 };

@@ -135,7 +135,10 @@ void TProblemMarks::dwelt(QsciScintilla& view, int position, int x, int y) const
     if (position < 0)
         return;
     const int line = int(view.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-    const QString text = messagesAt(line);
+    QString text = messagesAt(line);
+    const QString more = fHoverText ? fHoverText(view, position) : QString();
+    if (!more.isEmpty())
+        text = text.isEmpty() ? more : text + QStringLiteral("\n\n") + more;
     if (!text.isEmpty())
         QToolTip::showText(view.viewport()->mapToGlobal(QPoint(x, y)), text, view.viewport());
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QsciScintilla;
 
 // The problems the checker finds while the text is typed, on their lines: a
@@ -32,6 +34,11 @@ public:
     void showAgain() { show(fProblems); }
     const TCheckProblems& problems() const { return fProblems; }
 
+    // More text for the tooltip of a resting mouse: what the word under it
+    // is (empty: nothing). It follows the messages of the line.
+    using HoverText = std::function<QString(QsciScintilla& view, int position)>;
+    void setHoverText(HoverText hoverText) { fHoverText = std::move(hoverText); }
+
     bool hasProblem(int line) const;
     // The messages about a line, one per line of text; empty when none.
     QString messagesAt(int line) const;
@@ -42,6 +49,7 @@ public:
 private:
     QList<QsciScintilla*> fViews;
     TCheckProblems fProblems;
+    HoverText fHoverText;
 
     void setUpLook(QsciScintilla& view);
     void clear();

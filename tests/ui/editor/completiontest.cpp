@@ -3,6 +3,7 @@
 // a comment, an EQU defined in an include).
 #include "basiclanguage.h"
 #include "basicmemo.h"
+#include "editoraids.h"
 #include "editorform.h"
 #include "fakeeditorservices.h"
 #include "parser.h"
@@ -55,6 +56,9 @@ protected:
                             "CUSTOMER.SHOW:", "CRT CUSTOMER.NAME", "RETURN", "" })
                 .join(FM));
         form->setModified(false);
+        // The words are those of the last reading of the text, which comes a
+        // moment after it changes.
+        form->aids()->refreshNow();
         form->memo()->setCaret(8, 0);
     }
     void TearDown() override { delete form.data(); }
@@ -140,8 +144,61 @@ TEST_F(CompletionTest, OffersTheWordsOfTheLanguageTheItemAndItsIncludesNotOfStri
 TEST_F(CompletionTest, ALocalFileReadsNoIncludes)
 {
     form->setLocalFileName("/tmp/main.txt");
+    server.calls.clear();
     EXPECT_EQ(offered("CUS"), (QStringList { "CUSTOMER.NAME", "CUSTOMER.SHOW" }));
     EXPECT_EQ(includeReads(), 0);
+}
+
+TEST_F(CompletionTest, AWordTypedIsOfferedAfterTheNextReadingNotReadAtEachPopUp)
+{
+    type("ORDER.TOTAL = 1");
+    EXPECT_FALSE(offered("ORD").contains("ORDER.TOTAL")) << "the text is not read again for the pop-up";
+    form->aids()->refreshNow();
+    EXPECT_EQ(offered("ORD"), QStringList { "ORDER.TOTAL" });
+}
+
+TEST_F(CompletionTest, AnIncludeAddedLaterOffersItsWords)
+{
+    server.readableItems.insert("BP INC.EQU", QString("EQU CUSTOMER.LIMIT TO 5"));
+    server.readableItems.insert("BP LATER.EQU", QString("EQU LATE.LIMIT TO 9"));
+    form->aids()->refreshNow();
+    EXPECT_TRUE(offered("LATE").isEmpty());
+    form->memo()->insertLine(0, "$INCLUDE LATER.EQU");
+    form->aids()->refreshNow(); // the reading after the pause
+    form->aids()->refreshNow(); // and the one after the include was read
+    EXPECT_EQ(offered("LATE"), QStringList { "LATE.LIMIT" });
+}
+
+TEST_F(CompletionTest, NothingComesUpInCommentsAndStrings)
+{
+    type("* CUS");
+    EXPECT_FALSE(form->memo()->isListActive());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(form->memo(), &enter);
+    type("CRT \"CUS");
+    EXPECT_FALSE(form->memo()->isListActive());
+}
+
+TEST_F(CompletionTest, FileNamesAfterOpenAndIncludeItemNamesAfterTheFileAndCall)
+{
+    server.fileNameList = { "CUSTOMERS", "BP", "CUST.ARCHIVE" };
+    server.itemNameLists.insert("BP", { "MAIN", "CUST.REPORT", "CUST.EQU" });
+    server.itemNameLists.insert("SYSCOM", { "KEYS.H", "CUST.SYS" });
+    type("OPEN \"CUS");
+    EXPECT_TRUE(form->memo()->isListActive());
+    EXPECT_EQ(offered("CUS"), (QStringList { "CUST.ARCHIVE", "CUSTOMERS" }));
+    form->memo()->cancelList();
+    form->memo()->setText(QString());
+    type("$INCLUDE SYSCOM CU");
+    EXPECT_EQ(offered("CU"), QStringList { "CUST.SYS" });
+    form->memo()->setText(QString());
+    type("$INCLUDE CU");
+    EXPECT_EQ(offered("CU"), (QStringList { "CUST.ARCHIVE", "CUST.EQU", "CUST.REPORT", "CUSTOMERS" }))
+        << "a file, or an item of the program's own file";
+    form->memo()->setText(QString());
+    type("CALL CUST.");
+    EXPECT_EQ(offered("CUST."), (QStringList { "CUST.EQU", "CUST.REPORT" }));
+    EXPECT_EQ(server.calls.count("items BP"), 1) << "the list is read once, not at each pop-up";
 }
 
 } // namespace

@@ -115,6 +115,19 @@ struct FakeEditorServices : IEditorServices {
         calls << "show " + fileName + " " + itemName + " at " + QString::number(line);
     }
     void showReferences(const QStringList& lines) override { references = lines; }
+    // What the explorer would list.
+    QStringList fileNameList;
+    QMap<QString, QStringList> itemNameLists;
+    QStringList fileNames() override
+    {
+        calls << "files";
+        return fileNameList;
+    }
+    QStringList itemNames(const QString& fileName) override
+    {
+        calls << "items " + fileName;
+        return itemNameLists.value(fileName);
+    }
 };
 
 // Dialogs that answer from fields; a cancelled dialog answers false.

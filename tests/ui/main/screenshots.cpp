@@ -7,7 +7,8 @@
 // opens the dictionary editor and the record grid editor, then shows a
 // captured command, the version history of a program saved twice,
 // the keyword help for OCONV, the broken demo program built with its errors
-// marked and annotated on their lines, and the completion pop-up; last it
+// marked and annotated on their lines, the checker's problems while typing,
+// Find All References, a hover text and the completion pop-up; last it
 // stops the server in the middle of an edit and shows the File menu with
 // Reconnect and the status bar saying "Disconnected".
 #include "basicmemo.h"
@@ -19,15 +20,20 @@
 #include "devmanager.h"
 #include "devserverprocess.h"
 #include "dictform.h"
+#include "editoraids.h"
 #include "editorform.h"
 #include "editorlook.h"
 #include "editwindow.h"
 #include "explorer.h"
 #include "fmain.h"
 #include "interaction.h"
+#include "paneldock.h"
+#include "problemslist.h"
 #include "ribbon.h"
 #include "settings.h"
 #include "sidepanels.h"
+#include "symbolaids.h"
+#include "symbolpanel.h"
 #include "uiinteraction.h"
 #include "valuegridform.h"
 #include "versionhist.h"
@@ -46,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -116,6 +123,49 @@ bool shootRibbon(TFMain& main, int width, const QString& folder, const QString& 
                         .save(path);
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     main.setGeometry(screen);
+    return ok;
+}
+
+// Moves the caret onto the first `word` of a line (from 0) of the editor.
+void caretOnWord(TfEditorForm& editor, int line, const QString& word)
+{
+    TBasicMemo* memo = editor.memo();
+    memo->setFocus();
+    memo->setCaret(line, int(memo->lineText(line).indexOf(word)) + 1);
+    memo->ensureLineVisible(line);
+}
+
+// The checker's problems while typing (a GOSUB to a missing label and an
+// unclosed LOOP, in the Problems list too), the references of a variable,
+// and the hover text of an EQU name defined in an included item.
+bool shootWordAids(TFMain& main, const QString& folder)
+{
+    bool ok = true;
+    main.openAtLine("BP", "CUST.REPORT", 11);
+    auto* editor = dynamic_cast<TfEditorForm*>(main.activeEditor());
+    if (!editor)
+        return false;
+    TBasicMemo* memo = editor->memo();
+    memo->setFocus();
+    memo->setCaret(10, 0);
+    memo->InsertText("   GOSUB PRINT.TOTALS\r\n   LOOP\r\n");
+    main.panelDock().tabBase()->setCurrentWidget(&main.problemsList());
+    settle(1200);
+    ok = shoot(folder, "problems.png") && ok;
+    editor->setRec(editor->LoadedRecord());
+    editor->setModified(false);
+    settle();
+
+    caretOnWord(*editor, 13, "CUST.ID");
+    main.router().doAction(acFindReferences);
+    ok = shoot(folder, "references.png") && ok;
+    editor->aids()->symbols()->panel()->close();
+
+    caretOnWord(*editor, 16, "C.BALANCE");
+    settle(300);
+    main.router().doAction(acQuickInfo);
+    ok = shoot(folder, "hover.png") && ok;
+    QToolTip::hideText();
     return ok;
 }
 
@@ -294,6 +344,8 @@ int main(int argc, char** argv)
         editor->memo()->setCaret(0, 0);
     }
     ok = shoot(out, "compile-errors.png") && ok;
+
+    ok = shootWordAids(main, out) && ok;
 
     // The cross-reference: who calls a subroutine, and a program's call tree.
     main.xref().whereUsed("UPDATE.BALANCE");

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QMenu>
 #include <QTableWidget>
@@ -72,12 +73,44 @@ TEST_F(ShortcutsWindowTest, CommandsAreListedWhereTheUserFindsThem)
         { "Complete Word", "Editor", "Ctrl+Space" },
         { "Keyword Help", "Editor", "Shift+F1" },
         { "GoTo Line", "Editor", "Ctrl+G" },
+        { "Find All References", "", "Shift+F12" },
+        { "Show Hover", "", "Ctrl+K, Ctrl+I" },
+        { "Rename Symbol", "", "Ctrl+F2" },
     };
     for (const auto& r : rows) {
         const int row = window.rowOf(r.caption, r.place);
         ASSERT_GE(row, 0) << r.caption;
         EXPECT_EQ(cell(window, row, TfKeyboardShortcuts::colKeys), r.keys) << r.caption;
     }
+}
+
+// The editor's aids on the word at the caret are commands of the table:
+// their keys reach the active window as action codes, and the palette
+// finds them by name. F2 stays Save.
+TEST_F(ShortcutsWindowTest, TheEditorsWordAidsAreCommandsWithKeys)
+{
+    const struct {
+        const char* id;
+        QKeySequence key;
+    } commands[] = {
+        { "findReferences", QKeySequence(Qt::SHIFT | Qt::Key_F12) },
+        { "quickInfo", QKeySequence(Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_I) },
+        { "renameSymbol", QKeySequence(Qt::CTRL | Qt::Key_F2) },
+    };
+    for (const auto& c : commands)
+        EXPECT_EQ(main->commands().commandForKey(c.key), c.id) << c.id;
+    EXPECT_EQ(main->commands().commandForKey(QKeySequence(Qt::Key_F2)), "save");
+    TfCommandPalette palette(main->commands(), main->ribbon(), main.get());
+    auto* filter = palette.findChild<QLineEdit*>();
+    ASSERT_NE(filter, nullptr);
+    QTest::keyClicks(filter, "rename sym");
+    auto* list = palette.findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        if (!list->item(row)->isHidden())
+            shown << list->item(row)->text();
+    EXPECT_EQ(shown, QStringList { "Rename Symbol\tCtrl+F2" });
 }
 
 TEST_F(ShortcutsWindowTest, TheQuestionMarkButtonOffersIt)
