@@ -97,9 +97,9 @@ enum TEditAction : int {
     // item opens it again the way it was first opened (taking its lock
     // again), keeping its text.
     acReconnected = 79,
-    // The source editor's aids on the word at the caret (beyond the
-    // specification): find all references, the hover text from the
-    // keyboard, rename a label or variable.
+    // The source editor's aids on the word at the caret: find all
+    // references, the hover text from the keyboard, rename a label or
+    // variable.
     acFindReferences = 80,
     acQuickInfo = 81,
     acRenameSymbol = 82,
