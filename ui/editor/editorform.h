@@ -68,6 +68,7 @@ public:
     TKeyEvent OnKey; // every form key not handled here
     THelpEvent OnKeyHelp; // keyword help: context "BASIC" and the token
     TNotifyEvent OnChange; // the text changed in the active control
+    TNotifyEvent OnRun; // the menu's Run
 
     // --- Properties
     QString FileName() const { return fFileName; }
@@ -135,13 +136,16 @@ public:
     bool SaveLocal();
     bool SaveLocal(const QString& path);
     void Build(const QString& command = QString());
+    // Saves and builds as Run needs (acPrepareRun).
+    bool PrepareRun();
     void Publish(const QString& command = QString());
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
     // go from one to the next).
-    void showCompileMessages(const QString& listing);
+    // Both answer whether the listing holds no error about this item.
+    bool showCompileMessages(const QString& listing);
     // The same with the patterns of another language (a compile that ran for
     // another window, such as a dictionary's).
-    void showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
+    bool showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
     bool Find(const TFindInfo& options);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
@@ -242,6 +246,7 @@ private:
     int FFileNo = 0;
     QString fLocalPath;
     bool fModified = false;
+    QString fBuiltRecord; // the record as last built without errors
     bool FReadOnly = false;
     bool FHasLanguage = false;
     QString FSyntaxPath;

@@ -25,6 +25,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
     form->setModified(false);
     form->OnOutput = [this](QObject*, const QString& text) { fManager->OutputText(text); };
     form->OnKey = [this](int& key, Qt::KeyboardModifiers shift) { editorKey(key, shift); };
+    form->OnRun = [this](QObject*) { runProgram(false); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
     if (request.readOnly)

@@ -5,6 +5,7 @@
 #include "accountsettings.h"
 #include "basicmemo.h"
 #include "commandtable.h"
+#include "console.h"
 #include "customsession.h"
 #include "demoserver.h"
 #include "devmanager.h"
@@ -389,6 +390,32 @@ TEST_F(Workbench, ShippedProgramTemplateBuildsOnTheDemoAccount)
     QString output;
     ASSERT_TRUE(main->manager().Execute("BASIC BP NEW.PROGRAM", output));
     EXPECT_TRUE(output.contains("Compiled 1 program(s) with no errors")) << output.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The console on the development server: the server's own verb asks for the
+// name it was not given, the answer typed next creates the file; Run stays
+// off, since this server does not run programs.
+TEST_F(Workbench, ConsoleAnswersTheServersQuestionAndRunStaysOff)
+{
+    TfConsole& console = main->console();
+    EXPECT_TRUE(console.enter("CREATE.FILE"));
+    EXPECT_TRUE(console.waiting());
+    EXPECT_TRUE(console.outputText().endsWith("File name: ")) << console.outputText().toStdString();
+    EXPECT_TRUE(console.enter("WORK"));
+    EXPECT_FALSE(console.waiting());
+    EXPECT_TRUE(devserver::Account::open(server.root(), "DEMO")->openFile("WORK"));
+
+    EXPECT_TRUE(console.enter("COUNT CUSTOMERS"));
+    EXPECT_TRUE(console.outputText().contains("record(s) counted")) << console.outputText().toStdString();
+    EXPECT_TRUE(main->manager().Ping()); // the session is still in step
+
+    QAction* run = main->commands().action("run");
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_TRUE(run->toolTip().contains("development server")) << run->toolTip().toStdString();
 }
 
 } // namespace
