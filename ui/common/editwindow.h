@@ -97,6 +97,9 @@ enum TEditAction : int {
     // item opens it again the way it was first opened (taking its lock
     // again), keeping its text.
     acReconnected = 79,
+    // Gets a program ready to run: saved, and built again when its text
+    // changed since its last build without errors. Answers whether it is.
+    acPrepareRun = 80,
 };
 
 // Event types shared by document windows and side panels. Each is raised only

@@ -44,6 +44,7 @@ class TSidePanels;
 class TXrefWorkbench;
 struct TAutoSavedEntry;
 struct TCompareRequest;
+class TfConsole;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorRequest {
@@ -239,6 +240,16 @@ public:
     bool reconnect();
     TConnectionIndicator& connectionIndicator() const { return *fIndicator; }
 
+    // The console panel and Run (fmainconsole.cpp).
+    TfConsole& console() const { return *fConsole; }
+    void showConsole();
+    // Runs the active program in the console after saving and, when needed,
+    // building it; `askArguments` asks for its command line first (kept per
+    // item and used by later runs).
+    void runProgram(bool askArguments);
+    // Whether the server can run programs; else why not.
+    bool serverRunsPrograms(QString& reason);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -248,6 +259,9 @@ private:
     void buildRibbon();
     void buildLanguagePanel();
     void buildConnectionIndicator();
+    void buildConsole();
+    void consoleConnected();
+    void refreshRunCommand();
     void connectionChanged(bool connected);
     // The account a connection was to, for Reconnect after Disconnect.
     struct TLastAccount {
@@ -331,6 +345,10 @@ private:
     TXrefWorkbench* fXref = nullptr;
     TSystemTimer* fTimer = nullptr;
     TConnectionIndicator* fIndicator = nullptr;
+    TfConsole* fConsole = nullptr;
+    std::unique_ptr<IEditorDialogs> fConsoleDialogs;
+    const TCustomSession* fRunCheckedFor = nullptr; // the session serverRunsPrograms last asked
+    QString fNoRunReason; // its answer: empty when it runs programs
     TPastePanel* fPastePanel = nullptr;
     TBuildPanel* fBuildPanel = nullptr;
     TPublishPanel* fPublishPanel = nullptr;

@@ -66,7 +66,7 @@ bool FakeEditWindow::doAction(int action)
 {
     calls << QString("do %1").arg(action);
     raiseFor(action);
-    return true;
+    return action != refuseAction;
 }
 
 bool FakeEditWindow::doAction(int action, int params)

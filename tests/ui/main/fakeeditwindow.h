@@ -19,6 +19,7 @@ public:
     QString buildCommand; // what fetch(fcBuildCommand) hands out (true when set)
     bool closeAnswer = true; // canClose
     int throwOn = -1; // a code whose can/doAction raises
+    int refuseAction = -1; // an action code whose argument-less doAction answers false
     bool throwOnCanClose = false;
     QString fileName, itemName;
 

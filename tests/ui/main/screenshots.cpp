@@ -12,6 +12,7 @@
 // Reconnect and the status bar saying "Disconnected".
 #include "basicmemo.h"
 #include "capture.h"
+#include "console.h"
 #include "commandrouter.h"
 #include "commandtable.h"
 #include "connectdialog.h"
@@ -266,6 +267,12 @@ int main(int argc, char** argv)
         capture->doRunCommand();
     }
     ok = shoot(out, "capture-window.png") && ok;
+
+    main.showConsole();
+    main.console().enter("LIST CUSTOMERS NAME CITY");
+    main.console().enter("CREATE.FILE");
+    ok = shoot(out, "console.png") && ok;
+    main.console().stop();
 
     main.openForEdit("BP", "FIND.CITY");
     saveTwice(main, prompts);
