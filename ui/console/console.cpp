@@ -2,12 +2,7 @@
 
 #include "basicmemo.h"
 #include "devmanager.h"
-#include "editordialogs.h"
-#include "findinfo.h"
-#include "interaction.h"
-#include "memotextcommands.h"
 #include "recordlines.h"
-#include "saveundername.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,12 +15,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
 TfConsole::TfConsole(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Console"));
     buildLayout();
-    setRunning(false);
+    setState(TState::Idle);
 }
 
 void TfConsole::buildLayout()
@@ -33,20 +34,32 @@ void TfConsole::buildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    fMemo = new TBasicMemo(this);
+    fMemo->setMemoWordWrap(false);
+    fMemo->setReadOnly(true);
+    fMemo->setGutterVisible(false);
+    fMemo->installEventFilter(this);
+    layout->addWidget(buildToolbar());
+    layout->addWidget(fMemo, 1);
+    layout->addWidget(buildCommandLine());
+}
 
+QWidget* TfConsole::buildToolbar()
+{
     auto* toolbar = new QWidget(this);
     auto* tools = new QHBoxLayout(toolbar);
     tools->setContentsMargins(4, 2, 4, 2);
-    fState = new QLabel(toolbar);
     fBusy = new QProgressBar(toolbar);
     fBusy->setRange(0, 0);
     fBusy->setMaximumWidth(80);
     fBusy->setTextVisible(false);
+    fState = new QLabel(toolbar);
     fStopButton = new QPushButton(QStringLiteral("Stop"), toolbar);
-    fStopButton->setToolTip(QStringLiteral("End the command (Escape)"));
+    fStopButton->setToolTip(QStringLiteral("End the command that waits for input (Escape)"));
     auto* copyButton = new QPushButton(QStringLiteral("Copy"), toolbar);
+    copyButton->setToolTip(QStringLiteral("Copy the selection, or the whole output"));
     fFindEdit = new QLineEdit(toolbar);
-    fFindEdit->setPlaceholderText(QStringLiteral("Find"));
+    fFindEdit->setPlaceholderText(QStringLiteral("Find in output"));
     fFindEdit->setMaximumWidth(160);
     auto* findButton = new QPushButton(QStringLiteral("Find"), toolbar);
     fSaveButton = new QToolButton(toolbar);
@@ -57,40 +70,47 @@ void TfConsole::buildLayout()
     saveMenu->addAction(QStringLiteral("Local File..."), this, [this] { saveOutputLocal(); });
     fSaveButton->setMenu(saveMenu);
     auto* clearButton = new QPushButton(QStringLiteral("Clear"), toolbar);
-    for (QWidget* widget : std::initializer_list<QWidget*> { fBusy, fState })
-        tools->addWidget(widget);
+    tools->addWidget(fBusy);
+    tools->addWidget(fState);
     tools->addStretch(1);
-    for (QWidget* widget : std::initializer_list<QWidget*> {
-             fStopButton, copyButton, fFindEdit, findButton, fSaveButton, clearButton })
+    for (QWidget* widget : { static_cast<QWidget*>(fStopButton), static_cast<QWidget*>(copyButton),
+             static_cast<QWidget*>(fFindEdit), static_cast<QWidget*>(findButton),
+             static_cast<QWidget*>(fSaveButton), static_cast<QWidget*>(clearButton) })
         tools->addWidget(widget);
     connect(fStopButton, &QPushButton::clicked, this, [this] { stop(); });
     connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
     connect(findButton, &QPushButton::clicked, this, [this] { find(fFindEdit->text()); });
     connect(fFindEdit, &QLineEdit::returnPressed, this, [this] { find(fFindEdit->text()); });
     connect(clearButton, &QPushButton::clicked, this, [this] { clearOutput(); });
-
-    fMemo = new TBasicMemo(this);
-    fMemo->setMemoWordWrap(false);
-    fMemo->setReadOnly(true);
-    fMemo->setGutterVisible(false);
-
-    auto* commandPanel = new QWidget(this);
-    auto* commandLayout = new QHBoxLayout(commandPanel);
-    commandLayout->setContentsMargins(4, 2, 4, 2);
-    fPrompt = new QLabel(QStringLiteral(">"), commandPanel);
-    fCommandEdit = new QLineEdit(commandPanel);
-    fCommandEdit->setPlaceholderText(QStringLiteral("Command (Up/Down: history, Tab: complete)"));
-    fCommandEdit->installEventFilter(this);
-    commandLayout->addWidget(fPrompt);
-    commandLayout->addWidget(fCommandEdit, 1);
-    connect(fCommandEdit, &QLineEdit::returnPressed, this, [this] { runTyped(); });
-
-    layout->addWidget(toolbar);
-    layout->addWidget(fMemo, 1);
-    layout->addWidget(commandPanel);
+    return toolbar;
 }
 
-void TfConsole::setManager(TDevManager* manager) { fManager = manager; }
+QWidget* TfConsole::buildCommandLine()
+{
+    auto* panel = new QWidget(this);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    fPrompt = new QLabel(panel);
+    fCommandEdit = new QLineEdit(panel);
+    fCommandEdit->setObjectName(QStringLiteral("ConsoleCommandLine"));
+    fCommandEdit->installEventFilter(this);
+    layout->addWidget(fPrompt);
+    layout->addWidget(fCommandEdit, 1);
+    connect(fCommandEdit, &QLineEdit::returnPressed, this, [this] { runTyped(); });
+    return panel;
+}
+
+void TfConsole::setManager(TDevManager* manager)
+{
+    fManager = manager;
+    sessionChanged();
+}
+
+void TfConsole::sessionChanged()
+{
+    fRunner.setSession(fManager ? fManager->Session() : nullptr);
+    setState(TState::Idle);
+}
 
 void TfConsole::setInteraction(IInteraction* interaction, IEditorDialogs* dialogs)
 {
@@ -100,11 +120,15 @@ void TfConsole::setInteraction(IInteraction* interaction, IEditorDialogs* dialog
 
 void TfConsole::setHistory(const QStringList& entries) { fHistory.setEntries(entries); }
 
-void TfConsole::loadCompletion()
+bool TfConsole::loadCompletion()
 {
     QString error;
-    if (fManager && fManager->Session())
-        fCompletion.load(*fManager->Session(), error);
+    TCustomSession* session = fManager ? fManager->Session() : nullptr;
+    if (session && fCompletion.load(*session, error))
+        return true;
+    append(QStringLiteral("Completion is not available: ")
+        + (session ? error : QStringLiteral("Not connected")) + kCrLf);
+    return false;
 }
 
 // --- Running
@@ -118,40 +142,54 @@ void TfConsole::runTyped()
 
 bool TfConsole::enter(const QString& line)
 {
-    TCustomSession* session = fManager ? fManager->Session() : nullptr;
-    if (session != fRunner.session())
-        fRunner.setSession(session);
-    if (fRunning && !fRunner.waiting()) {
-        // Another request went to the server meanwhile, which ends a waiting command.
-        // The line was meant as an answer: it is not run as a command.
-        append(QStringLiteral("\n[Ended: the server was asked something else while the command waited]\n"));
-        setRunning(false);
-        fCommandEdit->setText(line);
+    if (fManager && fManager->Session() != fRunner.session())
+        sessionChanged();
+    if (endedMeanwhile(line))
         return false;
-    }
     return fRunner.waiting() ? answerPrompt(line) : startCommand(line);
+}
+
+bool TfConsole::runCommand(const QString& line)
+{
+    stop();
+    return enter(line);
+}
+
+// Any other request to the server ends a command that waits (the workbench
+// read or saved something meanwhile). A line typed then was meant as an
+// answer: it is not run as a command, but given back to be run on purpose.
+bool TfConsole::endedMeanwhile(const QString& line)
+{
+    if (!fRunning || fRunner.waiting())
+        return false;
+    append(kCrLf + QStringLiteral("[Ended: the server was asked something else while the command waited]")
+        + kCrLf);
+    setState(TState::Idle);
+    fCommandEdit->setText(line);
+    return true;
 }
 
 bool TfConsole::startCommand(const QString& line)
 {
-    if (line.trimmed().isEmpty())
+    const QString command = line.trimmed();
+    if (command.isEmpty())
         return false;
-    fHistory.add(line);
+    fHistory.add(command);
     if (OnHistoryChanged)
         OnHistoryChanged(fHistory.entries());
-    append(QStringLiteral("> ") + line.trimmed() + QLatin1Char('\n'));
-    setRunning(true);
+    append(QStringLiteral("> ") + command + kCrLf);
+    setState(TState::Busy);
     TCommandStep step;
     QString error;
-    const bool ok = fRunner.start(line.trimmed(), step, error);
+    const bool ok = fRunner.start(command, step, error);
     return showStep(ok, step, error);
 }
 
 // The answer follows its prompt on the same line, as typed on a terminal.
 bool TfConsole::answerPrompt(const QString& line)
 {
-    append(line + QLatin1Char('\n'));
-    setRunning(true);
+    append(line + kCrLf);
+    setState(TState::Busy);
     TCommandStep step;
     QString error;
     const bool ok = fRunner.answer(line, step, error);
@@ -160,12 +198,15 @@ bool TfConsole::answerPrompt(const QString& line)
 
 void TfConsole::stop()
 {
-    if (!fRunner.waiting())
+    if (!fRunner.waiting()) {
+        setState(TState::Idle);
         return;
+    }
+    setState(TState::Busy);
     TCommandStep step;
     QString error;
     const bool ok = fRunner.stop(step, error);
-    append(QStringLiteral("\n[Ended]\n"));
+    append(kCrLf + QStringLiteral("[Ended]") + kCrLf);
     showStep(ok, step, error);
 }
 
@@ -173,13 +214,12 @@ void TfConsole::stop()
 // next command starts on a line of its own.
 bool TfConsole::showStep(bool ok, const TCommandStep& step, const QString& error)
 {
-    QString text = QString(step.Output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!ok)
-        text = error;
-    if (!step.WaitingForInput && !text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
+    QString text = RecordLines::NormalisedText(ok ? step.Output : error);
+    const bool waits = ok && step.WaitingForInput;
+    if (!waits && !text.isEmpty() && !text.endsWith(kCrLf))
+        text += kCrLf;
     append(text);
-    setRunning(ok && step.WaitingForInput);
+    setState(waits ? TState::Waiting : TState::Idle);
     return ok;
 }
 
@@ -196,34 +236,48 @@ void TfConsole::append(const QString& text)
     fMemo->ensureLineVisible(last);
 }
 
-void TfConsole::setRunning(bool running)
+void TfConsole::setState(TState state)
 {
-    fRunning = running;
-    fBusy->setVisible(running);
-    fStopButton->setEnabled(running);
-    fState->setText(
-        running ? QStringLiteral("Waiting for input: type the answer and press Enter") : QString());
-    fPrompt->setText(running ? QStringLiteral("?") : QStringLiteral(">"));
-    // The indicator shows before a long command blocks the window.
-    fBusy->repaint();
+    fRunning = state != TState::Idle;
+    fBusy->setVisible(fRunning);
+    fStopButton->setEnabled(state == TState::Waiting);
+    static const QString texts[] = { QString(), QStringLiteral("Running..."),
+        QStringLiteral("Waiting for input: type the answer and press Enter (Escape ends the command)") };
+    fState->setText(texts[int(state)]);
+    fPrompt->setText(state == TState::Waiting ? QStringLiteral("?") : QStringLiteral(">"));
+    fCommandEdit->setPlaceholderText(state == TState::Waiting
+            ? QStringLiteral("Answer")
+            : QStringLiteral("Command (Up/Down: history, Tab: complete)"));
+    // The indicator shows before a long command holds the window.
+    if (state == TState::Busy && isVisible())
+        repaint();
 }
 
-// --- Keys of the command line
+// --- Keys
 
 bool TfConsole::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fCommandEdit && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (commandLineKey(key->key(), key->modifiers()))
+        if (watched == fMemo && isStopKey(key->key(), key->modifiers()) && fRunner.waiting()) {
+            stop();
+            return true;
+        }
+        if (watched == fCommandEdit && commandLineKey(key->key(), key->modifiers()))
             return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool TfConsole::commandLineKey(int key, Qt::KeyboardModifiers modifiers)
+bool TfConsole::isStopKey(int key, Qt::KeyboardModifiers modifiers) const
 {
     const bool control = modifiers.testFlag(Qt::ControlModifier);
-    if (key == Qt::Key_Escape || key == Qt::Key_Cancel || (control && key == Qt::Key_Pause)) {
+    return key == Qt::Key_Escape || (control && (key == Qt::Key_Pause || key == Qt::Key_Cancel));
+}
+
+bool TfConsole::commandLineKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (isStopKey(key, modifiers)) {
         stop();
         return true;
     }
@@ -244,6 +298,7 @@ bool TfConsole::commandLineKey(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+// Several choices are listed in the output, as a terminal's shell does.
 void TfConsole::completeWord()
 {
     QString line = fCommandEdit->text();
@@ -253,66 +308,8 @@ void TfConsole::completeWord()
         fCommandEdit->setText(line);
         fCommandEdit->setCursorPosition(cursor);
     } else if (!choices.isEmpty()) {
-        append(choices.join(QStringLiteral("  ")) + QLatin1Char('\n'));
+        append(choices.join(QStringLiteral("  ")) + kCrLf);
     }
 }
 
 void TfConsole::focusCommandLine() { fCommandEdit->setFocus(); }
-
-// --- Output commands
-
-void TfConsole::clearOutput()
-{
-    fMemo->setReadOnly(false);
-    fMemo->setAllText(QString());
-    fMemo->setReadOnly(true);
-}
-
-QString TfConsole::outputText() const { return fMemo->allText(); }
-
-void TfConsole::copy() { fMemo->copy(); }
-
-bool TfConsole::find(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    TFindInfo info;
-    info.FindText = text;
-    if (MemoTextCommands::find(*fMemo, info))
-        return true;
-    fMemo->setCursorPosition(0, 0);
-    return MemoTextCommands::find(*fMemo, info);
-}
-
-bool TfConsole::saveOutputAsRecord()
-{
-    if (!fDialogs || !fInteraction)
-        return false;
-    QString fileName = fRecordFile;
-    QString itemName = fRecordItem;
-    if (!fDialogs->askItemName(true, fileName, itemName) || fileName.isEmpty() || itemName.isEmpty())
-        return false;
-    QString record = RecordLines::RecordFromText(outputText());
-    if (!SaveUnderNewName(
-            fManager, *fInteraction, fRecordFileNo, fRecordFile, fRecordItem, fileName, itemName, record))
-        return false;
-    // The output is not kept open for editing: its record is not left locked.
-    fManager->releaseItem(fRecordFileNo, fRecordFile, fRecordItem, false);
-    return true;
-}
-
-bool TfConsole::saveOutputLocal()
-{
-    if (!fDialogs || !fInteraction)
-        return false;
-    return MemoTextCommands::askAndSaveLocal(
-        *fDialogs, *fInteraction, fLocalPath, [this](const QString& path) { return saveOutputLocal(path); });
-}
-
-bool TfConsole::saveOutputLocal(const QString& path)
-{
-    if (!MemoTextCommands::saveLocal(path, outputText()))
-        return false;
-    fLocalPath = path;
-    return true;
-}

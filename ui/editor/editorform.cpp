@@ -190,7 +190,7 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },
-        { nullptr, "Run (Ctrl+F5)", [this] {
+        { nullptr, "Run\tCtrl+F5", [this] {
              if (OnRun)
                  OnRun(this);
          } },

@@ -154,7 +154,9 @@ public:
     // command of VOC); empty when it can.
     QString buildRefusal() const;
     void Build(const QString& command = QString());
-    // Saves and builds as Run needs (acPrepareRun).
+    // Gets the program ready to run (acPrepareRun): saved, and built again
+    // when its text changed since its last build without errors. False when
+    // the save failed or the build found errors (they are marked).
     bool PrepareRun();
     void Publish(const QString& command = QString());
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
@@ -283,7 +285,7 @@ private:
     QString fUntitledId;
     bool fAutoSaveFailureSaid = false;
     bool fModified = false;
-    QString fBuiltRecord; // the record as last built without errors
+    std::optional<QString> fBuiltRecord; // the record as last built without errors
     bool FReadOnly = false;
     bool FHasLanguage = false;
     QString FSyntaxPath;

@@ -387,7 +387,10 @@ void TfEditorForm::Build(const QString& given)
     const QString listing = services().build(fFileName, fItemName, *command, built);
     if (built != record)
         loadRecord(built);
-    fBuiltRecord = showCompileMessages(listing) ? Rec() : QString();
+    if (showCompileMessages(listing))
+        fBuiltRecord = Rec();
+    else
+        fBuiltRecord.reset();
 }
 
 bool TfEditorForm::PrepareRun()
@@ -396,9 +399,9 @@ bool TfEditorForm::PrepareRun()
         return false;
     if (fModified && !Save())
         return false;
-    if (fBuiltRecord.isEmpty() || Rec() != fBuiltRecord)
+    if (fBuiltRecord != Rec())
         Build();
-    return !fBuiltRecord.isEmpty() && Rec() == fBuiltRecord;
+    return fBuiltRecord == Rec();
 }
 
 void TfEditorForm::Publish(const QString& given)

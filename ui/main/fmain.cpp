@@ -284,6 +284,7 @@ void TFMain::refreshButtons()
             window->fetch(fcBuildRefusal, refusal);
         offerCommand("build", canBuild, refusal);
         offerCommand("catalog", canCatalog, refusal);
+        offerRun(canBuild, refusal);
     } catch (...) {
         fRouter.setActiveEditor(nullptr);
     }

@@ -240,12 +240,13 @@ public:
     bool reconnect();
     TConnectionIndicator& connectionIndicator() const { return *fIndicator; }
 
-    // The console panel and Run (fmainconsole.cpp).
+    // The console panel (fmainconsole.cpp).
     TfConsole& console() const { return *fConsole; }
     void showConsole();
-    // Runs the active program in the console after saving and, when needed,
-    // building it; `askArguments` asks for its command line first (kept per
-    // item and used by later runs).
+    // Run (fmainrun.cpp): the active program is saved, built when its text
+    // changed since its last clean build, and run in the console; a build
+    // with errors shows them and runs nothing. `askArguments` asks for its
+    // command line first, kept for the item and used by later runs.
     void runProgram(bool askArguments);
     // Whether the server can run programs; else why not.
     bool serverRunsPrograms(QString& reason);
@@ -262,6 +263,8 @@ private:
     void buildConsole();
     void consoleConnected();
     void refreshRunCommand();
+    void offerRun(bool programActive, const QString& programRefusal);
+    bool activeProgram(QString& fileName, QString& itemName);
     void connectionChanged(bool connected);
     // The account a connection was to, for Reconnect after Disconnect.
     struct TLastAccount {

@@ -66,6 +66,8 @@ bool FakeEditWindow::doAction(int action)
 {
     calls << QString("do %1").arg(action);
     raiseFor(action);
+    if (onAction)
+        onAction(action);
     return action != refuseAction;
 }
 

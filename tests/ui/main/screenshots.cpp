@@ -5,17 +5,18 @@
 // window widths of 1,280 and 1,024 pixels, opens the explorer's context menu
 // on a source file, drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
-// captured command, the version history of a program saved twice,
-// the keyword help for OCONV, the broken demo program built with its errors
-// marked and annotated on their lines, and the completion pop-up; last it
+// captured command, the console with a report and with a question, the
+// version history of a program saved twice, the keyword help for OCONV,
+// the broken demo program built with its errors marked and annotated on
+// their lines, and the completion pop-up; last it
 // stops the server in the middle of an edit and shows the File menu with
 // Reconnect and the status bar saying "Disconnected".
 #include "basicmemo.h"
 #include "capture.h"
-#include "console.h"
 #include "commandrouter.h"
 #include "commandtable.h"
 #include "connectdialog.h"
+#include "console.h"
 #include "customsession.h"
 #include "devserverprocess.h"
 #include "dictform.h"
@@ -24,6 +25,7 @@
 #include "explorer.h"
 #include "fmain.h"
 #include "interaction.h"
+#include "paneldock.h"
 #include "ribbon.h"
 #include "sidepanels.h"
 #include "uiinteraction.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -173,6 +176,24 @@ void typeInto(QWidget& target, const QString& text)
     }
 }
 
+// The console, made taller: a LIST of five columns, then a command that
+// asks for the file name it was not given (ended afterwards).
+bool shootConsole(TFMain& main, const QString& folder)
+{
+    main.showConsole();
+    QDockWidget* bottom = main.panelDock().dockOf(main.panelDock().tabBase());
+    main.resizeDocks({ bottom }, { 380 }, Qt::Vertical);
+    TfConsole& console = main.console();
+    console.enter("LIST CUSTOMERS NAME CITY COUNTRY BALANCE JOINED");
+    bool ok = shoot(folder, "console-list.png");
+    console.enter("CREATE.FILE");
+    ok = shoot(folder, "console-prompt.png") && ok;
+    console.stop();
+    console.clearOutput();
+    main.resizeDocks({ bottom }, { 160 }, Qt::Vertical);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,11 +289,7 @@ int main(int argc, char** argv)
     }
     ok = shoot(out, "capture-window.png") && ok;
 
-    main.showConsole();
-    main.console().enter("LIST CUSTOMERS NAME CITY");
-    main.console().enter("CREATE.FILE");
-    ok = shoot(out, "console.png") && ok;
-    main.console().stop();
+    ok = shootConsole(main, out) && ok;
 
     main.openForEdit("BP", "FIND.CITY");
     saveTwice(main, prompts);

@@ -6,7 +6,6 @@
 #include "basicmemo.h"
 #include "commandtable.h"
 #include "customlanguage.h"
-#include "console.h"
 #include "customsession.h"
 #include "demoserver.h"
 #include "devmanager.h"
@@ -677,32 +676,6 @@ TEST_F(Workbench, FindInFileTakesTheTextLiterallyAndOpensAtTheFirstMatch)
     EXPECT_TRUE(editor->contains("BP", "FIND.CITY"));
     EXPECT_EQ(editor->memo()->CurY(), 3);
     EXPECT_EQ(editor->memo()->GetSelection(), "\"Cannot open");
-}
-
-} // namespace
-
-namespace {
-
-// The console on the development server: the server's own verb asks for the
-// name it was not given, the answer typed next creates the file; Run stays
-// off, since this server does not run programs.
-TEST_F(Workbench, ConsoleAnswersTheServersQuestionAndRunStaysOff)
-{
-    TfConsole& console = main->console();
-    EXPECT_TRUE(console.enter("CREATE.FILE"));
-    EXPECT_TRUE(console.waiting());
-    EXPECT_TRUE(console.outputText().endsWith("File name: ")) << console.outputText().toStdString();
-    EXPECT_TRUE(console.enter("WORK"));
-    EXPECT_FALSE(console.waiting());
-    EXPECT_TRUE(devserver::Account::open(server.root(), "DEMO")->openFile("WORK"));
-
-    EXPECT_TRUE(console.enter("COUNT CUSTOMERS"));
-    EXPECT_TRUE(console.outputText().contains("record(s) counted")) << console.outputText().toStdString();
-    EXPECT_TRUE(main->manager().Ping()); // the session is still in step
-
-    QAction* run = main->commands().action("run");
-    EXPECT_FALSE(run->isEnabled());
-    EXPECT_TRUE(run->toolTip().contains("development server")) << run->toolTip().toStdString();
 }
 
 } // namespace
