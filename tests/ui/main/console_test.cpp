@@ -1,4 +1,5 @@
 // The console panel and Run through the main window, on a scripted session.
+#include "basicmemo.h"
 #include "commandtable.h"
 #include "console.h"
 #include "consolecompletion.h"

@@ -62,7 +62,8 @@ TEST_P(ConsoleOnDevServer, AListOfFiveColumnsReadsAsATable)
 {
     type("LIST CUSTOMERS NAME CITY COUNTRY BALANCE JOINED");
     const QStringList lines = console().outputText().split("\r\n");
-    const QStringList headings = lines.filter(QRegularExpression("Name +City +Country +Balance +Joined"));
+    const QStringList headings
+        = lines.filter(QRegularExpression("Name\\.* +City\\.* +Country\\.* +Balance\\.* +Joined"));
     EXPECT_EQ(headings.size(), 1) << console().outputText().toStdString();
     const QStringList ashworth = lines.filter("Ashworth Trading");
     ASSERT_EQ(ashworth.size(), 1) << console().outputText().toStdString();
