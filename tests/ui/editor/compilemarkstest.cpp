@@ -10,6 +10,7 @@
 #include "linemessages.h"
 #include "parser.h"
 #include "recordinginteraction.h"
+#include "tempdir.h"
 #include "testapp.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,9 @@ TEST_F(CompileMarksTest, PrepareRunSavesBuildsWhenChangedAndStopsAtErrors)
     EXPECT_TRUE(form->doAction(acPrepareRun));
     EXPECT_EQ(server.calls, QStringList({ "save BP MAIN", "save BP MAIN" }));
 
-    // A save that fails builds nothing.
+    // A save that fails builds nothing (its text is kept in an autosave copy).
+    TempDir autosave;
+    server.autoSaveFolder = autosave.path();
     server.saveResult = false;
     form->setText("PROGRAM MAIN\r\nCRT 2");
     EXPECT_FALSE(form->doAction(acPrepareRun));
