@@ -54,6 +54,9 @@ QWidget* TfConsole::buildToolbar()
     fBusy->setMaximumWidth(80);
     fBusy->setTextVisible(false);
     fState = new QLabel(toolbar);
+    // Its text never widens the panel, and with it the main window.
+    fState->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fState->setMinimumWidth(0);
     fStopButton = new QPushButton(QStringLiteral("Stop"), toolbar);
     fStopButton->setToolTip(QStringLiteral("End the command that waits for input (Escape)"));
     auto* copyButton = new QPushButton(QStringLiteral("Copy"), toolbar);
@@ -71,8 +74,7 @@ QWidget* TfConsole::buildToolbar()
     fSaveButton->setMenu(saveMenu);
     auto* clearButton = new QPushButton(QStringLiteral("Clear"), toolbar);
     tools->addWidget(fBusy);
-    tools->addWidget(fState);
-    tools->addStretch(1);
+    tools->addWidget(fState, 1);
     for (QWidget* widget : { static_cast<QWidget*>(fStopButton), static_cast<QWidget*>(copyButton),
              static_cast<QWidget*>(fFindEdit), static_cast<QWidget*>(findButton),
              static_cast<QWidget*>(fSaveButton), static_cast<QWidget*>(clearButton) })
@@ -231,6 +233,7 @@ void TfConsole::append(const QString& text)
     fMemo->setReadOnly(false);
     fMemo->append(text);
     fMemo->setReadOnly(true);
+    fMemo->setMemoModified(false); // output is no edit: its lines are not marked as changed
     const int last = fMemo->lines() - 1;
     fMemo->setCursorPosition(last, int(fMemo->text(last).size()));
     fMemo->ensureLineVisible(last);
@@ -242,8 +245,10 @@ void TfConsole::setState(TState state)
     fBusy->setVisible(fRunning);
     fStopButton->setEnabled(state == TState::Waiting);
     static const QString texts[] = { QString(), QStringLiteral("Running..."),
-        QStringLiteral("Waiting for input: type the answer and press Enter (Escape ends the command)") };
+        QStringLiteral("Waiting for input: type the answer and press Enter") };
     fState->setText(texts[int(state)]);
+    fState->setToolTip(
+        state == TState::Waiting ? QStringLiteral("Escape or Stop ends the command") : QString());
     fPrompt->setText(state == TState::Waiting ? QStringLiteral("?") : QStringLiteral(">"));
     fCommandEdit->setPlaceholderText(state == TState::Waiting
             ? QStringLiteral("Answer")

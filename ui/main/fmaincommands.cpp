@@ -268,7 +268,7 @@ void TFMain::buildRibbon()
         { "connectAnother", QString(), {} },
         { "exit", QString(), {} },
     });
-    for (const char* id : { "save", "build", "catalog" })
+    for (const char* id : { "save", "build", "catalog", "run", "runDrop" })
         fCommands->action(id)->setEnabled(false);
     // A shortcut works only for an action placed on a visible widget; the
     // window carries them all, so that a key works whatever page or menu

@@ -36,10 +36,15 @@ void TFMain::consoleConnected()
     refreshRunCommand();
 }
 
+// The bottom group is made tall enough for a report of some lines.
 void TFMain::showConsole()
 {
-    if (QDockWidget* dock = fDock->dockOf(fDock->tabBase()); dock && dock->isHidden())
+    if (QDockWidget* dock = fDock->dockOf(fDock->tabBase())) {
         dock->show();
+        const int wanted = height() / 3;
+        if (dock->height() < wanted)
+            resizeDocks({ dock }, { wanted }, Qt::Vertical);
+    }
     fDock->tabBase()->setCurrentWidget(fConsole);
     fConsole->focusCommandLine();
 }

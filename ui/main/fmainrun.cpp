@@ -21,8 +21,8 @@
 namespace {
 
 const QString kNoRunCommand = QStringLiteral(
-    "Run is not available: this server has no RUN command (the development server compiles programs but does "
-    "not run them). The console still runs the server's own commands");
+    "Run is not available: the server has no RUN command (the development server compiles programs but does "
+    "not run them)");
 const int kMessageTime = 10000;
 
 } // namespace

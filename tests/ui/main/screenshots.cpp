@@ -181,10 +181,13 @@ void typeInto(QWidget& target, const QString& text)
 bool shootConsole(TFMain& main, const QString& folder)
 {
     main.showConsole();
+    settle();
     QDockWidget* bottom = main.panelDock().dockOf(main.panelDock().tabBase());
-    main.resizeDocks({ bottom }, { 380 }, Qt::Vertical);
+    main.resizeDocks({ bottom }, { 420 }, Qt::Vertical);
     TfConsole& console = main.console();
+    console.clearOutput();
     console.enter("LIST CUSTOMERS NAME CITY COUNTRY BALANCE JOINED");
+    console.memo()->setFirstVisibleLine(0); // the heading, where the panel is short
     bool ok = shoot(folder, "console-list.png");
     console.enter("CREATE.FILE");
     ok = shoot(folder, "console-prompt.png") && ok;
