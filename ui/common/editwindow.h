@@ -103,6 +103,9 @@ enum TEditAction : int {
     acFindReferences = 80,
     acQuickInfo = 81,
     acRenameSymbol = 82,
+    // Gets a program ready to run: saved, and built again when its text
+    // changed since its last build without errors. Answers whether it is.
+    acPrepareRun = 83,
 };
 
 // Event types shared by document windows and side panels. Each is raised only

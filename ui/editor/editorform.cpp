@@ -196,6 +196,10 @@ void TfEditorForm::buildPopupMenu()
         { nullptr, "Sequence", [this] { doAction(acSequence); } },
         { nullptr, "Resequence", [this] { doAction(acReSequence); } },
         { nullptr, "Format", [this] { doAction(acFormat); } },
+        { nullptr, "Run\tCtrl+F5", [this] {
+             if (OnRun)
+                 OnRun(this);
+         } },
         { nullptr, "Expand", [this] { doAction(acExpand); } },
         { "Trim", "Front", [this] { doAction(acTrimF); } },
         { "Trim", "Back", [this] { doAction(acTrimB); } },

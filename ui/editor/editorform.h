@@ -73,6 +73,7 @@ public:
     THelpEvent OnKeyHelp; // keyword help: context "BASIC" and the token
     TNotifyEvent OnChange; // the text changed in the active control
     TTextEvent OnWhereUsed; // "Where Used" from the menu, with the word at the caret (may be empty)
+    TNotifyEvent OnRun; // the menu's Run
 
     // --- Properties
     QString FileName() const { return fFileName; }
@@ -154,13 +155,18 @@ public:
     // command of VOC); empty when it can.
     QString buildRefusal() const;
     void Build(const QString& command = QString());
+    // Gets the program ready to run (acPrepareRun): saved, and built again
+    // when its text changed since its last build without errors. False when
+    // the save failed or the build found errors (they are marked).
+    bool PrepareRun();
     void Publish(const QString& command = QString());
     // Marks the lines the compiler listing complains about (F4 and Shift+F4
     // go from one to the next).
-    void showCompileMessages(const QString& listing);
+    // Both answer whether the listing holds no error about this item.
+    bool showCompileMessages(const QString& listing);
     // The same with the patterns of another language (a compile that ran for
     // another window, such as a dictionary's).
-    void showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
+    bool showCompileMessages(const TCustomLanguage* compiler, const QString& listing);
     // The item that the include on a line (from 1) names, if it names one.
     std::optional<TIncludedItem> includedItemAt(int line) const;
     // Marks one line (from 1) with a compiler message, in place of any
@@ -281,6 +287,7 @@ private:
     QString fUntitledId;
     bool fAutoSaveFailureSaid = false;
     bool fModified = false;
+    std::optional<QString> fBuiltRecord; // the record as last built without errors
     bool FReadOnly = false;
     bool FHasLanguage = false;
     QString FSyntaxPath;

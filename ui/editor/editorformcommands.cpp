@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <exception>
 
 // Indent, outdent and trim work without a language too: they are the same
@@ -117,6 +118,8 @@ bool TfEditorForm::doPlainAction(int action)
     case acFocus:
         memo->setFocus();
         return true;
+    case acPrepareRun:
+        return PrepareRun();
     case acClosing:
         fClosing = true;
         closeWithoutQuery();
@@ -395,7 +398,21 @@ void TfEditorForm::Build(const QString& given)
     const QString listing = services().build(fFileName, fItemName, *command, built);
     if (built != record)
         loadRecord(built);
-    showCompileMessages(listing);
+    if (showCompileMessages(listing))
+        fBuiltRecord = Rec();
+    else
+        fBuiltRecord.reset();
+}
+
+bool TfEditorForm::PrepareRun()
+{
+    if (fFileName.isEmpty() || fItemName.isEmpty())
+        return false;
+    if (fModified && !Save())
+        return false;
+    if (fBuiltRecord != Rec())
+        Build();
+    return fBuiltRecord == Rec();
 }
 
 void TfEditorForm::Publish(const QString& given)
@@ -413,12 +430,14 @@ void TfEditorForm::Publish(const QString& given)
 }
 
 // Every build replaces the marks of the one before.
-void TfEditorForm::showCompileMessages(const QString& listing) { showCompileMessages(fLanguage, listing); }
+bool TfEditorForm::showCompileMessages(const QString& listing) { return showCompileMessages(fLanguage, listing); }
 
-void TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
+bool TfEditorForm::showCompileMessages(const TCustomLanguage* compiler, const QString& listing)
 {
-    fMemo->lineMessages().show(compileMarksFor(compiler, listing, fFileName, fItemName, lines()));
+    const QList<TLineMessage> marks = compileMarksFor(compiler, listing, fFileName, fItemName, lines());
+    fMemo->lineMessages().show(marks);
     fAids->showProblemsAgain();
+    return std::none_of(marks.begin(), marks.end(), [](const TLineMessage& mark) { return !mark.warning; });
 }
 
 std::optional<TIncludedItem> TfEditorForm::includedItemAt(int line) const

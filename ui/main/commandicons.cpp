@@ -19,6 +19,8 @@ const QHash<QString, QString>& iconNames()
         { "buildDrop", "run-build" },
         { "catalog", "run-build-install" },
         { "catalogDrop", "run-build-install" },
+        { "run", "media-playback-start" },
+        { "runDrop", "media-playback-start" },
         // Editing
         { "undo", "edit-undo" },
         { "redo", "edit-redo" },
@@ -69,6 +71,7 @@ const QHash<QString, QString>& iconNames()
         { "dictionary", "accessories-dictionary" },
         { "valueGrid", "x-office-spreadsheet" },
         { "capture", "utilities-terminal" },
+        { "console", "utilities-terminal" },
         { "panels", "sidebar-show" },
         { "panelExplorer", "sidebar-show" },
         { "panelRecentList", "document-open-recent" },

@@ -11,6 +11,7 @@
 #include "droppanels.h"
 #include "editoraids.h"
 #include "editorform.h"
+#include "editordialogs.h"
 #include "editorguard.h"
 #include "editwindow.h"
 #include "findinfo.h"
@@ -92,6 +93,7 @@ TFMain::TFMain(IInteraction* interaction, QWidget* parent, const TProgramPlaces&
     buildDropPanels();
     buildLanguagePanel();
     buildConnectionIndicator();
+    buildConsole();
     fCommands->setShortcutsEnabled(false);
     fTimer = new TSystemTimer(this);
     // The ping also finds a connection that has gone, so it runs whatever
@@ -206,6 +208,7 @@ bool TFMain::connectWith(std::unique_ptr<TCustomSession> session)
     if (!fManager->Init(std::move(session), fUi))
         return false;
     enableCommandsForConnection(true);
+    consoleConnected();
     const QString caption = ProductCaption() + " - " + fManager->Server()->Title();
     setWindowTitle(caption);
     fRibbon->setToolTip(caption);
@@ -281,6 +284,7 @@ void TFMain::refreshButtons()
             window->fetch(fcBuildRefusal, refusal);
         offerCommand("build", canBuild, refusal);
         offerCommand("catalog", canCatalog, refusal);
+        offerRun(canBuild, refusal);
     } catch (...) {
         fRouter.setActiveEditor(nullptr);
     }

@@ -44,6 +44,7 @@ class TSidePanels;
 class TXrefWorkbench;
 struct TAutoSavedEntry;
 struct TCompareRequest;
+class TfConsole;
 
 // What the main window hands to a new source editor.
 struct TSourceEditorRequest {
@@ -241,6 +242,17 @@ public:
     bool reconnect();
     TConnectionIndicator& connectionIndicator() const { return *fIndicator; }
 
+    // The console panel (fmainconsole.cpp).
+    TfConsole& console() const { return *fConsole; }
+    void showConsole();
+    // Run (fmainrun.cpp): the active program is saved, built when its text
+    // changed since its last clean build, and run in the console; a build
+    // with errors shows them and runs nothing. `askArguments` asks for its
+    // command line first, kept for the item and used by later runs.
+    void runProgram(bool askArguments);
+    // Whether the server can run programs; else why not.
+    bool serverRunsPrograms(QString& reason);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -250,6 +262,11 @@ private:
     void buildRibbon();
     void buildLanguagePanel();
     void buildConnectionIndicator();
+    void buildConsole();
+    void consoleConnected();
+    void refreshRunCommand();
+    void offerRun(bool programActive, const QString& programRefusal);
+    bool activeProgram(QString& fileName, QString& itemName);
     void connectionChanged(bool connected);
     // The account a connection was to, for Reconnect after Disconnect.
     struct TLastAccount {
@@ -333,6 +350,10 @@ private:
     TXrefWorkbench* fXref = nullptr;
     TSystemTimer* fTimer = nullptr;
     TConnectionIndicator* fIndicator = nullptr;
+    TfConsole* fConsole = nullptr;
+    std::unique_ptr<IEditorDialogs> fConsoleDialogs;
+    const TCustomSession* fRunCheckedFor = nullptr; // the session serverRunsPrograms last asked
+    QString fNoRunReason; // its answer: empty when it runs programs
     TPastePanel* fPastePanel = nullptr;
     TBuildPanel* fBuildPanel = nullptr;
     TPublishPanel* fPublishPanel = nullptr;

@@ -25,7 +25,7 @@ const QStringList kWithoutServer
     = { "appMenu", "connectAnother", "reconnect", "exit", "settings", "about", "shortcuts", "commandPalette" };
 
 // Disabled until a window that can use them is active.
-const QStringList kNeedAWindow = { "save", "build", "catalog" };
+const QStringList kNeedAWindow = { "save", "build", "catalog", "run", "runDrop" };
 
 // Offered only where the account carries the server development interface.
 const QStringList kNeedTheInterface = { "history", "properties" };

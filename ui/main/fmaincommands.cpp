@@ -66,6 +66,10 @@ void TFMain::buildCommands()
     t.add(act("catalog", "Catalog", "Catalog", { key(Qt::SHIFT | Qt::Key_F8) }, acPublish));
     t.add(run(
         "catalogDrop", "Catalog options", "Catalog with another command", {}, [this] { showDropPublish(); }));
+    t.add(run("run", "Run", "Save, build when changed and run the program in the console",
+        { key(Qt::CTRL | Qt::Key_F5) }, [this] { runProgram(false); }));
+    t.add(run("runDrop", "Run with Arguments...", "Run the program with a command line (kept for the item)", {},
+        [this] { runProgram(true); }));
     // Home: Editing
     t.add(act("undo", "Undo", "Undo", {}, acUndo));
     t.add(act("redo", "Redo", "Redo", {}, acRedo));
@@ -117,6 +121,8 @@ void TFMain::buildCommands()
     t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
     t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
     t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));
+    t.add(run("console", "Console", "The command console of the account",
+        { key(Qt::CTRL | Qt::Key_QuoteLeft) }, [this] { showConsole(); }));
     t.add(run("panels", "Panels", "Show a side panel again", {},
         [this] { fRibbon->button("panels")->showMenu(); }));
     const QStringList panelCaptions = TSidePanels::panelCaptions();
@@ -205,6 +211,7 @@ void TFMain::buildRibbon()
     r.addButton("Home", "Clipboard", "copy");
     r.addLargeButton("Home", "Build", "build", "buildDrop");
     r.addLargeButton("Home", "Build", "catalog", "catalogDrop");
+    r.addLargeButton("Home", "Build", "run", "runDrop");
     cbFontName = new QFontComboBox(this);
     cbFontName->setToolTip("Font");
     cbFontName->setFixedWidth(110);
@@ -242,6 +249,7 @@ void TFMain::buildRibbon()
     connect(txtQuickSearch, &QLineEdit::returnPressed, this, [this] { quickFind(); });
     r.addWidget("Home", "Quick Search", txtQuickSearch);
     r.addButton("Home", "Quick Search", "quickFind");
+    r.addButton("Home", "Tools", "console");
     for (const char* id :
         { "insertData", "insertFile", "insertDate", "insertTime", "internalDate", "internalTime" })
         r.addButton("Insert", "Insert", id);
@@ -268,7 +276,7 @@ void TFMain::buildRibbon()
         { "connectAnother", QString(), {} },
         { "exit", QString(), {} },
     });
-    for (const char* id : { "save", "build", "catalog" })
+    for (const char* id : { "save", "build", "catalog", "run", "runDrop" })
         fCommands->action(id)->setEnabled(false);
     // A shortcut works only for an action placed on a visible widget; the
     // window carries them all, so that a key works whatever page or menu

@@ -3,6 +3,7 @@
 #include "fmain.h"
 
 #include "connectionindicator.h"
+#include "console.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "editwindow.h"
@@ -56,6 +57,7 @@ bool TFMain::reconnect()
         return false;
     }
     offerInterfaceCommands();
+    fConsole->sessionChanged(); // the new connection is asked for the wide terminal again
     FEditors.sendToAll(acReconnected);
     return true;
 }

@@ -40,6 +40,7 @@ QWidget* TFMain::createEditorForm(const TSourceEditorRequest& request)
         if (fRouter.activeEditor() == form)
             noteCaret(form, at.y() + 1);
     };
+    form->OnRun = [this](QObject*) { runProgram(false); };
     form->OnKeyHelp
         = [this](QObject*, const QString& context, const QString& keyword) { showKeyHelp(context, keyword); };
     form->aids()->symbols()->setKeywordText(

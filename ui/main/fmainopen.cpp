@@ -338,7 +338,7 @@ void TFMain::editorKey(int& key, Qt::KeyboardModifiers shift)
     }
     const QString id = fCommands->commandForKey(QKeySequence(key | int(shift)));
     static const QStringList editorKeys
-        = { "save", "saveAsRecord", "findNext", "format", "build", "catalog", "findPanel" };
+        = { "save", "saveAsRecord", "findNext", "format", "build", "catalog", "run", "findPanel" };
     if (id.isEmpty() || !editorKeys.contains(id))
         return;
     fCommands->run(id);

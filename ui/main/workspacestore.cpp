@@ -112,3 +112,35 @@ void TWorkspaceStore::saveOpenItems(const QList<TWorkspaceItem>& items) const
 {
     writeItems(QStringLiteral("OpenItems"), items);
 }
+
+QStringList TWorkspaceStore::consoleHistory() const
+{
+    return store().value(accountKey(QStringLiteral("ConsoleHistory"))).toStringList();
+}
+
+void TWorkspaceStore::saveConsoleHistory(const QStringList& lines) const
+{
+    QSettings settings = store();
+    settings.setValue(accountKey(QStringLiteral("ConsoleHistory")), lines);
+}
+
+// Keyed by the file and item in one value, since either name may hold any
+// character a settings key would read as a separator.
+QString TWorkspaceStore::runArguments(const QString& fileName, const QString& itemName) const
+{
+    QSettings settings = store();
+    const QVariantMap arguments = settings.value(accountKey(QStringLiteral("RunArguments"))).toMap();
+    return arguments.value(fileName + QChar(0xFE) + itemName).toString();
+}
+
+void TWorkspaceStore::saveRunArguments(
+    const QString& fileName, const QString& itemName, const QString& arguments) const
+{
+    QSettings settings = store();
+    QVariantMap all = settings.value(accountKey(QStringLiteral("RunArguments"))).toMap();
+    if (arguments.isEmpty())
+        all.remove(fileName + QChar(0xFE) + itemName);
+    else
+        all.insert(fileName + QChar(0xFE) + itemName, arguments);
+    settings.setValue(accountKey(QStringLiteral("RunArguments")), all);
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QMainWindow;
 class TTabGroups;
@@ -21,7 +22,8 @@ struct TWorkspaceItem {
 // What the workbench keeps between runs in the user's settings store
 // (QSettings of the organisation and product): the window's geometry and
 // dock layout with the panel widths, the second tab group, and per account
-// the recent list and the items that were open.
+// the recent list, the items that were open, the console's history and the
+// command line each program was last run with.
 class TWorkspaceStore {
 public:
     // `account` names the account's group ("host account"); the window part
@@ -39,6 +41,10 @@ public:
     void saveRecentItems(const QList<TWorkspaceItem>& items) const;
     QList<TWorkspaceItem> openItems() const;
     void saveOpenItems(const QList<TWorkspaceItem>& items) const;
+    QStringList consoleHistory() const;
+    void saveConsoleHistory(const QStringList& lines) const;
+    QString runArguments(const QString& fileName, const QString& itemName) const;
+    void saveRunArguments(const QString& fileName, const QString& itemName, const QString& arguments) const;
 
 private:
     QList<TWorkspaceItem> readItems(const QString& key) const;

@@ -5,10 +5,12 @@
 #include "compilemarks.h"
 #include "customlanguage.h"
 #include "editorform.h"
+#include "editwindow.h"
 #include "fakeeditorservices.h"
 #include "linemessages.h"
 #include "parser.h"
 #include "recordinginteraction.h"
+#include "tempdir.h"
 #include "testapp.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,40 @@ TEST_F(CompileMarksTest, BuildMarksTheLinesOfItsOwnItemAndF4GoesRoundThem)
     form->Publish("CATALOG BP MAIN");
     for (int line = 0; line < form->memo()->lineCount(); ++line)
         EXPECT_FALSE(messages.hasMessage(line)) << line;
+}
+
+// Run's preparation: a changed text is saved first, a text built cleanly
+// before is not built again, a warning does not stop it, and an error
+// leaves its marks and answers not ready until a build is clean again.
+TEST_F(CompileMarksTest, PrepareRunSavesBuildsWhenChangedAndStopsAtErrors)
+{
+    const QString clean = "Compiling BP MAIN\r\nWARNING: Final END statement is missing\r\n0 error(s)";
+    server.listing = clean;
+    form->setText("PROGRAM MAIN\r\nCRT 1");
+    EXPECT_TRUE(form->doAction(acPrepareRun));
+    EXPECT_EQ(server.calls, QStringList({ "save BP MAIN" }));
+    EXPECT_EQ(server.commands, QStringList({ "build BASIC BP MAIN" }));
+    EXPECT_TRUE(form->doAction(acPrepareRun)); // nothing changed since
+    EXPECT_EQ(server.commands.size(), 1);
+
+    server.listing = "Compiling BP MAIN\r\n2: Mismatched brackets\r\n1 error(s)";
+    form->setText("PROGRAM MAIN\r\nCRT (1");
+    EXPECT_FALSE(form->doAction(acPrepareRun));
+    EXPECT_EQ(form->memo()->lineMessages().annotation(1), "Mismatched brackets");
+    EXPECT_FALSE(form->doAction(acPrepareRun)); // built again, still wrong
+    EXPECT_EQ(server.commands.size(), 3);
+
+    server.listing = clean;
+    EXPECT_TRUE(form->doAction(acPrepareRun));
+    EXPECT_EQ(server.calls, QStringList({ "save BP MAIN", "save BP MAIN" }));
+
+    // A save that fails builds nothing (its text is kept in an autosave copy).
+    TempDir autosave;
+    server.autoSaveFolder = autosave.path();
+    server.saveResult = false;
+    form->setText("PROGRAM MAIN\r\nCRT 2");
+    EXPECT_FALSE(form->doAction(acPrepareRun));
+    EXPECT_EQ(server.commands.size(), 4);
 }
 
 // An error inside an included item ("LINE.SUBLINE: message") marks the

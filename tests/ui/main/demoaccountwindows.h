@@ -46,8 +46,12 @@ protected:
         ASSERT_EQ(main->manager().HasInterface(), GetParam() == TRoute::Interface);
     }
 
+    // The client library has a few connections per process: each test
+    // gives its own back.
     void TearDown() override
     {
+        if (main && main->manager().Session())
+            main->manager().Session()->CloseConnection();
         main.reset();
         if (other)
             other->CloseConnection();

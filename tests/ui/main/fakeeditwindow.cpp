@@ -66,7 +66,9 @@ bool FakeEditWindow::doAction(int action)
 {
     calls << QString("do %1").arg(action);
     raiseFor(action);
-    return true;
+    if (onAction)
+        onAction(action);
+    return action != refuseAction;
 }
 
 bool FakeEditWindow::doAction(int action, int params)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 // A document window that records every call the main window makes and
 // answers from what the test set: its capabilities, its names, its close
 // answer, and a code that makes it raise.
@@ -19,6 +21,8 @@ public:
     QString buildCommand; // what fetch(fcBuildCommand) hands out (true when set)
     bool closeAnswer = true; // canClose
     int throwOn = -1; // a code whose can/doAction raises
+    int refuseAction = -1; // an action code whose argument-less doAction answers false
+    std::function<void(int action)> onAction; // told of every argument-less doAction
     bool throwOnCanClose = false;
     QString fileName, itemName;
 

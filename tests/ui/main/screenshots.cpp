@@ -5,10 +5,12 @@
 // window widths of 1,280 and 1,024 pixels, opens the explorer's context menu
 // on a source file, drops down the build panel,
 // opens the dictionary editor and the record grid editor, then shows a
-// captured command, the version history of a program saved twice,
-// the keyword help for OCONV, the broken demo program built with its errors
-// marked and annotated on their lines, the checker's problems while typing,
-// Find All References, a hover text and the completion pop-up; last it
+// captured command, the console with a report and with a question, the
+// version history of a program saved twice, the keyword help for OCONV,
+// the broken demo program built with its errors marked and annotated on
+// their lines, the checker's problems while typing, Find All References,
+// a hover text, Where Used, a call tree, the dark colours and the
+// completion pop-up; last it
 // stops the server in the middle of an edit and shows the File menu with
 // Reconnect and the status bar saying "Disconnected".
 #include "basicmemo.h"
@@ -16,6 +18,7 @@
 #include "commandrouter.h"
 #include "commandtable.h"
 #include "connectdialog.h"
+#include "console.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "devserverprocess.h"
@@ -42,6 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -226,6 +230,27 @@ void typeInto(QWidget& target, const QString& text)
     }
 }
 
+// The console, made taller: a LIST of five columns, then a command that
+// asks for the file name it was not given (ended afterwards).
+bool shootConsole(TFMain& main, const QString& folder)
+{
+    main.showConsole();
+    settle();
+    QDockWidget* bottom = main.panelDock().dockOf(main.panelDock().tabBase());
+    main.resizeDocks({ bottom }, { 420 }, Qt::Vertical);
+    TfConsole& console = main.console();
+    console.clearOutput();
+    console.enter("LIST CUSTOMERS NAME CITY COUNTRY BALANCE JOINED");
+    console.memo()->setFirstVisibleLine(0); // the heading, where the panel is short
+    bool ok = shoot(folder, "console-list.png");
+    console.enter("CREATE.FILE");
+    ok = shoot(folder, "console-prompt.png") && ok;
+    console.stop();
+    console.clearOutput();
+    main.resizeDocks({ bottom }, { 160 }, Qt::Vertical);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -320,6 +345,8 @@ int main(int argc, char** argv)
         capture->doRunCommand();
     }
     ok = shoot(out, "capture-window.png") && ok;
+
+    ok = shootConsole(main, out) && ok;
 
     main.openForEdit("BP", "FIND.CITY");
     saveTwice(main, prompts);
