@@ -200,9 +200,14 @@ int TCustomDeveloperServer::CallInterface(
 
 bool TCustomDeveloperServer::showPrompts(const QString& definitions, QString& answers)
 {
+    QList<TPromptEntry> prompts = ParsePromptDefinitions(definitions);
+    QStringList unasked;
+    if (!fUnaskedDescription.isEmpty() && AnswerDescriptionOnly(prompts, fUnaskedDescription, unasked)) {
+        answers = JoinPromptAnswers(prompts, unasked);
+        return true;
+    }
     if (!fMainForm)
         return false;
-    QList<TPromptEntry> prompts = ParsePromptDefinitions(definitions);
     QList<TPromptEntry*> entries;
     for (TPromptEntry& prompt : prompts)
         entries.append(&prompt);

@@ -96,8 +96,12 @@ public:
     int apiProperties(const QString& file, const QString& item, QString& properties);
 
     // One prompt round: shows the prompts of the definitions and, when the
-    // user confirms, puts names and values into `answers`.
+    // user confirms, puts names and values into `answers`. While an unasked
+    // description is set, a round that asks for nothing but a description
+    // of the change is answered with it, without the dialog
+    // (AnswerDescriptionOnly); any other round is shown as always.
     bool showPrompts(const QString& definitions, QString& answers);
+    void setUnaskedDescription(const QString& text) { fUnaskedDescription = text; }
 
     // Every call to the subroutine goes through here: answers the status
     // (99 when the call failed) and leaves the server's message in ErrText,
@@ -138,4 +142,5 @@ private:
     bool FUsesInterface = false;
     bool fChecksSaves = false;
     QString fLastFailure;
+    QString fUnaskedDescription;
 };

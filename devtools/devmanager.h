@@ -23,6 +23,11 @@ enum TSaveResult {
     srChangedOnServer, // the server's copy differs from the one the editor loaded; nothing written
 };
 
+// What a save writes: a development item (a program, an include, a
+// dictionary item) or a data record. A data record's save asks for no change
+// description unless the account's DescribeDataChanges is on.
+enum class TSaveKind { Development, DataRecord };
+
 // Results of OpenItem and OpenItemReadOnly.
 enum TOpenResult {
     orNotOpened = -1, // could not be opened; a message has been shown already (or the interface refused)
@@ -43,8 +48,8 @@ enum TOpenResult {
 //
 // Messages ("Cannot open file ...", the lock message, handler failures) go
 // to the IInteraction given to Init. Build and catalog results are not
-// returned: they go to OnOutput, each followed by a timestamp line
-// "yyyy-MM-dd hh:mm:ss". Every item operation assumes Init succeeded; before
+// returned: they go to OnOutput, one text each (the pane that shows them
+// adds the time). Every item operation assumes Init succeeded; before
 // that they fail quietly.
 //
 // Owns: the global settings, the account settings, the snippet store and,
@@ -58,7 +63,7 @@ public:
     using ReferencesEvent = std::function<void(const QStringList& lines)>;
     using ConnectionEvent = std::function<void(bool connected)>;
 
-    OutputEvent OnOutput; // every output message, then its timestamp line
+    OutputEvent OnOutput; // every output message, once
     ReferencesEvent OnShowReferences; // lines "<line number>: <line text>"
     ItemEvent OnShowEditor; // open that item in an editor window
     ItemEvent OnViewEditor; // open that item for viewing
@@ -170,7 +175,9 @@ public:
     // write handler may change the record: the caller adopts all three.
     // False when the record did not reach the server on whatever route: the
     // reason is in LastError() and the output gets
-    // "Save failed: <file> <item>: <reason>".
+    // "Save failed: <file> <item>: <reason>". A record the session cannot
+    // send (TCustomSession::UnsendableText) fails so before anything is
+    // asked, here and in saveItemChecked and saveItemAs.
     bool saveItem(int fileNumber, QString& fileName, QString& itemName, QString& record);
     // Saves like saveItem, but only when the server's copy is still
     // `loadedText`, the text the window loaded or last saved. When it differs
@@ -179,8 +186,13 @@ public:
     // (TCustomDeveloperServer::checksSaves) is given what the window saw and
     // decides; otherwise, on every route, the server's copy is read under
     // the lock before the write.
+    // A data record's save answers a server's request for a change
+    // description itself (DataRecordDescription) unless the account's
+    // DescribeDataChanges is on; other prompts are asked as always.
     TSaveResult saveItemChecked(int fileNumber, QString& fileName, QString& itemName, QString& record,
-        const QString& loadedText, QString& serverText);
+        const QString& loadedText, QString& serverText, TSaveKind kind = TSaveKind::Development);
+    // The description a data record's save gives when it asks none.
+    static QString DataRecordDescription();
     // Saves the record under a new name. Outside the interface the target is
     // first opened for update: a target locked by another user (reported)
     // or one that cannot be opened writes nothing and answers false. On
@@ -242,15 +254,16 @@ public:
     void showEditorAtLine(const QString& fileName, const QString& itemName, int line);
     void showReferences(const QStringList& lines);
 
-    // Raises OnOutput with the text, then with the local time
-    // "yyyy-MM-dd hh:mm:ss". Nothing happens when OnOutput is not assigned.
+    // Raises OnOutput with the text. Nothing happens when OnOutput is not
+    // assigned.
     void OutputText(const QString& text);
-    // The text the last OutputText wrote, without its time line: after a
+    // The text the last OutputText wrote: after a
     // build or catalog, the compiler's listing (empty when it wrote nothing).
     const QString& LastOutput() const { return fLastOutput; }
 
 private:
     bool usesInterface() const;
+    bool refusesRecord(const QString& fileName, const QString& itemName, const QString& record);
     void message(const QString& text);
     void reportError(const QString& text); // a failure: the error icon
     bool fileList(bool custom, const QString& command, int flags, QString& list);
@@ -262,6 +275,8 @@ private:
     bool writeItem(int fileNumber, QString& fileName, QString& itemName, QString& record, QString& reason);
     bool readServerCopy(
         int fileNumber, const QString& fileName, const QString& itemName, QString& copy, QString& reason);
+    TSaveResult saveChecked(int fileNumber, QString& fileName, QString& itemName, QString& record,
+        const QString& loadedText, QString& serverText);
     TSaveResult saveCheckedByInterface(QString& fileName, QString& itemName, QString& record,
         const QString& loadedText, QString& serverText);
     bool checkFile(const QString& fileName, int& fileNumber);

@@ -43,3 +43,32 @@ QString JoinPromptAnswers(const QList<TPromptEntry>& prompts, const QStringList&
     }
     return names.join(ValueMark) + FieldMark + answers.join(ValueMark);
 }
+
+namespace {
+
+bool AsksForADescription(const TPromptEntry& prompt)
+{
+    if (prompt.DataType != 0 || !prompt.List.isEmpty())
+        return false;
+    return prompt.PromptName.contains(QStringLiteral("descri"), Qt::CaseInsensitive)
+        || prompt.PromptText.contains(QStringLiteral("descri"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool AnswerDescriptionOnly(
+    const QList<TPromptEntry>& prompts, const QString& description, QStringList& values)
+{
+    QStringList answers;
+    for (const TPromptEntry& prompt : prompts) {
+        if (prompt.Mandatory && prompt.DataType != 6) {
+            if (!AsksForADescription(prompt))
+                return false;
+            answers.append(description);
+        } else {
+            answers.append(prompt.DataType == 5 ? QStringLiteral("0") : QString());
+        }
+    }
+    values = answers;
+    return true;
+}

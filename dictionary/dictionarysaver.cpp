@@ -137,15 +137,31 @@ bool TDictionarySaver::writeItem(TDictionaryItem& item)
     return ok;
 }
 
-void TDictionarySaver::compileAll(QMap<QString, TDictionaryItem>& dictionary)
+QMap<QString, QString> TDictionarySaver::compileAll(QMap<QString, TDictionaryItem>& dictionary)
 {
     QString text;
     const bool ok = compile && compile(DictionaryCompileList(dictionary), text);
     if (!ok && text.isEmpty())
         text = QStringLiteral("Could not compile ") + dictFileName();
+    const QMap<QString, QString> faults
+        = readFaults && !text.isEmpty() ? readFaults(text) : QMap<QString, QString>();
+    if (!faults.isEmpty()) {
+        // A listing may end on an item that compiled: the verdict comes last.
+        QString listing = text;
+        while (listing.endsWith(QLatin1Char('\n')) || listing.endsWith(QLatin1Char('\r')))
+            listing.chop(1);
+        text = listing + QStringLiteral("\r\n") + dictFileName() + QStringLiteral(": ")
+            + QString::number(faults.size())
+            + (faults.size() == 1 ? QStringLiteral(" item did not compile: ")
+                                  : QStringLiteral(" items did not compile: "))
+            + faults.keys().join(QStringLiteral(", "));
+    }
     say(text);
     if (ok)
         takeCompiledRecords(dictionary);
+    if (onCompiled)
+        onCompiled(faults);
+    return faults;
 }
 
 void TDictionarySaver::takeCompiledRecords(QMap<QString, TDictionaryItem>& dictionary)

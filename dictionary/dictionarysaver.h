@@ -47,6 +47,10 @@ public:
     using ReadRecord = std::function<bool(const QString& key, QString& record)>;
     using Output = std::function<void(const QString& text)>;
     using RowSaved = std::function<void(TDictTable& table, int row)>;
+    // Reads a compile listing into the items it finds at fault: record key
+    // to the first complaint about it.
+    using ReadFaults = std::function<QMap<QString, QString>(const QString& listing)>;
+    using Compiled = std::function<void(const QMap<QString, QString>& faults)>;
 
     QString fileName; // the data file; records go to "DICT " + fileName
     WriteRecord write;
@@ -54,6 +58,8 @@ public:
     ReadRecord read;
     Output output;
     RowSaved onRowSaved; // after a row was written and its mark cleared
+    ReadFaults readFaults; // without it no listing is found at fault
+    Compiled onCompiled; // after every compile, with its faults (none when it had none)
 
     // Every marked row, page by page in the order given and top to bottom:
     // the item (from the map, or new under the row's id) takes its kind and
@@ -67,11 +73,14 @@ public:
     bool writeItem(TDictionaryItem& item);
 
     // Compiles the calculated items of the map and outputs what the server
-    // said. The compile writes object code into the items it compiled; where
+    // said, as one message. When items are found at fault its last line
+    // names them ("DICT <file>: <n> item(s) did not compile: A, B"), whatever
+    // the listing ends with; the faults are answered and go to onCompiled.
+    // The compile writes object code into the items it compiled; where
     // that is all that changed on the server, the item's Orig becomes the
     // record as stored, so that the next save does not take the program's
     // own compile for someone else's change.
-    void compileAll(QMap<QString, TDictionaryItem>& dictionary);
+    QMap<QString, QString> compileAll(QMap<QString, TDictionaryItem>& dictionary);
 
 private:
     void say(const QString& text);

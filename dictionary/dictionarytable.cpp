@@ -1,5 +1,7 @@
 #include "dictionarytable.h"
 
+#include "dictionarysaver.h"
+
 #include <algorithm>
 
 TDictTable::TDictTable(TDictPage page, QObject* parent)
@@ -20,7 +22,7 @@ int TDictTable::appendRow(const QStringList& cells)
 {
     const int row = int(fRows.size());
     beginInsertRows(QModelIndex(), row, row);
-    fRows.append(Row { cells.mid(0, fHeadings.size()), false });
+    fRows.append(Row { cells.mid(0, fHeadings.size()), false, QString() });
     while (fRows.last().cells.size() < fHeadings.size())
         fRows.last().cells << QString();
     endInsertRows();
@@ -78,6 +80,24 @@ bool TDictTable::anyMarked() const
     return std::any_of(fRows.begin(), fRows.end(), [](const Row& row) { return row.marked; });
 }
 
+QString TDictTable::fault(int row) const
+{
+    return row >= 0 && row < fRows.size() ? fRows[row].fault : QString();
+}
+
+void TDictTable::setFaults(const QMap<QString, QString>& faults)
+{
+    for (int row = 0; row < fRows.size(); ++row) {
+        const QString id = fRows[row].cells.value(0);
+        const QString fault
+            = id.isEmpty() ? QString() : faults.value(id, faults.value(DictionaryRecordKey(id)));
+        if (fRows[row].fault == fault)
+            continue;
+        fRows[row].fault = fault;
+        rowChanged(row);
+    }
+}
+
 int TDictTable::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fRows.size()); }
 
 int TDictTable::columnCount(const QModelIndex& parent) const
@@ -91,6 +111,10 @@ QVariant TDictTable::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == MarkedRole)
         return fRows[index.row()].marked;
+    if (role == FaultRole)
+        return fRows[index.row()].fault;
+    if (role == Qt::ToolTipRole && !fRows[index.row()].fault.isEmpty())
+        return fRows[index.row()].fault;
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return fRows[index.row()].cells.value(index.column());
     return QVariant();

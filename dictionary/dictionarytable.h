@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 // The rows of one page of the dictionary editor: one row of cells per item,
@@ -14,6 +15,9 @@ class TDictTable : public QAbstractTableModel {
 public:
     // data() answers true under this role for a marked row.
     static constexpr int MarkedRole = Qt::UserRole + 1;
+    // data() answers the compiler's complaint about the row's item under
+    // this role (and as its tooltip); empty when it has none.
+    static constexpr int FaultRole = Qt::UserRole + 2;
 
     explicit TDictTable(TDictPage page, QObject* parent = nullptr);
 
@@ -34,6 +38,13 @@ public:
     void setMarked(int row, bool marked);
     bool anyMarked() const;
 
+    // The last compile's complaint about the row's item; rows keep theirs
+    // through sorting and lose them with setFaults.
+    QString fault(int row) const;
+    // Every row takes the complaint about its id (or its record key) from
+    // `faults`, and loses the one it had when there is none.
+    void setFaults(const QMap<QString, QString>& faults);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -45,6 +56,7 @@ private:
     struct Row {
         QStringList cells;
         bool marked = false;
+        QString fault;
     };
     void rowChanged(int row);
 

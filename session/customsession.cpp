@@ -104,6 +104,8 @@ bool TCustomSession::CompileDict(const QString&, const QString&) { return false;
 bool TCustomSession::CompileDict(const QString&, const QString&, QString&) { return false; }
 int TCustomSession::DBType() { return dbNone; }
 bool TCustomSession::Ping() { return false; }
+
+QString TCustomSession::UnsendableText(const QString&) const { return QString(); }
 bool TCustomSession::ConnectionLost() const { return false; }
 bool TCustomSession::QuickRead(const QString&, const QString&, QString&) { return false; }
 bool TCustomSession::QuickWrite(const QString&, const QString&, const QString&) { return false; }

@@ -131,6 +131,11 @@ public:
     // reached any more): set by a family that can tell, after an operation
     // failed for that reason. It stays set; a new connection is a new session.
     virtual bool ConnectionLost() const;
+    // Why `text` cannot reach the server as it is (a character that the
+    // family's code page cannot hold); empty when it can. Asked before a
+    // save begins, so that nothing is asked of the user for a save that
+    // cannot succeed. The base class takes any text.
+    virtual QString UnsendableText(const QString& text) const;
     virtual bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec);
     virtual bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec);
 

@@ -20,15 +20,24 @@ const int kWideTerminalLines = 9999;
 const QString kNotConnected = QStringLiteral("Not connected");
 const QString kConnectionLost = QStringLiteral("The connection to the server was lost");
 
+// Why the text cannot be sent: the first character outside ISO-8859-1.
+QString OutsideCodePage(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return QStringLiteral("The text holds the character ") + c
+                + QStringLiteral(", which cannot be sent to an OpenQM server (its code page is ISO-8859-1)");
+    }
+    return QString();
+}
+
 // Text for the library: ISO-8859-1. A character outside it would reach the
 // server changed, so it is refused instead.
 QByteArray ToLibrary(const QString& text)
 {
-    for (QChar c : text) {
-        if (c.unicode() > 0xFF)
-            throw TComponentError(QStringLiteral("The text holds the character ") + c
-                + QStringLiteral(", which cannot be sent to an OpenQM server"));
-    }
+    const QString problem = OutsideCodePage(text);
+    if (!problem.isEmpty())
+        throw TComponentError(problem);
     return text.toLatin1();
 }
 
@@ -649,6 +658,8 @@ bool TQMSession::CompileDict(const QString& FileName, const QString& Id, QString
 }
 
 int TQMSession::DBType() { return dbOpenQM; }
+
+QString TQMSession::UnsendableText(const QString& text) const { return OutsideCodePage(text); }
 
 // While a command waits for an answer the connection is plainly alive, and
 // any request would end the command.

@@ -63,6 +63,7 @@ public:
     bool CompileDict(const QString& FileName, const QString& Id, QString& text) override;
     int DBType() override;
     bool Ping() override;
+    QString UnsendableText(const QString& text) const override;
     bool ConnectionLost() const override { return fConnectionLost; }
     bool QuickRead(const QString& FileName, const QString& RecId, QString& Rec) override;
     bool QuickWrite(const QString& FileName, const QString& RecId, const QString& Rec) override;

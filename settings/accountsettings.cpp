@@ -36,6 +36,7 @@ void TAccountSettings::Load()
     SystemFileList = text("SystemFileList");
     PointerFileList = text("PointerFileList");
     Ping = ini.ReadBool(section, QStringLiteral("KeepAlive"), false);
+    DescribeDataChanges = ini.ReadBool(section, QStringLiteral("DescribeDataChanges"), false);
 }
 
 bool TAccountSettings::Save() const
@@ -62,5 +63,6 @@ bool TAccountSettings::Save() const
     text("PointerFileList", PointerFileList);
     text("SystemFileList", SystemFileList);
     flag("KeepAlive", Ping);
+    flag("DescribeDataChanges", DescribeDataChanges);
     return ok;
 }

@@ -33,6 +33,9 @@ public:
     QString PointerFileList;
     QString SystemFileList;
     bool Ping = false;        // key "KeepAlive"
+    // Whether a data record's save asks for a change description as a
+    // program's does; off, the description is given for the user.
+    bool DescribeDataChanges = false;
 
 private:
     QString fFileName;

@@ -9,6 +9,7 @@
 #include "scriptedsession.h"
 #include "settings.h"
 #include "snippets.h"
+#include "sourcefiles.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,8 @@ protected:
         session->interfaceCalls.clear();
     }
 
-    // The output lines without their timestamp lines (checked to follow each message).
-    QStringList messagesOut() const
-    {
-        static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
-        QStringList texts;
-        for (qsizetype i = 0; i < output.size(); i += 2) {
-            texts.append(output.at(i));
-            EXPECT_TRUE(i + 1 < output.size() && stamp.match(output.at(i + 1)).hasMatch())
-                << "no timestamp after " << output.at(i).toStdString();
-        }
-        return texts;
-    }
+    // The output messages, one text each: the pane that shows them adds the time.
+    QStringList messagesOut() const { return output; }
 
     TempDir dir;
     QString settingsFile;
@@ -124,7 +115,7 @@ TEST_F(DevManagerTest, ConnectingAgainAddsNoSnippetTwiceAndASaveWritesEachOnce)
     EXPECT_EQ(contents, QStringList({ "one", "two" }));
 }
 
-TEST_F(DevManagerTest, OutputTextIsFollowedByTimestamp)
+TEST_F(DevManagerTest, OutputTextIsOneMessage)
 {
     connect();
     manager->OutputText("hello");
@@ -370,13 +361,13 @@ TEST_F(DevManagerTest, BuildCommandThatCannotRunReportsError)
 
 // ---- Interface route ----
 
-TEST_F(DevManagerTest, InterfaceBuildWritesPrefixLinesAndTimestamp)
+TEST_F(DevManagerTest, InterfaceBuildWritesTheListingThenItsVerdict)
 {
     connect(dbUniVerse, {}, true);
     session->replies = { Reply(0), Reply(0, marks("Line one^Line two"), "REC2") };
     QString record = "REC";
     EXPECT_TRUE(manager->Build("BP", "PROG", "unused", record));
-    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Built Successfully\r\nLine one\r\nLine two" }));
+    EXPECT_EQ(messagesOut(), QStringList({ "Line one\r\nLine two\r\nBP PROG Built Successfully" }));
     EXPECT_EQ(record, "REC2");
 }
 
@@ -391,8 +382,8 @@ TEST_F(DevManagerTest, InterfaceBuildAndCatalogErrorsGoToTheOutput)
     EXPECT_TRUE(manager->Build("BP", "PROG", "", record));
     EXPECT_TRUE(manager->Publish("BP", "PROG", "", record));
     EXPECT_EQ(messagesOut(),
-        QStringList({ "BP PROG Build Error\r\nCompiling BP PROG\r\n9: Mismatched brackets",
-            "BP PROG Catalog Error\r\nnot catalogued" }));
+        QStringList({ "Compiling BP PROG\r\n9: Mismatched brackets\r\nBP PROG Build Error",
+            "not catalogued\r\nBP PROG Catalog Error" }));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
     EXPECT_EQ(record, "REC");
 }
@@ -403,7 +394,7 @@ TEST_F(DevManagerTest, InterfaceCatalogSuccess)
     session->replies = { Reply(0), Reply(0, "done", "REC") };
     QString record = "REC";
     manager->Publish("BP", "PROG", "", record);
-    EXPECT_EQ(messagesOut(), QStringList({ "BP PROG Cataloged Successfully\r\ndone" }));
+    EXPECT_EQ(messagesOut(), QStringList({ "done\r\nBP PROG Cataloged Successfully" }));
 }
 
 TEST_F(DevManagerTest, InterfaceReadMadeReadOnlyOpensReadOnly)
@@ -506,6 +497,55 @@ const FileListCase fileListCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, FileLists, ::testing::ValuesIn(fileListCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the first line of an item that is not blank says about it.
+TEST(SourceFiles, ProgramSourceIsKnownByItsOpening)
+{
+    const struct {
+        const char* record;
+        bool source;
+    } cases[] = {
+        { "* a comment^CRT 1", true },
+        { "^  ! a comment", true },
+        { "$INCLUDE INCLUDES COMMON.EQU", true },
+        { "PROGRAM MAIN", true },
+        { "subroutine update(a)", true },
+        { "FUNCTION F(X)^RETURN X", true },
+        { "EQU A TO 1", true },
+        { "EQUATE A TO 1", true },
+        { "COMMON /C/ X", true },
+        { "REM old style", true },
+        { "Smith^London", false },
+        { "1001^5^19725", false },
+        { "EQUIPMENT^3", false },
+        { "PROGRAMMER", false },
+        { "", false },
+        { "^^", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LooksLikeProgramSource(marks(c.record)), c.source) << c.record;
+}
+
+TEST_F(DevManagerTest, SourceFilesAddTheRegularFilesThatHoldPrograms)
+{
+    connect(dbOpenQM);
+    session->fileLists = { { flSource, marks("BP") }, { flRegular, marks("BP^CUST^INCLUDES") } };
+    session->selectResults["SELECT CUST SAMPLE 2"] = marks("1^2");
+    session->records["CUST/1"] = marks("Smith");
+    session->records["CUST/2"] = marks("Jones");
+    session->selectResults["SELECT INCLUDES SAMPLE 2"] = marks("COMMON.EQU");
+    session->records["INCLUDES/COMMON.EQU"] = marks("* constants^EQU A TO 1");
+    QString list;
+    ASSERT_TRUE(ListSourceFiles(*manager, list));
+    EXPECT_EQ(list, marks("BP^INCLUDES"));
+    // BP is known already: its items are not read.
+    EXPECT_FALSE(session->log.join("|").contains("SELECT BP ")) << session->log.join("|").toStdString();
+
+    session->fileLists.remove(flRegular);
+    session->fileLists[flSource] = marks("BP^");
+    ASSERT_TRUE(ListSourceFiles(*manager, list));
+    EXPECT_EQ(list, marks("BP^")); // nothing found: the family's list as it came
+}
 
 struct DictionaryCase {
     const char* name;

@@ -45,6 +45,48 @@ TEST(PromptDefinitions, AnswersJoinNamesAndValues)
     EXPECT_EQ(JoinPromptAnswers(prompts, { "1" }), marks("A]B^1]")); // one value per prompt, always
 }
 
+// A round that asks only for a description is answered without the dialog;
+// any other mandatory prompt means the user must be asked.
+TEST(PromptDefinitions, OnlyADescriptionIsAnsweredUnasked)
+{
+    const auto prompt
+        = [](const char* name, const char* text, bool mandatory, int type, const char* list = "") {
+              TPromptEntry entry;
+              entry.PromptName = name;
+              entry.PromptText = text;
+              entry.Mandatory = mandatory;
+              entry.DataType = type;
+              entry.List = list;
+              return entry;
+          };
+    const struct {
+        const char* name;
+        QList<TPromptEntry> prompts;
+        bool answered;
+        QStringList values;
+    } cases[] = {
+        { "DescriptionByName", { prompt("DESCRIPTION", "What changed", true, 0) }, true, { "auto" } },
+        { "DescriptionByText", { prompt("NOTE", "Describe this change", true, 0) }, true, { "auto" } },
+        { "OptionalOnesStayEmpty",
+            { prompt("DESCRIPTION", "Describe", true, 0), prompt("TICKET", "Ticket", false, 1),
+                prompt("URGENT", "Urgent", false, 5), prompt("INFO", "Saved on the server", true, 6) },
+            true, { "auto", "", "0", "" } },
+        { "AMandatoryTicketIsAsked",
+            { prompt("DESCRIPTION", "Describe", true, 0), prompt("TICKET", "Ticket", true, 0) }, false,
+            { "untouched" } },
+        { "AMandatoryDatedDescriptionIsAsked", { prompt("DESCRIPTION", "Describe", true, 3) }, false,
+            { "untouched" } },
+        { "AChoiceIsAsked", { prompt("DESCRIPTION", "Describe", true, 0, "Fix,Feature") }, false,
+            { "untouched" } },
+        { "NoPromptsNeedNoAnswers", {}, true, {} },
+    };
+    for (const auto& c : cases) {
+        QStringList values { "untouched" };
+        EXPECT_EQ(AnswerDescriptionOnly(c.prompts, "auto", values), c.answered) << c.name;
+        EXPECT_EQ(values, c.values) << c.name;
+    }
+}
+
 TEST(PromptControls, ControlFollowsTypeAndList)
 {
     struct Row {

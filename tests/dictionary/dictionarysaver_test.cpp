@@ -277,6 +277,46 @@ TEST(DictionarySaver, AFailedCompileSaysSo)
     EXPECT_EQ(f.output, QStringList({ "Could not compile DICT CUSTOMERS" }));
 }
 
+// A listing that ends on an item that compiled still ends on the verdict
+// when another did not; the faults go to the rows of those items.
+TEST(DictionarySaver, ACompileWithAFaultyItemSaysSoLastAndMarksItsRow)
+{
+    SaverFixture f;
+    f.saver.compile = [](const QString&, QString& text) {
+        text = "Compiling DICT CUSTOMERS BAD_ONE\r\n2: Unknown name NOPE\r\n"
+               "Compiling DICT CUSTOMERS GOOD\r\nExpression checked, no errors\r\n";
+        return true;
+    };
+    f.saver.readFaults = [](const QString& listing) {
+        QMap<QString, QString> faults;
+        if (listing.contains("NOPE"))
+            faults.insert("BAD_ONE", "Line 2: Unknown name NOPE");
+        return faults;
+    };
+    TDictTable calc(dpCalc);
+    for (const char* id : { "BAD ONE", "GOOD" })
+        calc.appendRow({ id, "X" });
+    f.saver.onCompiled = [&](const QMap<QString, QString>& faults) { calc.setFaults(faults); };
+    QMap<QString, TDictionaryItem> dictionary;
+    EXPECT_EQ(f.saver.compileAll(dictionary).keys(), QStringList({ "BAD_ONE" }));
+    ASSERT_EQ(f.output.size(), 1);
+    EXPECT_TRUE(f.output[0].endsWith("no errors\r\nDICT CUSTOMERS: 1 item did not compile: BAD_ONE"))
+        << f.output[0].toStdString();
+    EXPECT_EQ(calc.fault(0), "Line 2: Unknown name NOPE"); // found by its record key
+    EXPECT_EQ(calc.data(calc.index(0, 1), Qt::ToolTipRole).toString(), "Line 2: Unknown name NOPE");
+    EXPECT_EQ(calc.fault(1), "");
+
+    // The next compile that finds nothing wrong clears the mark.
+    f.saver.compile = [](const QString&, QString& text) {
+        text = "Compiling DICT CUSTOMERS BAD_ONE\r\nExpression checked, no errors";
+        return true;
+    };
+    EXPECT_TRUE(f.saver.compileAll(dictionary).isEmpty());
+    EXPECT_EQ(f.output.last(), "Compiling DICT CUSTOMERS BAD_ONE\r\nExpression checked, no errors");
+    EXPECT_EQ(calc.fault(0), "");
+    EXPECT_FALSE(calc.data(calc.index(0, 0), TDictTable::FaultRole).toBool());
+}
+
 // A compile re-reads what it compiled: an item whose definition is as the
 // editor wrote it takes the stored record (object code and all) as its base;
 // an item that someone else changed keeps its base, so the next save asks.

@@ -186,18 +186,21 @@ TEST(AccountSettings, RoundTripAndFileLayout)
     saved.PointerFileList = "P";
     saved.SystemFileList = "S";
     saved.Ping = true;
+    saved.DescribeDataChanges = true;
     ASSERT_TRUE(saved.Save());
     EXPECT_EQ(readAll(file),
-        QByteArray("[srv1 /u/accounts/dev]\nSource=BP PROGS\nFavourites=BP\nReadHandler=R.H\nWriteHandler=W.H\n"
-                   "BuildHandler=B.H\nBuildCommand=BASIC %f %i\nCatalogCommand=CATALOG %f %i LOCAL\n"
-                   "ByPassSelect=1\nSourceFileList=SELECT VOC WITH TYPE = \"F\"\nGeneralFileList=G\n"
-                   "PointerFileList=P\nSystemFileList=S\nKeepAlive=1\n"));
+        QByteArray(
+            "[srv1 /u/accounts/dev]\nSource=BP PROGS\nFavourites=BP\nReadHandler=R.H\nWriteHandler=W.H\n"
+            "BuildHandler=B.H\nBuildCommand=BASIC %f %i\nCatalogCommand=CATALOG %f %i LOCAL\n"
+            "ByPassSelect=1\nSourceFileList=SELECT VOC WITH TYPE = \"F\"\nGeneralFileList=G\n"
+            "PointerFileList=P\nSystemFileList=S\nKeepAlive=1\nDescribeDataChanges=1\n"));
 
     TAccountSettings loaded(file);
     loaded.Host = "SRV1";
     loaded.Account = "/U/ACCOUNTS/DEV";
     loaded.Load();
     EXPECT_EQ(loaded.Source, saved.Source);
+    EXPECT_TRUE(loaded.DescribeDataChanges);
     EXPECT_EQ(loaded.CatalogCommand, saved.CatalogCommand);
     EXPECT_EQ(loaded.SourceFileList, saved.SourceFileList);
     EXPECT_EQ(loaded.PointerFileList, saved.PointerFileList);

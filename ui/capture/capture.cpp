@@ -13,7 +13,6 @@
 #include "reopenitem.h"
 #include "savechangesquestion.h"
 #include "savecheck.h"
-#include "saveundername.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +25,7 @@ TfCapture::TfCapture(QWidget* parent)
 {
     setObjectName(QStringLiteral("Capture"));
     buildLayout();
-    setModified(false);
+    refreshTitle();
 }
 
 TfCapture::~TfCapture()
@@ -86,15 +85,17 @@ void TfCapture::setItemName(const QString& value)
 {
     fItemName = value;
     refreshCaptionLabel();
-    setModified(fModified);
+    refreshTitle();
 }
 
 void TfCapture::setLocalFileName(const QString& value)
 {
     fLocalPath = value;
     refreshCaptionLabel();
-    setModified(fModified);
+    refreshTitle();
 }
+
+void TfCapture::refreshTitle() { setDocumentTitle(CaptureText::WindowCaption(fItemName, fLocalPath)); }
 
 void TfCapture::refreshCaptionLabel()
 {
@@ -118,14 +119,11 @@ void TfCapture::reopenItem()
 
 QString TfCapture::captionLabelText() const { return fCaptionLabel->text(); }
 
-void TfCapture::setModified(bool value)
+// Saved: no changes are left, and the bar of changed lines starts afresh.
+void TfCapture::markSaved()
 {
-    fModified = value;
-    if (!value)
-        fMemo->setMemoModified(false);
-    const QString caption = CaptureText::WindowCaption(fItemName, fLocalPath, value);
-    if (caption != windowTitle())
-        setWindowTitle(caption);
+    setModified(false);
+    fMemo->setMemoModified(false);
 }
 
 QString TfCapture::Rec() const { return RecordLines::RecordFromText(fMemo->allText()); }
@@ -156,19 +154,11 @@ bool TfCapture::can(int action)
     }
 }
 
+// Captured output not yet kept anywhere is work too: every modified capture
+// asks, whether or not it has been saved under a name before.
 bool TfCapture::canClose()
 {
-    if (!fModified || fItemName.isEmpty())
-        return true;
-    switch (interaction().askQuestion(
-        SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
-    case IInteraction::Answer::Yes:
-        return Save();
-    case IInteraction::Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return askToSaveChanges(SaveChangesQuestion(fFileName, fItemName), [this] { return Save(); });
 }
 
 bool TfCapture::fetch(int action, QString& value)
@@ -290,7 +280,8 @@ void TfCapture::loadSaved(const QString& sent, const QString& saved)
         setRec(saved);
     fLoadedRec = saved;
     refreshCaptionLabel();
-    setModified(false);
+    refreshTitle(); // the tab names the item saved to
+    markSaved();
 }
 
 bool TfCapture::Save()
@@ -313,11 +304,8 @@ bool TfCapture::Save()
 
 bool TfCapture::SaveAs()
 {
-    QString fileName = fFileName;
-    QString itemName = fItemName;
-    if (!dialogs().askItemName(true, fileName, itemName))
-        return false;
-    return SaveAs(fileName, itemName);
+    return askNameAndSaveAs(fFileName, fItemName,
+        [this](const QString& file, const QString& item) { return SaveAs(file, item); });
 }
 
 bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
@@ -326,7 +314,7 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
         return false;
     const QString sent = Rec();
     QString saved = sent;
-    if (!SaveUnderNewName(Manager, interaction(), fFileNo, fFileName, fItemName, fileName, itemName, saved))
+    if (!saveUnderNewName(fFileNo, fFileName, fItemName, fileName, itemName, saved))
         return false;
     fReadOnlyReason.clear(); // the item saved under now is held by this window
     loadSaved(sent, saved);
@@ -335,10 +323,10 @@ bool TfCapture::SaveAs(const QString& fileName, const QString& itemName)
 
 bool TfCapture::SaveLocal()
 {
-    if (!MemoTextCommands::askAndSaveLocal(dialogs(), interaction(), fLocalPath,
-            [this](const QString& path, QString& error) { return writeLocal(path, error); }))
+    if (!askAndSaveLocal(
+            fLocalPath, [this](const QString& path, QString& error) { return writeLocal(path, error); }))
         return false;
-    setModified(false);
+    markSaved();
     return true;
 }
 

@@ -48,8 +48,6 @@ public:
     QString LocalPath() const { return fLocalPath; }
     void setLocalFileName(const QString& value);
     int FileNo() const { return fFileNo; }
-    bool Modified() const { return fModified; }
-    void setModified(bool value);
     // The text as a record: every line joined to the next by a field mark.
     QString Rec() const;
     // Shows a record (or a command's output) one field per line.
@@ -78,6 +76,8 @@ private:
     bool writeLocal(const QString& path, QString& error);
     void buildLayout();
     void refreshCaptionLabel();
+    void refreshTitle();
+    void markSaved();
     void reopenItem();
     void loadSaved(const QString& sent, const QString& saved);
 
@@ -86,7 +86,6 @@ private:
     int fFileNo = 0;
     QString fReadOnlyReason; // why the item saved under can no longer be saved over
     ICheckedSaveTarget* fSaveTarget = nullptr;
-    bool fModified = false;
 
     QLabel* fCaptionLabel = nullptr;
     QLineEdit* fCommandEdit = nullptr;

@@ -4,14 +4,14 @@
 
 namespace CaptureText {
 
-QString WindowCaption(const QString& itemName, const QString& localPath, bool modified)
+QString WindowCaption(const QString& itemName, const QString& localPath)
 {
     QString caption = itemName;
     if (caption.isEmpty())
         caption = QFileInfo(localPath).fileName();
     if (caption.isEmpty())
         caption = QStringLiteral("Capture");
-    return modified ? caption + QStringLiteral(" *") : caption;
+    return caption;
 }
 
 QString CaptionLabel(const QString& fileName, const QString& itemName, const QString& localPath)

@@ -5,9 +5,9 @@
 // The small rules of the capture window that depend on nothing but text.
 namespace CaptureText {
 
-// The tab text: the item name, else the local file's name, else "Capture";
-// " *" follows while modified.
-QString WindowCaption(const QString& itemName, const QString& localPath, bool modified);
+// The tab text: the item name, else the local file's name, else "Capture"
+// (the window adds the modified marker).
+QString WindowCaption(const QString& itemName, const QString& localPath);
 
 // The caption label: file name and item name once the capture has been
 // saved as a record, else the local file's name, else "Capture Window".

@@ -23,7 +23,7 @@ TSaveResult TManagerSaveTarget::saveItemChecked(int fileNo, QString& fileName, Q
 {
     if (!fManager)
         return srFailed;
-    return fManager->saveItemChecked(fileNo, fileName, itemName, record, loadedRecord, serverRecord);
+    return fManager->saveItemChecked(fileNo, fileName, itemName, record, loadedRecord, serverRecord, fKind);
 }
 
 QString TManagerSaveTarget::lastError() const

@@ -26,8 +26,9 @@ public:
 // fails with "there is no connection".
 class TManagerSaveTarget : public ICheckedSaveTarget {
 public:
-    explicit TManagerSaveTarget(TDevManager* manager)
+    explicit TManagerSaveTarget(TDevManager* manager, TSaveKind kind = TSaveKind::Development)
         : fManager(manager)
+        , fKind(kind)
     {
     }
     TSaveResult saveItemChecked(int fileNo, QString& fileName, QString& itemName, QString& record,
@@ -36,6 +37,7 @@ public:
 
 private:
     TDevManager* fManager;
+    TSaveKind fKind;
 };
 
 // How a checked save ended.

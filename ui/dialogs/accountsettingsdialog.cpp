@@ -107,6 +107,10 @@ QWidget* TfAccountSettings::connectionPage()
     auto* layout = new QVBoxLayout(page);
     chkPing = new QCheckBox("Send Keep-Alives to Server", page);
     layout->addWidget(chkPing);
+    chkDescribeDataChanges = new QCheckBox("Ask for a change description when saving data records", page);
+    chkDescribeDataChanges->setToolTip(
+        "Programs always ask when the server keeps versions; data records only when this is on");
+    layout->addWidget(chkDescribeDataChanges);
     layout->addStretch();
     return page;
 }
@@ -124,6 +128,7 @@ void TfAccountSettings::loadControls()
     txtGeneralFileList->setText(fSettings.GeneralFileList);
     chkByPassSelect->setChecked(fSettings.ByPassSelect);
     chkPing->setChecked(fSettings.Ping);
+    chkDescribeDataChanges->setChecked(fSettings.DescribeDataChanges);
 }
 
 void TfAccountSettings::storeControls()
@@ -139,6 +144,7 @@ void TfAccountSettings::storeControls()
     fSettings.GeneralFileList = txtGeneralFileList->text();
     fSettings.ByPassSelect = chkByPassSelect->isChecked();
     fSettings.Ping = chkPing->isChecked();
+    fSettings.DescribeDataChanges = chkDescribeDataChanges->isChecked();
     fSettings.Save();
 }
 

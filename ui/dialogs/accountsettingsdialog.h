@@ -29,6 +29,7 @@ public:
     QLineEdit* txtGeneralFileList = nullptr;
     QCheckBox* chkByPassSelect = nullptr;
     QCheckBox* chkPing = nullptr;
+    QCheckBox* chkDescribeDataChanges = nullptr;
 
 private:
     QWidget* filesPage();

@@ -1,6 +1,8 @@
 #include "dictform.h"
 
 #include "commandnames.h"
+#include "compilemessages.h"
+#include "customlanguage.h"
 #include "customsession.h"
 #include "devmanager.h"
 #include "dictframe.h"
@@ -10,11 +12,11 @@
 #include "editordialogs.h"
 #include "interaction.h"
 #include "languagefactory.h"
+#include "parser.h"
 #include "reopenitem.h"
 #include "savecheck.h"
 #include "tableprinter.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,6 +68,11 @@ TfDictionary::TfDictionary(QWidget* parent)
         return session && fReadOnlyReason.isEmpty() && session->Read(fFileNo, key, record);
     };
     fSaver->output = [this](const QString& text) { output(text); };
+    fSaver->readFaults = [this](const QString& listing) { return compileFaults(listing); };
+    fSaver->onCompiled = [this](const QMap<QString, QString>& faults) {
+        for (TDictTable* table : fTables)
+            table->setFaults(faults);
+    };
     fSaver->onRowSaved = [this](TDictTable& table, int row) { fViews[table.page()]->selectRow(row); };
 }
 
@@ -112,6 +119,11 @@ void TfDictionary::buildLayout()
         });
         fViews[p] = view;
         fPages->addTab(view, DictPageCaption(page));
+        // The window is modified while any row of any page is marked.
+        const auto followMarks = [this] { setModified(anyMarked()); };
+        connect(fTables[p], &QAbstractItemModel::dataChanged, this, followMarks);
+        connect(fTables[p], &QAbstractItemModel::modelReset, this, followMarks);
+        connect(fTables[p], &QAbstractItemModel::rowsInserted, this, followMarks);
     }
     fPanel = new TFrDict(fSplitter);
     fPanel->OnNextNumber = [this] { return nextFieldNumber(); };
@@ -282,7 +294,6 @@ void TfDictionary::panelSaved(const TDictionaryItem& item)
         table->setRowCells(row, DictRowOf(item, page));
         table->setMarked(row, true);
     }
-    fModified = true;
 }
 
 void TfDictionary::newRow()
@@ -314,17 +325,30 @@ void TfDictionary::output(const QString& text)
         OnOutput(this, text);
 }
 
-void TfDictionary::SaveAll()
+// The items the listing finds at fault, read with the patterns of the
+// dictionary language: each with its first complaint.
+QMap<QString, QString> TfDictionary::compileFaults(const QString& listing) const
 {
-    fSaver->saveAll(fDictList, { fTables.begin(), fTables.end() });
-    output(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    QMap<QString, QString> faults;
+    const TCustomLanguage* compiler
+        = fLanguages ? fLanguages->languageByName(QStringLiteral("Dictionary")) : nullptr;
+    if (!compiler || !compiler->Parser())
+        return faults;
+    const QString dictFile = QStringLiteral("DICT ") + FFileName;
+    const TCompileMessageReader reader = TCompileMessageReader::fromInfo(compiler->Parser()->Info());
+    for (const TCompileMessage& message : reader.read(listing, dictFile, QString())) {
+        if (message.severity == TCompileSeverity::Error && !message.item.isEmpty() && message.file == dictFile
+            && !faults.contains(message.item))
+            faults.insert(message.item,
+                message.line > 0 ? QStringLiteral("Line %1: %2").arg(message.line).arg(message.message)
+                                 : message.message);
+    }
+    return faults;
 }
 
-void TfDictionary::Compile()
-{
-    fSaver->compileAll(fDictList);
-    output(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-}
+void TfDictionary::SaveAll() { fSaver->saveAll(fDictList, { fTables.begin(), fTables.end() }); }
+
+void TfDictionary::Compile() { fSaver->compileAll(fDictList); }
 
 bool TfDictionary::PrintTo(QPrinter& printer)
 {
@@ -341,19 +365,16 @@ bool TfDictionary::PrintTo(QPrinter& printer)
 
 bool TfDictionary::canClose()
 {
-    if (!anyMarked())
-        return true;
-    if (interaction().askQuestion(FFileName + QStringLiteral(" Dictionary has been modified. Save Changes ?"),
-            IInteraction::Buttons::YesNo)
-        != IInteraction::Answer::Yes)
-        return true;
-    SaveAll();
-    if (!anyMarked())
-        return true;
-    // Closing now would lose the rows the server refused.
-    interaction().showError(QStringLiteral("Some items of DICT ") + FFileName
-        + QStringLiteral(" could not be saved; the window stays open"));
-    return false;
+    return askToSaveChanges(
+        FFileName + QStringLiteral(" Dictionary has been modified. Save Changes ?"), [this] {
+            SaveAll();
+            if (!anyMarked())
+                return true;
+            // Closing now would lose the rows the server refused.
+            interaction().showError(QStringLiteral("Some items of DICT ") + FFileName
+                + QStringLiteral(" could not be saved; the window stays open"));
+            return false;
+        });
 }
 
 // --- IEditWindow
@@ -403,12 +424,9 @@ bool TfDictionary::doAction(int action)
     case acReconnected:
         reopenDictionary();
         break;
-    case acPrint: {
-        QPrinter printer;
-        if (dialogs().askPrinter(printer) && !PrintTo(printer))
-            interaction().showError(QStringLiteral("Error printing document the printer failed"));
+    case acPrint:
+        printWithDialog([this](QPrinter& printer) { return PrintTo(printer); });
         break;
-    }
     default:
         break;
     }

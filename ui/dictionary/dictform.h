@@ -21,8 +21,10 @@ class TLanguageFactory;
 
 // The dictionary editor: one file's dictionary as four grids (data,
 // calculated, Pick-style items and phrases) and the item panel. Edited rows
-// carry a mark until save all writes them; every save ends with a compile
-// of the calculated items. Output goes through OnOutput.
+// carry a mark until save all writes them, and the window counts as
+// modified (its tab shows the marker) while any row is marked; every save
+// ends with a compile of the calculated items, whose faults mark their rows.
+// Output goes through OnOutput.
 //
 // The main window creates it, sets the manager, calls ShowDictionary and
 // reaches it through IEditWindow. The window deletes itself when closed and
@@ -92,11 +94,11 @@ private:
     void panelSaved(const TDictionaryItem& item);
     void newRow();
     void output(const QString& text);
+    QMap<QString, QString> compileFaults(const QString& listing) const;
     void undock();
     void setPageVisible(TDictPage page, bool visible);
 
     QMap<QString, TDictionaryItem> fDictList;
-    bool fModified = false;
     QString FFileName;
     int fFileNo = -1;
     QString fReadOnlyReason; // why the window cannot save (its dictionary could not be opened again)

@@ -2,8 +2,9 @@
 
 #include <QStyledItemDelegate>
 
-// Draws the modified mark of a dictionary row: a cream background, navy
-// text and a bold first cell.
+// Draws the marks of a dictionary row: an item that did not compile in dark
+// red on pink, a modified row in navy on cream, either with a bold first
+// cell.
 class TDictRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

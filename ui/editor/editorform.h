@@ -174,8 +174,9 @@ public:
     void showMessageAt(int line, const QString& text, bool warning = false);
     bool Find(const TFindInfo& options);
     // Puts the caret on the first place in the text that holds `text`,
-    // searching from the top without asking; false when there is none.
-    bool showFirstMatch(const QString& text, bool matchCase);
+    // searching from line `fromLine` (from 1; the top when 0) without
+    // asking; false when there is none.
+    bool showFirstMatch(const QString& text, bool matchCase, int fromLine = 0);
     bool FindAgain(const TFindInfo& options);
     void FindUse(const TFindInfo& options);
     void InsertText(const QString& text);

@@ -493,12 +493,12 @@ bool TfEditorForm::Find(const TFindInfo& options)
     return found;
 }
 
-bool TfEditorForm::showFirstMatch(const QString& text, bool matchCase)
+bool TfEditorForm::showFirstMatch(const QString& text, bool matchCase, int fromLine)
 {
     TMemoFindOptions options;
     options.matchCase = matchCase;
     TBasicMemo* memo = activeMemo();
-    memo->setCaret(0, 0);
+    memo->setCaret(fromLine > 0 ? fromLine - 1 : 0, 0);
     return memo->FindText(text, options);
 }
 

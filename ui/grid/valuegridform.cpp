@@ -12,7 +12,6 @@
 #include "reopenitem.h"
 #include "savechangesquestion.h"
 #include "savecheck.h"
-#include "saveundername.h"
 #include "tableprinter.h"
 
 #include <QApplication>
@@ -57,7 +56,7 @@ TfValueGridForm::TfValueGridForm(QWidget* parent)
     splitter->setStretchFactor(0, 1);
     layout->addWidget(splitter, 1);
 
-    connect(fModel, &TRecordGridModel::edited, this, [this] { fModified = true; });
+    connect(fModel, &TRecordGridModel::edited, this, [this] { setModified(true); });
     connect(fGrid, &QTableView::clicked, this,
         [this](const QModelIndex& index) { showCell(index.row(), index.column()); });
 }
@@ -162,7 +161,7 @@ void TfValueGridForm::reopenItem()
         return;
     fReadOnlyReason = reopened.readOnlyReason;
     setIsReadOnly(true);
-    setWindowTitle(windowTitle() + QStringLiteral(" (Read only)"));
+    setDocumentTitle(documentTitle() + QStringLiteral(" (Read only)"));
     refreshCaptionLabel();
 }
 
@@ -241,7 +240,7 @@ void TfValueGridForm::updateCell(const QString& typed)
         return;
     }
     fModel->setData(fModel->index(fShowingRow, fShowingCol), stored);
-    fModified = true;
+    setModified(true);
     fValueLabel->setText(shownValue());
 }
 
@@ -253,7 +252,7 @@ void TfValueGridForm::loadedAgain(const QString& record)
         setRec(record);
     else
         fRec = record;
-    fModified = false;
+    setModified(false);
 }
 
 bool TfValueGridForm::Save()
@@ -266,7 +265,7 @@ bool TfValueGridForm::Save()
     }
     QString fileName = fFileName;
     QString itemName = fItemName;
-    TManagerSaveTarget target(Manager);
+    TManagerSaveTarget target(Manager, TSaveKind::DataRecord);
     const TCheckedSave result
         = TSaveCheck(interaction()).saveOrSayWhy(target, FFileNo, fileName, itemName, rec(), fRec);
     if (result.saved()) {
@@ -280,33 +279,26 @@ bool TfValueGridForm::Save()
 
 bool TfValueGridForm::SaveAs()
 {
-    QString fileName = fFileName;
-    QString itemName = fItemName;
-    if (!dialogs().askItemName(true, fileName, itemName))
-        return false;
-    return SaveAs(fileName, itemName);
+    return askNameAndSaveAs(fFileName, fItemName,
+        [this](const QString& file, const QString& item) { return SaveAs(file, item); });
 }
 
 bool TfValueGridForm::SaveAs(const QString& fileName, const QString& itemName)
 {
     QString record = rec();
-    if (!SaveUnderNewName(Manager, interaction(), FFileNo, fFileName, fItemName, fileName, itemName, record))
+    if (!saveUnderNewName(FFileNo, fFileName, fItemName, fileName, itemName, record))
         return false;
-    // The caption keeps its old text; the window now shows the new item.
+    // The window now shows the new item, and its tab names it.
+    refreshCaptionLabel();
+    setDocumentTitle(fFileName + QLatin1Char(' ') + fItemName);
     loadedAgain(record);
     return true;
 }
 
 bool TfValueGridForm::SaveLocal()
 {
-    QString path = fLocalPath;
-    if (!dialogs().askLocalPath(path))
-        return false;
-    QString error;
-    if (writeLocal(path, error))
-        return true;
-    interaction().showError(QStringLiteral("Cannot write the local file ") + error);
-    return false;
+    return askAndSaveLocal(
+        fLocalPath, [this](const QString& path, QString& error) { return writeLocal(path, error); });
 }
 
 bool TfValueGridForm::SaveLocal(const QString& path)
@@ -329,17 +321,9 @@ bool TfValueGridForm::canClose()
 {
     // A window that lost its lock on a new connection still holds the
     // user's edits: it asks like an editable one.
-    if ((fReadOnly && fReadOnlyReason.isEmpty()) || !fModified)
+    if (fReadOnly && fReadOnlyReason.isEmpty())
         return true;
-    switch (interaction().askQuestion(
-        SaveChangesQuestion(fFileName, fItemName), IInteraction::Buttons::YesNoCancel)) {
-    case IInteraction::Answer::Yes:
-        return Save();
-    case IInteraction::Answer::No:
-        return true;
-    default:
-        return false;
-    }
+    return askToSaveChanges(SaveChangesQuestion(fFileName, fItemName), [this] { return Save(); });
 }
 
 bool TfValueGridForm::Close()
@@ -444,12 +428,9 @@ bool TfValueGridForm::doAction(int action)
         return Close();
     case acSaveLocal:
         return SaveLocal();
-    case acPrint: {
-        QPrinter printer;
-        if (dialogs().askPrinter(printer) && !PrintTo(printer))
-            interaction().showError(QStringLiteral("Error printing document the printer failed"));
+    case acPrint:
+        printWithDialog([this](QPrinter& printer) { return PrintTo(printer); });
         break;
-    }
     case acCopy:
     case acCut:
         copyCells(action == acCut);

@@ -47,8 +47,6 @@ public:
     // The record rebuilt from the grid; setting it loads the grid.
     QString rec() const;
     void setRec(const QString& record);
-    bool Modified() const { return fModified; }
-    void setModified(bool value) { fModified = value; }
     bool IsReadOnly() const { return fReadOnly; }
     void setIsReadOnly(bool value);
     // Names the columns from the file's dictionary, read through the
@@ -89,7 +87,6 @@ private:
     int currentRow() const;
     int currentColumn() const;
 
-    bool fModified = false;
     QString fFileName, fItemName;
     QString fRec;
     int FFileNo = 0;

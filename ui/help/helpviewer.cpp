@@ -138,10 +138,9 @@ void TfHelp::PrintAll()
 
 bool TfHelp::SaveLocal()
 {
-    return MemoTextCommands::askAndSaveLocal(
-        dialogs(), interaction(), QString(), [this](const QString& path, QString& error) {
-            return MemoTextCommands::saveLocal(path, fMemo->allText(), error);
-        });
+    return askAndSaveLocal(QString(), [this](const QString& path, QString& error) {
+        return MemoTextCommands::saveLocal(path, fMemo->allText(), error);
+    });
 }
 
 bool TfHelp::SaveLocal(const QString& path)

@@ -24,7 +24,6 @@ public:
     // names the printout.
     void showKeywordHelp(const QString& context, const QString& keyword, const QString& text);
 
-    bool Modified() const { return false; }
     QString Context() const { return fContext; }
     QString Keyword() const { return fKeyword; }
 

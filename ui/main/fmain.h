@@ -160,8 +160,9 @@ public:
     void openCompileMessage(
         const QString& fileName, const QString& itemName, int line, int subLine, const QString& message);
     // Opens the item for editing with the caret on the first place that
-    // holds `text` (from the top of the item).
-    void openAtText(const QString& fileName, const QString& itemName, const QString& text, bool matchCase);
+    // holds `text`, from line `line` (from 1; the top of the item when 0).
+    void openAtText(
+        const QString& fileName, const QString& itemName, const QString& text, bool matchCase, int line = 0);
     void openReadOnly(const QString& fileName, const QString& itemName);
     void openInGrid(const QString& fileName, const QString& itemName);
     void openDictionaryEditor(const QString& fileName);

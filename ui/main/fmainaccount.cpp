@@ -99,6 +99,8 @@ void TFMain::closeAccount()
     onItemOpened = nullptr;
     onAccountSettingsChanged = nullptr;
     openSearchPanel = nullptr;
+    if (fSidePanels)
+        fSidePanels->savePlaces(); // the next account's panels stand where these stood
     delete fSidePanels.data();
     fXref->disconnected();
     fManager->Disconnect();

@@ -17,6 +17,7 @@
 #include "sidepanels.h"
 #include "tabgroups.h"
 #include "versionhist.h"
+#include "workspacestore.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -98,12 +99,13 @@ void TFMain::openCompileMessage(
         editor->showMessageAt(subLine, message);
 }
 
-void TFMain::openAtText(const QString& fileName, const QString& itemName, const QString& text, bool matchCase)
+void TFMain::openAtText(
+    const QString& fileName, const QString& itemName, const QString& text, bool matchCase, int line)
 {
     openAtLine(fileName, itemName, 0); // opens it, or brings its window forward
     auto* editor = dynamic_cast<TfEditorForm*>(fRouter.activeEditor());
     if (editor && editor->contains(fileName, itemName) && !text.isEmpty())
-        editor->showFirstMatch(text, matchCase);
+        editor->showFirstMatch(text, matchCase, line);
 }
 
 void TFMain::openReadOnly(const QString& fileName, const QString& itemName)
@@ -349,8 +351,13 @@ void TFMain::createSidePanels()
 {
     // Explorer, recent list, search, snippets and selection, in that order;
     // the side-panel set owns them and fills the panel hooks.
-    fSidePanels = new TSidePanels(*this);
+    // The widths the user gave the side groups are kept (with the window's
+    // layout, and from one account to the next); the first run starts them
+    // at a width of their own.
+    const bool firstLayout = TWorkspaceStore().panelPlaces().isEmpty();
+    fSidePanels = new TSidePanels(*this, *fDock, *fManager);
     fSidePanels->createAll();
-    resizeDocks(
-        { fDock->dockOf(fDock->tabLeft()), fDock->dockOf(fDock->tabRight()) }, { 220, 220 }, Qt::Horizontal);
+    if (firstLayout)
+        resizeDocks({ fDock->dockOf(fDock->tabLeft()), fDock->dockOf(fDock->tabRight()) }, { 220, 220 },
+            Qt::Horizontal);
 }

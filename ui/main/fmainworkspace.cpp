@@ -49,6 +49,8 @@ void TFMain::restoreWindowLayout()
 void TFMain::saveWorkspace()
 {
     TWorkspaceStore().saveWindow(*this, *fTabs);
+    if (fSidePanels)
+        fSidePanels->savePlaces();
     if (!fManager->Connected())
         return;
     QList<TWorkspaceItem> items;

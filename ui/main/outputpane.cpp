@@ -3,12 +3,11 @@
 #include "dynarray.h"
 #include "localfiles.h"
 
-#include <QDate>
 #include <QFileDialog>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTime>
 
 TOutputPane::TOutputPane(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -27,15 +26,19 @@ void TOutputPane::appendOutput(const QString& given)
 {
     QString text = given;
     text.replace(FieldMark, u'\n'); // field marks end lines here as everywhere text is shown
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1); // a listing's closing line break would leave an empty line behind
     moveCursor(QTextCursor::End);
     const bool empty = toPlainText().isEmpty();
-    const int dateLine = empty ? 0 : blockCount();
+    const int firstLine = empty ? 0 : blockCount();
     if (!empty)
         insertPlainText("\n");
-    insertPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "\n" + text);
-    noteMessages(text, dateLine + 1);
+    insertPlainText(MessageTimePrefix(QTime::currentTime()) + text);
+    noteMessages(text, firstLine);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
+
+QString MessageTimePrefix(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")) + "  "; }
 
 // The listing's lines become the pane's lines from firstLine on: CR LF, LF
 // and field marks each end one.

@@ -8,8 +8,14 @@
 
 #include <optional>
 
+class QTime;
+
+// What begins the first line of each message in the output: the time it was
+// written, "hh:mm:ss" and two blanks.
+QString MessageTimePrefix(const QTime& time);
+
 // The "Output" page: every message of the development manager and the
-// windows, each after a line with the date. Context menu: Clear, Select All,
+// windows, each on its own line(s), the first beginning with the time. Context menu: Clear, Select All,
 // Copy, Save. Compiler messages in the output are recognised with the
 // patterns of the loaded languages; double-clicking one asks for its item to
 // be opened at its line.

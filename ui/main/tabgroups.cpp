@@ -1,5 +1,7 @@
 #include "tabgroups.h"
 
+#include "documentwindow.h"
+
 #include <QFontMetrics>
 #include <QMenu>
 #include <QSplitter>
@@ -26,17 +28,16 @@ const int kMaxTabNameWidth = 180;
 // Narrowest a tab group may be squeezed, so that two groups never push the
 // window wider than the screen whatever their documents ask for.
 const int kMinGroupWidth = 120;
-const QString kModifiedMarker = QStringLiteral(" *");
 
 } // namespace
 
 QString TTabGroups::tabText(const QString& title, const QFontMetrics& metrics)
 {
     // The modified marker stays whole; only the name gives way, in its middle.
-    const bool marked = title.endsWith(kModifiedMarker);
-    const QString name = marked ? title.chopped(kModifiedMarker.size()) : title;
+    const bool marked = title.endsWith(ModifiedMarker);
+    const QString name = marked ? title.chopped(ModifiedMarker.size()) : title;
     const QString shown = metrics.elidedText(name, Qt::ElideMiddle, kMaxTabNameWidth);
-    return marked ? shown + kModifiedMarker : shown;
+    return marked ? shown + ModifiedMarker : shown;
 }
 
 void TTabGroups::setTitle(QTabWidget* tabs, QWidget* window)

@@ -53,6 +53,41 @@ bool TWorkspaceStore::restoreWindow(QMainWindow& window, TTabGroups& tabs) const
     return true;
 }
 
+QMap<QString, TPanelPlace> TWorkspaceStore::panelPlaces() const
+{
+    QSettings settings = store();
+    QMap<QString, TPanelPlace> places;
+    const int count = settings.beginReadArray(QStringLiteral("Workspace/Panels"));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QString caption = settings.value(QStringLiteral("Caption")).toString();
+        const TPanelPlace place { settings.value(QStringLiteral("Group")).toString(),
+            settings.value(QStringLiteral("Index")).toInt(),
+            settings.value(QStringLiteral("Closed")).toBool() };
+        if (!caption.isEmpty() && !place.group.isEmpty())
+            places.insert(caption, place);
+    }
+    settings.endArray();
+    return places;
+}
+
+void TWorkspaceStore::savePanelPlaces(const QMap<QString, TPanelPlace>& places) const
+{
+    QSettings settings = store();
+    settings.remove(QStringLiteral("Workspace/Panels"));
+    settings.beginWriteArray(QStringLiteral("Workspace/Panels"));
+    int index = 0;
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        settings.setArrayIndex(index++);
+        settings.setValue(QStringLiteral("Caption"), place.key());
+        settings.setValue(QStringLiteral("Group"), place->group);
+        settings.setValue(QStringLiteral("Index"), place->index);
+        if (place->closed)
+            settings.setValue(QStringLiteral("Closed"), true);
+    }
+    settings.endArray();
+}
+
 QString TWorkspaceStore::accountKey(const QString& name) const
 {
     // The account's section name may hold blanks and slashes; keep it one key.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,23 @@ struct TWorkspaceItem {
     bool operator==(const TWorkspaceItem&) const = default;
 };
 
+// Where a side panel stood: the object name of its tab group ("tabLeft",
+// "tabRight", "tabBase"), its place among the group's pages (from 0), and
+// whether the user had closed it.
+struct TPanelPlace {
+    QString group;
+    int index = 0;
+    bool closed = false;
+
+    bool operator==(const TPanelPlace&) const = default;
+};
+
 // What the workbench keeps between runs in the user's settings store
 // (QSettings of the organisation and product): the window's geometry and
-// dock layout with the panel widths, the second tab group, and per account
-// the recent list, the items that were open, the console's history and the
-// command line each program was last run with.
+// dock layout with the panel widths, the second tab group, the place of
+// each side panel, and per account the recent list, the items that were
+// open, the console's history and the command line each program was last
+// run with.
 class TWorkspaceStore {
 public:
     // `account` names the account's group ("host account"); the window part
@@ -34,6 +47,10 @@ public:
     // Puts back what saveWindow kept; false when nothing was kept (the
     // window keeps its own start-up layout then).
     bool restoreWindow(QMainWindow& window, TTabGroups& tabs) const;
+
+    // The side panels by caption; empty when none were kept.
+    QMap<QString, TPanelPlace> panelPlaces() const;
+    void savePanelPlaces(const QMap<QString, TPanelPlace>& places) const;
 
     // Items named by a file and an item only; an item without a file (a new
     // window never saved) is not kept.

@@ -8,6 +8,7 @@
 #include "listnames.h"
 #include "naturalorder.h"
 #include "panelcaption.h"
+#include "sourcefiles.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -128,7 +129,7 @@ bool TfExplorer::GetFileLists()
     QTreeWidgetItem* root = addNode(nullptr, session ? session->ConnectionDescription() : QString(), niRoot);
     addNode(root, kFavourites, niCategory);
     QString list;
-    bool listed = Manager->getSourceFileList(list);
+    bool listed = ListSourceFiles(*Manager, list);
     addFileCategory(kSourceFiles, listed, list, niSourceFile, true);
     listed = Manager->getRegularFileList(list);
     addFileCategory("Regular Files", listed, list, niRegularFile, true);

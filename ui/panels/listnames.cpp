@@ -33,3 +33,17 @@ QString recordPreviewText(const QString& record)
     text.replace(FieldMark, QLatin1Char('\n'));
     return text;
 }
+
+QList<TLineMatch> matchingLines(const QString& record, const QString& text, bool matchCase)
+{
+    QList<TLineMatch> found;
+    if (text.isEmpty())
+        return found;
+    const Qt::CaseSensitivity rule = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QStringList lines = record.split(FieldMark);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(text, rule))
+            found.append({ int(i + 1), lines[i] });
+    }
+    return found;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,18 @@ QStringList listNames(const QString& list);
 // The item ids of a search answer: every field counted by its field marks;
 // empty fields are left out, an empty id names no record.
 QStringList searchResultIds(const QString& list);
+
+// One line of a record that holds a searched text: the field's number
+// (from 1; 0 for an item whose lines do not show the text) and the line.
+struct TLineMatch {
+    int line = 0;
+    QString text;
+    bool operator==(const TLineMatch&) const = default;
+};
+
+// Every field of the record that holds `text`, compared in upper case unless
+// `matchCase`; value and sub-value marks count as part of the line.
+QList<TLineMatch> matchingLines(const QString& record, const QString& text, bool matchCase);
 
 // A record as the preview boxes show it: every field mark becomes a line
 // break, the other marks their labels.

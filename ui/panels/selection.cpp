@@ -43,6 +43,10 @@ TfSelection::TfSelection(QWidget* parent)
     layout->addWidget(lstItems, 1);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Search(); });
+    // Enter starts the search, from the text as from the file.
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { Search(); });
+    if (QLineEdit* fileEdit = cbFile->lineEdit())
+        connect(fileEdit, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(lstItems, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem* entry) { entryDoubleClicked(entry); });
     connect(lstItems, &QListWidget::customContextMenuRequested, this,
@@ -79,14 +83,40 @@ bool TfSelection::Search()
     QString list;
     if (!server->SearchFile(request, list))
         return false;
-    lstItems->clear();
-    lstItems->addItems(searchResultIds(list));
     FFileName = request.FileName;
     FSearchWord = request.SearchWord;
     FIgnoreCase = request.IgnoreCase;
+    listMatches(searchResultIds(list));
     if (cbFile->findText(request.FileName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         cbFile->addItem(request.FileName);
     return true;
+}
+
+// Each found item's record is read (as for its preview) and every line that
+// holds the word becomes an entry "ITEM n: text".
+void TfSelection::listMatches(const QStringList& ids)
+{
+    lstItems->clear();
+    for (const QString& id : ids) {
+        const QList<TLineMatch> lines
+            = matchingLines(fetchPreview(this, FFileName, id), FSearchWord, !FIgnoreCase);
+        if (lines.isEmpty()) {
+            auto* entry = new QListWidgetItem(id, lstItems);
+            entry->setData(ItemRole, id);
+            entry->setData(LineRole, 0);
+            continue;
+        }
+        for (const TLineMatch& match : lines) {
+            const QString text = recordPreviewText(match.text).trimmed();
+            auto* entry = new QListWidgetItem(
+                id + QStringLiteral(" ") + QString::number(match.line) + QStringLiteral(": ") + text,
+                lstItems);
+            entry->setData(ItemRole, id);
+            entry->setData(LineRole, match.line);
+            entry->setToolTip(FFileName + QLatin1Char(' ') + id + QStringLiteral(", line ")
+                + QString::number(match.line) + QStringLiteral(": ") + text);
+        }
+    }
 }
 
 void TfSelection::showMessage(const QString& text)
@@ -104,15 +134,20 @@ void TfSelection::entryDoubleClicked(QListWidgetItem* entry)
         return;
     }
     // With no entry under the pointer nothing is opened.
-    if (entry && OnOpenFile)
-        OnOpenFile(this, FFileName, entry->text());
+    if (!entry)
+        return;
+    const QString item = entry->data(ItemRole).toString();
+    if (OnOpenMatch)
+        OnOpenMatch(this, FFileName, item, entry->data(LineRole).toInt());
+    else if (OnOpenFile)
+        OnOpenFile(this, FFileName, item);
 }
 
 bool TfSelection::openItemPopup(QListWidgetItem* entry)
 {
     if (!entry)
         return false;
-    FItemName = entry->text();
+    FItemName = entry->data(ItemRole).toString();
     const QString record = fetchPreview(this, FFileName, FItemName);
     fPopup->offerHistory(Manager);
     fPopup->showItem(FFileName, FItemName, record, lstItems);

@@ -12,10 +12,13 @@ class QPushButton;
 class TDevManager;
 class TItemPopup;
 
-// The selection panel: finds the items of a server file whose records hold
-// a text (through the server object's SearchFile) and lists them; from the
-// list the user opens, views, grid-edits or asks the history of an item,
-// with a preview of the record. Opens nothing itself.
+// The selection panel ("Find in File"): finds the items of a server file
+// whose records hold a text (through the server object's SearchFile) and
+// lists every line that holds it, as item, line number and the line's text
+// (an item whose lines do not show the text is listed by its name alone).
+// Enter in the file or the text box starts the search. From the list the
+// user opens a line (OnOpenMatch), or views, grid-edits or asks the history
+// of its item, with a preview of the record. Opens nothing itself.
 class TfSelection : public TPinnedForm, public TFileItemEvents {
     Q_OBJECT
 public:
@@ -24,6 +27,14 @@ public:
 
     TDevManager* Manager = nullptr;
     TNotifyEvent OnClosePlugin;
+    // A listed line was opened: its item, and its line (from 1; 0 for an
+    // entry that names no line). Without it OnOpenFile opens the item.
+    std::function<void(QObject* sender, const QString& fileName, const QString& itemName, int line)>
+        OnOpenMatch;
+
+    // What each entry of the list carries besides its text.
+    static constexpr int ItemRole = Qt::UserRole;
+    static constexpr int LineRole = Qt::UserRole + 1;
 
     // Fills the file drop-down with the account's regular files.
     void GetFileList();
@@ -50,6 +61,7 @@ public:
 
 private:
     void showMessage(const QString& text);
+    void listMatches(const QStringList& ids);
 
     QComboBox* cbFile = nullptr;
     QLineEdit* txtSearch = nullptr;

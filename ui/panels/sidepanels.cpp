@@ -18,8 +18,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,9 +30,11 @@ const int kPanelWidth = 200;
 
 } // namespace
 
-TSidePanels::TSidePanels(TFMain& main)
+TSidePanels::TSidePanels(TFMain& main, TPanelDock& dock, TDevManager& manager)
     : QObject(&main)
     , fMain(main)
+    , fDock(dock)
+    , fManager(manager)
 {
 }
 
@@ -38,7 +43,7 @@ TSidePanels::~TSidePanels()
     // Panels still here (a floating one has no parent to take it along) go
     // without calling back.
     fClosing = true;
-    fMain.manager().OnItemSaved = nullptr;
+    fManager.OnItemSaved = nullptr;
     const QList<QPointer<TPinnedForm>> panels { fExplorer.data(), fRecent.data(), fFind.data(),
         fSnippets.data(), fSelection.data() };
     fExplorer = fRecent = nullptr;
@@ -64,7 +69,7 @@ void TSidePanels::attachItemEvents(TFileItemEvents& panel)
         = [this](QObject*, const QString& f, const QString& i) { fMain.xref().whereUsedOfItem(f, i); };
     panel.OnGetPreview = [this](QObject*, const QString& f, const QString& i, QString& record) {
         int fileNo = 0;
-        fMain.manager().OpenItemReadOnly(f, i, true, record, fileNo);
+        fManager.OpenItemReadOnly(f, i, true, record, fileNo);
     };
 }
 
@@ -80,8 +85,9 @@ void TSidePanels::attachExplorerEvents(TfExplorer& panel)
 void TSidePanels::dock(TPinnedForm* panel, TPanelKind kind, QTabWidget* group)
 {
     const TPlace place = fClosedAt.take(kind);
-    QTabWidget* target = place.group ? place.group.data() : group;
-    fMain.panelDock().dockPanel(panel, target, kPanelWidth);
+    QTabWidget* start = fStartGroup.take(kind);
+    QTabWidget* target = place.group ? place.group.data() : start ? start : group;
+    fDock.dockPanel(panel, target, kPanelWidth);
     if (!place.group)
         return;
     const int after = place.after ? target->indexOf(place.after) : -1;
@@ -103,8 +109,8 @@ TfExplorer* TSidePanels::createExplorer(bool recentList)
 {
     auto* panel = new TfExplorer;
     const TPanelKind kind = recentList ? pkRecent : pkExplorer;
-    dock(panel, kind, fMain.panelDock().tabLeft());
-    panel->Manager = &fMain.manager();
+    dock(panel, kind, fDock.tabLeft());
+    panel->Manager = &fManager;
     attachItemEvents(*panel);
     panel->OnClosePlugin = [this, recentList, kind, panel](QObject*) {
         noteClosed(kind, panel);
@@ -124,7 +130,7 @@ TfExplorer* TSidePanels::createExplorer(bool recentList)
 TfSearch* TSidePanels::createSearch()
 {
     auto* panel = new TfSearch;
-    dock(panel, pkSearch, fMain.panelDock().tabRight());
+    dock(panel, pkSearch, fDock.tabRight());
     panel->OnFind = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFind, info); };
     panel->OnFindAll = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acFindUse, info); };
     panel->OnReplace = [this](QObject*, const TFindInfo& info) { fMain.findFromPanel(acReplace, info); };
@@ -140,8 +146,8 @@ TfSearch* TSidePanels::createSearch()
 TfSnippets* TSidePanels::createSnippets()
 {
     auto* panel = new TfSnippets;
-    dock(panel, pkSnippets, fMain.panelDock().tabRight());
-    panel->Manager = &fMain.manager();
+    dock(panel, pkSnippets, fDock.tabRight());
+    panel->Manager = &fManager;
     panel->OnInsertSnippet = [this](QObject*, const QString& text) { fMain.insertSnippet(text); };
     panel->OnClosePlugin = [this, panel](QObject*) {
         noteClosed(pkSnippets, panel);
@@ -154,12 +160,12 @@ TfSnippets* TSidePanels::createSnippets()
 TfSelection* TSidePanels::createSelection()
 {
     auto* panel = new TfSelection;
-    dock(panel, pkSelection, fMain.panelDock().tabLeft());
-    panel->Manager = &fMain.manager();
+    dock(panel, pkSelection, fDock.tabLeft());
+    panel->Manager = &fManager;
     attachItemEvents(*panel);
-    // A hit opens with the caret on the first place that holds the word.
-    panel->OnOpenFile = [this, panel](QObject*, const QString& f, const QString& i) {
-        fMain.openAtText(f, i, panel->searchedWord(), !panel->searchIgnoredCase());
+    // A hit opens with the caret on the word, in the line listed.
+    panel->OnOpenMatch = [this, panel](QObject*, const QString& f, const QString& i, int line) {
+        fMain.openAtText(f, i, panel->searchedWord(), !panel->searchIgnoredCase(), line);
     };
     panel->OnClosePlugin = [this, panel](QObject*) {
         noteClosed(pkSelection, panel);
@@ -217,17 +223,82 @@ TPinnedForm* TSidePanels::showPanel(TPanelKind kind)
 
 QList<TPinnedForm*> TSidePanels::createAll()
 {
-    fStore = TWorkspaceStore(fMain.manager().AccountSettings().SectionName());
+    fStore = TWorkspaceStore(fManager.AccountSettings().SectionName());
     fRecentItems = fStore.recentItems();
-    createPanel(pkExplorer);
-    fMain.panelDock().tabLeft()->setCurrentWidget(fExplorer);
-    createPanel(pkRecent);
-    createPanel(pkSearch);
-    fMain.panelDock().tabRight()->setCurrentWidget(fFind);
-    createPanel(pkSnippets);
-    createPanel(pkSelection);
+    createInKeptPlaces(fStore.panelPlaces());
+    if (fExplorer)
+        fDock.tabLeft()->setCurrentWidget(fExplorer);
+    if (fFind && fDock.tabRight()->indexOf(fFind) >= 0)
+        fDock.tabRight()->setCurrentWidget(fFind);
     attachMainHooks();
     return { fExplorer.data(), fRecent.data(), fFind.data(), fSnippets.data(), fSelection.data() };
+}
+
+QTabWidget* TSidePanels::groupNamed(const QString& name) const
+{
+    for (QTabWidget* group : { fDock.tabLeft(), fDock.tabRight(), fDock.tabBase() }) {
+        if (group->objectName() == name)
+            return group;
+    }
+    return nullptr;
+}
+
+// The panels are made in the order of their kept places, each in its kept
+// group; a panel kept as closed is not made, but noted where it comes back.
+// Without kept places every panel goes to its own group in the usual order.
+void TSidePanels::createInKeptPlaces(const QMap<QString, TPanelPlace>& kept)
+{
+    const QStringList captions = panelCaptions();
+    QList<TPanelKind> order { pkExplorer, pkRecent, pkSearch, pkSnippets, pkSelection };
+    std::stable_sort(order.begin(), order.end(), [&](TPanelKind a, TPanelKind b) {
+        return kept.value(captions[a]).index < kept.value(captions[b]).index;
+    });
+    QList<TPanelKind> closed;
+    for (TPanelKind kind : order) {
+        const TPanelPlace place = kept.value(captions[kind]);
+        QTabWidget* group = groupNamed(place.group);
+        if (group && place.closed) {
+            closed << kind;
+            continue;
+        }
+        if (group)
+            fStartGroup.insert(kind, group);
+        createPanel(kind);
+    }
+    for (TPanelKind kind : closed) {
+        const TPanelPlace place = kept.value(captions[kind]);
+        QTabWidget* group = groupNamed(place.group);
+        const int before = qMin(place.index, group->count()) - 1;
+        fClosedAt.insert(kind, { group, before >= 0 ? group->widget(before) : nullptr });
+    }
+}
+
+TPanelPlace TSidePanels::placeOf(TPanelKind kind) const
+{
+    if (TPinnedForm* shown = panel(kind)) {
+        auto* group = qobject_cast<QTabWidget*>(shown->PinDockOwner());
+        if (!group)
+            return {};
+        const int index = group->indexOf(shown); // a floating panel goes back to the end of its group
+        return { group->objectName(), index < 0 ? group->count() : index, false };
+    }
+    const TPlace closed = fClosedAt.value(kind);
+    if (!closed.group)
+        return {};
+    const int before = closed.after ? closed.group->indexOf(closed.after) : -1;
+    return { closed.group->objectName(), before + 1, true };
+}
+
+void TSidePanels::savePlaces() const
+{
+    QMap<QString, TPanelPlace> places;
+    const QStringList captions = panelCaptions();
+    for (TPanelKind kind : { pkExplorer, pkRecent, pkSearch, pkSnippets, pkSelection }) {
+        const TPanelPlace place = placeOf(kind);
+        if (!place.group.isEmpty())
+            places.insert(captions[kind], place);
+    }
+    fStore.savePanelPlaces(places);
 }
 
 void TSidePanels::addRecent(const QString& fileName, const QString& itemName)
@@ -267,7 +338,7 @@ void TSidePanels::deleteItem(const QString& fileName, const QString& itemName)
         return;
     }
     const QString warning = fMain.xref().deleteWarning(fileName, itemName);
-    if (!TItemFileActions(fMain.manager(), fMain.ui()).deleteItem(fileName, itemName, warning))
+    if (!TItemFileActions(fManager, fMain.ui()).deleteItem(fileName, itemName, warning))
         return;
     if (fExplorer)
         fExplorer->itemDeleted(fileName, itemName);
@@ -280,7 +351,7 @@ void TSidePanels::copyItem(const QString& fileName, const QString& itemName)
     QString toItem = itemName;
     if (!fMain.askItemName || !fMain.askItemName(toFile, toItem, true))
         return;
-    if (!TItemFileActions(fMain.manager(), fMain.ui()).copyItem(fileName, itemName, toFile, toItem))
+    if (!TItemFileActions(fManager, fMain.ui()).copyItem(fileName, itemName, toFile, toItem))
         return;
     if (fExplorer)
         fExplorer->itemSaved(toFile, toItem);
@@ -291,7 +362,7 @@ void TSidePanels::attachMainHooks()
 {
     fMain.onItemOpened
         = [this](const QString& fileName, const QString& itemName) { addRecent(fileName, itemName); };
-    fMain.manager().OnItemSaved
+    fManager.OnItemSaved
         = [this](const QString& fileName, const QString& itemName) { itemSaved(fileName, itemName); };
     fMain.onAccountSettingsChanged = [this] {
         if (fExplorer) {

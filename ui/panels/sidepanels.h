@@ -13,7 +13,9 @@
 #include <QPointer>
 
 class QTabWidget;
+class TDevManager;
 class TFMain;
+class TPanelDock;
 
 // Creates the side panels of the main window once it is connected, docks
 // them, answers their events through the main window's own operations and
@@ -27,12 +29,21 @@ public:
     enum TPanelKind { pkExplorer, pkRecent, pkSearch, pkSnippets, pkSelection };
     static QStringList panelCaptions();
 
-    explicit TSidePanels(TFMain& main);
+    // The panels dock into `dock` and reach the server through `manager`;
+    // what they ask of the workbench (opening items, messages, the
+    // cross-reference) goes to `main`.
+    TSidePanels(TFMain& main, TPanelDock& dock, TDevManager& manager);
     ~TSidePanels() override;
 
     // Explorer, recent list, search, snippets and selection, in that order;
-    // each docked, given the development manager, wired and loaded.
+    // each docked, given the development manager, wired and loaded. Where
+    // the places of the panels were kept (savePlaces), each goes back to its
+    // group and place, and one that was closed stays closed (showPanel
+    // brings it back there).
     QList<TPinnedForm*> createAll();
+    // Keeps the group and place of every panel, open or closed, for the
+    // next createAll (of this run or the next).
+    void savePlaces() const;
 
     // Find Next without a find text: the search panel (created again when
     // it was closed) comes forward, restored, with its search box selected.
@@ -63,6 +74,9 @@ private:
     };
 
     TPinnedForm* createPanel(TPanelKind kind);
+    TPanelPlace placeOf(TPanelKind kind) const;
+    QTabWidget* groupNamed(const QString& name) const;
+    void createInKeptPlaces(const QMap<QString, TPanelPlace>& kept);
     void dock(TPinnedForm* panel, TPanelKind kind, QTabWidget* group);
     void noteClosed(TPanelKind kind, TPinnedForm* panel);
     TfExplorer* createExplorer(bool recentList);
@@ -78,12 +92,15 @@ private:
     void copyItem(const QString& fileName, const QString& itemName);
 
     TFMain& fMain;
+    TPanelDock& fDock;
+    TDevManager& fManager;
     QPointer<TfExplorer> fExplorer;
     QPointer<TfExplorer> fRecent;
     QPointer<TfSearch> fFind;
     QPointer<TfSnippets> fSnippets;
     QPointer<TfSelection> fSelection;
     QHash<int, TPlace> fClosedAt;
+    QHash<int, QPointer<QTabWidget>> fStartGroup; // where createAll puts each panel first
     QList<TWorkspaceItem> fRecentItems;
     TWorkspaceStore fStore;
     bool fClosing = false;

@@ -300,32 +300,29 @@ TEST_F(EndToEnd, CompileDictChecksTheItems)
             "Compiling DICT CUSTOMERS COUNTRY", "Expression checked, no errors" }));
 }
 
-TEST_F(EndToEnd, BuildAndCatalogWriteTheirOutputWithATimestamp)
+// Each result is one message: the listing, then the verdict on its last line.
+TEST_F(EndToEnd, BuildAndCatalogWriteTheListingThenTheVerdict)
 {
     RecordingInteraction ui;
     TDevManager& manager = connect(ui);
-    const QRegularExpression timestamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
     QString record = stored("BP", "HELLO");
     ASSERT_TRUE(manager.Build("BP", "HELLO", "BASIC BP HELLO", record));
-    ASSERT_EQ(output.size(), 2);
-    EXPECT_TRUE(output[0].startsWith("BP HELLO Built Successfully\r\n")) << output[0].toStdString();
+    ASSERT_EQ(output.size(), 1);
+    EXPECT_TRUE(output[0].endsWith("\r\nBP HELLO Built Successfully")) << output[0].toStdString();
     EXPECT_TRUE(output[0].contains("Compiling BP HELLO\r\n0 error(s)")) << output[0].toStdString();
-    EXPECT_TRUE(timestamp.match(output[1]).hasMatch()) << output[1].toStdString();
 
     output.clear();
     QString subroutine = stored("BP", "UPDATE.BALANCE");
     ASSERT_TRUE(manager.Publish("BP", "UPDATE.BALANCE", "CATALOG BP UPDATE.BALANCE", subroutine));
-    ASSERT_EQ(output.size(), 2);
-    EXPECT_TRUE(output[0].startsWith("BP UPDATE.BALANCE Cataloged Successfully\r\n"))
-        << output[0].toStdString();
-    EXPECT_TRUE(timestamp.match(output[1]).hasMatch());
+    ASSERT_EQ(output.size(), 1);
+    EXPECT_TRUE(output[0].endsWith("BP UPDATE.BALANCE Cataloged Successfully")) << output[0].toStdString();
 
     output.clear();
     QString broken = stored("BP", "CHECK.DEMO");
     manager.Build("BP", "CHECK.DEMO", "BASIC BP CHECK.DEMO", broken);
-    ASSERT_EQ(output.size(), 2);
-    EXPECT_TRUE(output[0].startsWith("BP CHECK.DEMO Build Error\r\nStructure check only"))
-        << output[0].toStdString();
+    ASSERT_EQ(output.size(), 1);
+    EXPECT_TRUE(output[0].startsWith("Structure check only")) << output[0].toStdString();
+    EXPECT_TRUE(output[0].endsWith("\r\nBP CHECK.DEMO Build Error")) << output[0].toStdString();
     EXPECT_TRUE(output[0].contains("\r\nCompiling BP CHECK.DEMO\r\n")) << output[0].toStdString();
     EXPECT_TRUE(output[0].contains("Label MISSING.LABEL not found")) << output[0].toStdString();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
@@ -389,7 +386,7 @@ TEST_F(EndToEnd, BuildReportsFaultsInsideIncludedItemsByLineAndSubLine)
     QString record = stored("BP", "USES.BAD");
     manager.Build("BP", "USES.BAD", "BASIC BP USES.BAD", record);
     ASSERT_FALSE(output.isEmpty());
-    EXPECT_TRUE(output[0].contains("\r\nCompiling BP USES.BAD\r\n4.3: Misformed EQUATE\r\n1 error(s)"))
+    EXPECT_TRUE(output[0].contains("Compiling BP USES.BAD\r\n4.3: Misformed EQUATE\r\n1 error(s)"))
         << output[0].toStdString();
 }
 
@@ -425,6 +422,34 @@ TEST_F(EndToEnd, ReadSaveWithPromptsHistoryAndVersions)
     QString properties;
     ASSERT_TRUE(manager.getProperties("BP", "HELLO", properties));
     EXPECT_TRUE(properties.split(FieldMark).contains("Versions: 2")) << properties.toStdString();
+}
+
+// A character the code page cannot hold: the save fails at once, naming the
+// character, before the change description is asked for.
+TEST_F(EndToEnd, ASaveThatCannotSucceedSaysSoBeforeAskingForADescription)
+{
+    RecordingInteraction ui;
+    TDevManager& manager = connect(ui);
+    const QString original = stored("BP", "HELLO");
+    QString record;
+    int fileNumber = -1;
+    ASSERT_EQ(manager.OpenItem("BP", "HELLO", record, fileNumber, true), orUpdate);
+    const QString euro = record + FieldMark + QStringLiteral("CRT \"") + QChar(0x20AC) + QStringLiteral("\"");
+    ui.promptAnswers = { QStringList { QStringLiteral("never asked") } };
+    QString file = "BP", item = "HELLO", changed = euro, serverText;
+    EXPECT_FALSE(manager.saveItem(fileNumber, file, item, changed));
+    changed = euro;
+    EXPECT_EQ(manager.saveItemChecked(fileNumber, file, item, changed, original, serverText), srFailed);
+    QString newFile = "BP", newItem = "HELLO.EURO";
+    changed = euro;
+    EXPECT_FALSE(manager.saveItemAs(fileNumber, file, item, newFile, newItem, changed));
+    EXPECT_TRUE(ui.promptRounds.isEmpty());
+    EXPECT_TRUE(manager.LastError().contains(QChar(0x20AC))) << manager.LastError().toStdString();
+    ASSERT_EQ(output.size(), 3);
+    EXPECT_TRUE(output[0].startsWith("Save failed: BP HELLO: The text holds the character "))
+        << output[0].toStdString();
+    EXPECT_EQ(stored("BP", "HELLO"), original);
+    EXPECT_TRUE(stored("BP", "HELLO.EURO").isEmpty());
 }
 
 TEST_F(EndToEnd, CancelledPromptSavesNothing)
@@ -568,7 +593,7 @@ TEST_P(EndToEndLibraries, AnItemOfAnySizeTravelsTheInterface)
 
     output.clear();
     ASSERT_TRUE(manager.Build("BP", "BIG", "BASIC BP BIG", record));
-    EXPECT_TRUE(manager.LastOutput().startsWith("BP BIG Built Successfully"))
+    EXPECT_TRUE(manager.LastOutput().endsWith("BP BIG Built Successfully"))
         << manager.LastOutput().toStdString();
     EXPECT_TRUE(record == changed);
 

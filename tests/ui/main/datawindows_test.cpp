@@ -2,6 +2,7 @@
 // window's commands against the development server running in this process
 // on a copy of the demo account.
 #include "account.h"
+#include "accountsettings.h"
 #include "basicmemo.h"
 #include "commandregistry.h"
 #include "commandtable.h"
@@ -21,6 +22,7 @@
 #include "qmsession.h"
 #include "recordgridmodel.h"
 #include "recordinginteraction.h"
+#include "tabgroups.h"
 #include "userstore.h"
 #include "valuegridform.h"
 #include "workfolder.h"
@@ -118,6 +120,13 @@ protected:
 
     static int rowOf(TDictTable* table, const QString& id) { return table->rowsWithId(id).value(0, -1); }
 
+    // The text of the window's tab in the first tab group.
+    QString tabOf(QWidget* window) const
+    {
+        QTabWidget* tabs = main->tabGroups().tabMain();
+        return tabs->tabText(tabs->indexOf(window));
+    }
+
     TestWorkFolder dir;
     RecordingInteraction ui;
     DemoServer server;
@@ -141,7 +150,9 @@ TEST_F(DataWindows, DictionaryChangeCaptionAddCalculatedItemAndSaveAll)
     // A caption changed in the grid, an I-type item added through the panel.
     const int name = rowOf(data, "NAME");
     ASSERT_GE(name, 0);
+    EXPECT_EQ(tabOf(dict), "DICT CUSTOMERS");
     data->setData(data->index(name, 2), "Customer");
+    EXPECT_EQ(tabOf(dict), "DICT CUSTOMERS *"); // a marked row marks the tab
     TFrDict* panel = dict->panel();
     dict->pages()->setCurrentIndex(dpCalc);
     panel->New();
@@ -161,6 +172,7 @@ TEST_F(DataWindows, DictionaryChangeCaptionAddCalculatedItemAndSaveAll)
     ui.promptAnswers = { QStringList { "caption" }, QStringList { "new item" } };
     main->save();
     EXPECT_FALSE(dict->anyMarked()) << main->outputPane().toPlainText().toStdString();
+    EXPECT_EQ(tabOf(dict), "DICT CUSTOMERS");
 
     // Only the caption of NAME changed; every other byte stays as stored.
     QMap<QString, QString> expected = before;
@@ -318,12 +330,16 @@ TEST_F(DataWindows, GridEditOfOneValueSavesTheRestByteForByte)
     EXPECT_EQ(grid->model()->cell(0, 4), "19725");
     EXPECT_FALSE(grid->Modified());
 
-    // One value of the orders changes; nothing else does.
+    // One value of the orders changes; nothing else does. The tab shows the
+    // change until the save.
+    EXPECT_EQ(tabOf(grid), "CUSTOMERS 1001");
     grid->model()->setData(grid->model()->index(1, 6), "5008");
     EXPECT_TRUE(grid->Modified());
-    ui.promptAnswers = { QStringList { "one order" } };
+    EXPECT_EQ(tabOf(grid), "CUSTOMERS 1001 *");
     main->save();
     EXPECT_FALSE(grid->Modified()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.promptRounds.isEmpty()); // a data record asks for no description
+    EXPECT_EQ(tabOf(grid), "CUSTOMERS 1001");
     QString expected = original;
     expected.replace(QString(ValueMark) + "5007", QString(ValueMark) + "5008");
     EXPECT_EQ(readable(stored("CUSTOMERS", "1001")).toStdString(), readable(expected).toStdString());
@@ -333,21 +349,51 @@ TEST_F(DataWindows, GridEditOfOneValueSavesTheRestByteForByte)
     EXPECT_EQ(main->editors().count(), 1);
 }
 
+// The account's setting decides whether a data record's save asks for a
+// change description; the history keeps one either way.
+TEST_F(DataWindows, GridSaveAsksForADescriptionOnlyWhenTheAccountSaysSo)
+{
+    TfValueGridForm* grid = openInGrid("CUSTOMERS", "1003");
+    ASSERT_NE(grid, nullptr) << ui.messages.join("|").toStdString();
+    grid->model()->setData(grid->model()->index(0, 2), "Leeds");
+    main->save();
+    EXPECT_FALSE(grid->Modified()) << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.promptRounds.isEmpty());
+
+    main->manager().AccountSettings().DescribeDataChanges = true;
+    grid->model()->setData(grid->model()->index(0, 2), "York");
+    ui.promptAnswers = { QStringList { "moved to York" } };
+    main->save();
+    EXPECT_FALSE(grid->Modified()) << ui.messages.join("|").toStdString();
+    ASSERT_EQ(ui.promptRounds.size(), 1);
+    EXPECT_EQ(ui.promptRounds[0].value(0).PromptName, "DESCRIPTION");
+
+    QString history;
+    ASSERT_TRUE(main->manager().getHistory("CUSTOMERS", "1003", history));
+    EXPECT_TRUE(history.contains("moved to York")) << readable(history).toStdString();
+    EXPECT_TRUE(history.contains(TDevManager::DataRecordDescription())) << readable(history).toStdString();
+}
+
+// A character the server's code page cannot hold: the save says so at once
+// (before any description is asked) and the edit stays.
 TEST_F(DataWindows, GridSaveRefusedKeepsTheEditAndSaysSo)
 {
+    main->manager().AccountSettings().DescribeDataChanges = true;
     const QString original = stored("CUSTOMERS", "1002");
     TfValueGridForm* grid = openInGrid("CUSTOMERS", "1002");
     ASSERT_NE(grid, nullptr);
-    grid->model()->setData(grid->model()->index(0, 2), "Lyon");
+    const QString city = QString("Lyon ") + QChar(0x20AC);
+    grid->model()->setData(grid->model()->index(0, 2), city);
     ui.messages.clear();
-    ui.promptAnswers = { std::nullopt };
     main->save();
+    EXPECT_TRUE(ui.promptRounds.isEmpty());
     EXPECT_TRUE(grid->Modified());
-    EXPECT_EQ(grid->model()->cell(0, 2), "Lyon");
+    EXPECT_EQ(grid->model()->cell(0, 2), city);
     EXPECT_EQ(stored("CUSTOMERS", "1002"), original);
     ASSERT_FALSE(ui.messages.isEmpty());
     EXPECT_TRUE(ui.messages.last().startsWith("Could not save CUSTOMERS 1002"))
         << ui.messages.join("|").toStdString();
+    EXPECT_TRUE(ui.messages.last().contains(QChar(0x20AC))) << ui.messages.join("|").toStdString();
 
     // Closing asks; Cancel keeps the window and the edit.
     ui.answers = { IInteraction::Answer::Cancel };

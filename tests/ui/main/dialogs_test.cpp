@@ -79,6 +79,7 @@ TEST(AccountSettingsDialog, OkStoresEveryControlAndSavesTheSection)
     EXPECT_EQ(rowsOf(*dialog.gFavourites), (QStringList { "BP", "PROGS", "" }));
     dialog.gSource->item(0, 0)->setText("LIB");
     dialog.chkPing->setChecked(true);
+    dialog.chkDescribeDataChanges->setChecked(true);
     dialog.txtReadHandler->setText("READ.H");
     dialog.storeControls();
 
@@ -91,6 +92,7 @@ TEST(AccountSettingsDialog, OkStoresEveryControlAndSavesTheSection)
     EXPECT_EQ(reread.BuildCommand, "BASIC %f %i");
     EXPECT_EQ(reread.ReadHandler, "READ.H");
     EXPECT_TRUE(reread.Ping);
+    EXPECT_TRUE(reread.DescribeDataChanges);
 }
 
 TEST(SequenceDialog, OkChecksTextAndStartingNumber)

@@ -12,6 +12,7 @@
 #include "qmsession.h"
 #include "recordinginteraction.h"
 #include "settings.h"
+#include "systemtimer.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -144,13 +145,23 @@ TEST_F(EndToEnd, ConnectListOpenChangeSaveBuildAndClose)
         EXPECT_TRUE(onServer().startsWith("* changed by the test\n"))
             << onServer().toStdString() << ui.messages.join("|").toStdString();
 
-        // Build: the result and a timestamp line reach the output pane.
+        // Build: the listing reaches the output pane as one message, its
+        // first line beginning with the time and its verdict last.
         const QString before = main.outputPane().toPlainText();
         main.commands().run("build");
         const QString output = main.outputPane().toPlainText().mid(before.size());
-        EXPECT_FALSE(output.trimmed().isEmpty());
-        EXPECT_TRUE(QRegularExpression("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d").match(output).hasMatch())
+        EXPECT_TRUE(QRegularExpression("^\\n?\\d\\d:\\d\\d:\\d\\d  ").match(output).hasMatch())
             << output.toStdString();
+        EXPECT_TRUE(output.endsWith("BP E2E.PROG Built Successfully")) << output.toStdString();
+        EXPECT_EQ(output.count(QRegularExpression("\\d\\d:\\d\\d:\\d\\d")), 1) << output.toStdString();
+
+        // The keep-alive runs its command quietly: nothing reaches the pane.
+        const QString beforePing = main.outputPane().toPlainText();
+        const QDateTime start = QDateTime::currentDateTime();
+        main.systemTimer().restartClock(start);
+        main.systemTimer().tick(start.addSecs(main.systemTimer().pingInterval()));
+        EXPECT_FALSE(main.manager().ConnectionLost());
+        EXPECT_EQ(main.outputPane().toPlainText(), beforePing);
 
         // Close the window: nothing is left open.
         main.commands().run("close");

@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QPalette>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QRegularExpression>
 #include <QTextBlock>
 
 namespace {
@@ -97,15 +98,23 @@ TEST(SearchResults, LineNumberBeforeTheFirstColonTextKeepsTheRest)
     EXPECT_EQ(lines, QList<int> { 7 });
 }
 
-TEST(OutputPane, EachTextFollowsADateLineAndSavesInEightBits)
+// One line per message, beginning with its time; a listing's lines follow
+// its first, and its closing line break leaves no empty line.
+TEST(OutputPane, EachMessageBeginsWithItsTimeAndSavesInEightBits)
 {
     TOutputPane pane;
     pane.appendOutput(QString("Compiled ") + QChar(0xE9));
-    pane.appendOutput("second");
+    pane.appendOutput("second\r\nthird\r\n");
+    pane.appendOutput(QString("fourth") + QChar(0xFE) + "fifth");
     const QStringList lines = pane.toPlainText().split('\n');
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[1], QString("Compiled ") + QChar(0xE9));
-    EXPECT_EQ(lines[3], "second");
+    ASSERT_EQ(lines.size(), 5) << pane.toPlainText().toStdString();
+    const QRegularExpression time("^\\d\\d:\\d\\d:\\d\\d  ");
+    const QStringList texts = { QString("Compiled ") + QChar(0xE9), "second", "third", "fourth", "fifth" };
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool first = i == 0 || i == 1 || i == 3;
+        EXPECT_EQ(time.match(lines[i]).hasMatch(), first) << lines[i].toStdString();
+        EXPECT_EQ(first ? lines[i].mid(10) : lines[i].trimmed(), texts[i]);
+    }
     // Keys typed into the pane change nothing.
     const QString before = pane.toPlainText();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");

@@ -36,10 +36,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -320,6 +321,15 @@ TEST_F(Workbench, CopyItemWritesTheRecordUnderTheNewNameAndAsksBeforeOverwriting
     EXPECT_EQ(stored("BP", "CHECK.DEMO"), existing);
 }
 
+// INCLUDES holds include items that are never compiled themselves: its
+// items put it among the source files beside BP, whose programs have been.
+TEST_F(Workbench, AFileOfIncludesIsASourceFileByWhatItHolds)
+{
+    QTreeWidgetItem* sources = findNode(explorer()->tree(), "Source Files");
+    ASSERT_NE(sources, nullptr);
+    EXPECT_EQ(childNames(sources), QStringList({ "BP", "INCLUDES" }));
+}
+
 TEST_F(Workbench, FindInFileBringsTheSelectionPanelWithTheFileNamed)
 {
     ASSERT_TRUE(triggerMenu(fileNode("CUSTOMERS"), "Find in File..."));
@@ -351,6 +361,30 @@ TEST_F(Workbench, PanelsDropDownReopensAClosedPanelWhereItWas)
     EXPECT_EQ(tabTexts(right), QStringList({ "Snippets" }));
     EXPECT_NE(fileNode("BP"), nullptr); // loaded again
     EXPECT_EQ(left->currentWidget(), panels->search());
+}
+
+// At 1,024 pixels with a program open the explorer can be made wider; it
+// keeps that width when another program opens and after a restart.
+TEST_F(Workbench, TheExplorerWidenedBesideAProgramKeepsItsWidth)
+{
+    main->resize(1024, 700);
+    main->show();
+    main->openForEdit("BP", "CUST.REPORT");
+    QCoreApplication::processEvents();
+    QDockWidget* dock = main->panelDock().dockOf(main->panelDock().tabLeft());
+    main->resizeDocks({ dock }, { 320 }, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dock->width(), 310) << "central " << main->centralWidget()->width() << " min "
+                                  << main->centralWidget()->minimumSizeHint().width();
+    main->openForEdit("BP", "HELLO");
+    QCoreApplication::processEvents();
+    EXPECT_GE(dock->width(), 310);
+
+    restartMain();
+    main->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->width(), 1024);
+    EXPECT_GE(main->panelDock().dockOf(main->panelDock().tabLeft())->width(), 310);
 }
 
 TEST_F(Workbench, WorkspaceComesBackAfterARestart)
@@ -647,9 +681,10 @@ TEST_F(Workbench, BuildAndCatalogOfNamesWithBlanksAndQuotes)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
 }
 
-// Find in File finds the text typed, whatever its characters, and opens a
-// hit with the caret on the first place that holds it.
-TEST_F(Workbench, FindInFileTakesTheTextLiterallyAndOpensAtTheFirstMatch)
+// Find in File finds the text typed, whatever its characters, lists every
+// line that holds it, and opens a listed line with the caret on the text
+// there. Enter in the text box searches.
+TEST_F(Workbench, FindInFileListsEachMatchingLineAndOpensAtIt)
 {
     ASSERT_TRUE(triggerMenu(fileNode("BP"), "Find in File..."));
     TfSelection* selection = panels->selection();
@@ -657,13 +692,16 @@ TEST_F(Workbench, FindInFileTakesTheTextLiterallyAndOpensAtTheFirstMatch)
     auto search = [&](const QString& word, bool ignoreCase) {
         selection->searchBox()->setText(word);
         selection->ignoreCaseBox()->setChecked(ignoreCase);
-        selection->searchButton()->click();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(selection->searchBox(), &enter);
         QStringList listed;
         for (int i = 0; i < selection->resultList()->count(); ++i)
             listed << selection->resultList()->item(i)->text();
         return listed;
     };
-    const QStringList holdingCannot = { "CUST.REPORT", "FIND.CITY", "UPDATE.BALANCE" };
+    const QStringList holdingCannot = { "CUST.REPORT 7: CRT \"Cannot open CUSTOMERS\"",
+        "FIND.CITY 4: OPEN \"CUSTOMERS\" TO F.CUST ELSE STOP \"Cannot open CUSTOMERS\"",
+        "UPDATE.BALANCE 6: ERR.TEXT = \"Cannot open CUSTOMERS\"" };
     EXPECT_EQ(search("\"Cannot", false), holdingCannot);
     EXPECT_EQ(search("\"cannot", true), holdingCannot);
     for (const char* code : { "3A", "0X", "1N", "...", "'\"\\" })
@@ -676,6 +714,17 @@ TEST_F(Workbench, FindInFileTakesTheTextLiterallyAndOpensAtTheFirstMatch)
     EXPECT_TRUE(editor->contains("BP", "FIND.CITY"));
     EXPECT_EQ(editor->memo()->CurY(), 3);
     EXPECT_EQ(editor->memo()->GetSelection(), "\"Cannot open");
+
+    // Two lines of one item: the second opens on its own line.
+    const QStringList customers = search("CUSTOMERS\"", false);
+    ASSERT_EQ(customers.size(), 5) << customers.join("|").toStdString();
+    EXPECT_TRUE(customers[4].startsWith("UPDATE.BALANCE 6: ")) << customers[4].toStdString();
+    selection->entryDoubleClicked(selection->resultList()->item(4));
+    editor = dynamic_cast<TfEditorForm*>(main->activeEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->contains("BP", "UPDATE.BALANCE"));
+    EXPECT_EQ(editor->memo()->CurY(), 5);
+    EXPECT_EQ(editor->memo()->GetSelection(), "CUSTOMERS\"");
 }
 
 } // namespace

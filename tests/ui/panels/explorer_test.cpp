@@ -96,6 +96,21 @@ TEST_F(ExplorerTest, FavouritesAreUniqueAndSortedAndMayAlsoBeSourceFiles)
     EXPECT_NE(childNamed(category("Source Files"), "BP"), nullptr);
 }
 
+// A file whose programs were never compiled is no source file to the
+// family's list: its first items show what it holds.
+TEST_F(ExplorerTest, ARegularFileOfProgramsJoinsTheSourceFiles)
+{
+    account.session().selectResults[QStringLiteral("SELECT ORDERS SAMPLE 2")] = marks("O1^O2");
+    account.session().records[QStringLiteral("ORDERS/O1")] = marks("1001^5^19725");
+    account.session().records[QStringLiteral("ORDERS/O2")] = marks("^* shared constants^EQU A TO 1");
+    account.session().selectResults[QStringLiteral("SELECT CUST SAMPLE 2")] = marks("C1");
+    account.session().records[QStringLiteral("CUST/C1")] = marks("Smith^London");
+    explorer.GetFileLists();
+    // After the family's list, in the order of the regular files.
+    EXPECT_EQ(childrenOf(category("Source Files")), QStringList({ "BP(6)", "SRC(6)", "ORDERS(6)" }));
+    EXPECT_EQ(childrenOf(category("Regular Files")), QStringList({ "CUST(4)", "ORDERS(4)" }));
+}
+
 TEST_F(ExplorerTest, AccountSourceFilesJoinTheSourceCategorySorted)
 {
     account.manager().AccountSettings().Source = "LOCAL.BP  AA.BP BP";

@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -158,8 +160,43 @@ TEST_F(SelectionTest, DoubleClickAfterASearchOpensTheEntryInTheSearchedFile)
     panel.fileBox()->setEditText("CUST"); // typing elsewhere does not change the searched file
     panel.entryDoubleClicked(panel.resultList()->item(1));
     panel.entryDoubleClicked(nullptr);
-    EXPECT_EQ(events, QStringList({ "open BP SUB" }));
+    // The search read each item found, for its lines.
+    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "preview BP SUB", "open BP SUB" }));
     EXPECT_TRUE(account.ui.messages.isEmpty());
+}
+
+// Each line that holds the word is an entry of its own, in the case rule of
+// the search; Enter in the text box searches; a double-click hands on the
+// entry's item and line.
+TEST_F(SelectionTest, EachMatchingLineIsAnEntryAndOpensAtItsLine)
+{
+    panel.OnGetPreview = [](QObject*, const QString&, const QString& item, QString& rec) {
+        rec = item == "MAIN" ? marks("* main^  PRINT X^CRT 1^print]Y") : marks("no such word");
+    };
+    QList<QStringList> opened;
+    panel.OnOpenMatch = [&](QObject*, const QString& f, const QString& i, int line) {
+        opened << QStringList { f, i, QString::number(line) };
+    };
+    panel.fileBox()->setEditText("BP");
+    panel.searchBox()->setText("print");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel.searchBox(), &enter);
+    EXPECT_EQ(results(), QStringList({ "MAIN 2: PRINT X", "MAIN 4: print\u2039VM\u203AY", "SUB" }));
+    panel.entryDoubleClicked(panel.resultList()->item(1));
+    panel.entryDoubleClicked(panel.resultList()->item(2));
+    EXPECT_EQ(opened, (QList<QStringList> { { "BP", "MAIN", "4" }, { "BP", "SUB", "0" } }));
+    ASSERT_TRUE(panel.openItemPopup(panel.resultList()->item(1)));
+    EXPECT_EQ(panel.popupItem(), "MAIN");
+}
+
+TEST(LineMatches, EveryFieldThatHoldsTheTextInTheCaseRule)
+{
+    const QString record = marks("PRINT A^x = 1^Print B]C^");
+    EXPECT_EQ(matchingLines(record, "print", false),
+        (QList<TLineMatch> { { 1, "PRINT A" }, { 3, marks("Print B]C") } }));
+    EXPECT_EQ(matchingLines(record, "Print", true), (QList<TLineMatch> { { 3, marks("Print B]C") } }));
+    EXPECT_TRUE(matchingLines(record, "", false).isEmpty());
+    EXPECT_TRUE(matchingLines(record, "nothing", false).isEmpty());
 }
 
 TEST_F(SelectionTest, PopupShowsThePreviewAndItsEntriesRaiseTheirEvents)
@@ -173,7 +210,9 @@ TEST_F(SelectionTest, PopupShowsThePreviewAndItsEntriesRaiseTheirEvents)
     panel.itemPopup()->entryButton(TItemRequest::Grid)->click();
     panel.openItemPopup(panel.resultList()->item(1));
     panel.itemPopup()->entryButton(TItemRequest::View)->click();
-    EXPECT_EQ(events, QStringList({ "preview BP MAIN", "grid BP MAIN", "preview BP SUB", "view BP SUB" }));
+    EXPECT_EQ(events,
+        QStringList({ "preview BP MAIN", "preview BP SUB", // the search, for the lines
+            "preview BP MAIN", "grid BP MAIN", "preview BP SUB", "view BP SUB" }));
 
     // This account has no development interface: no history, and the entry says why.
     QAbstractButton* history = panel.itemPopup()->entryButton(TItemRequest::History);

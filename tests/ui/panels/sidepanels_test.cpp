@@ -83,6 +83,21 @@ protected:
         QDir::setCurrent(oldDir);
     }
 
+    // Closes the main window as the user does and starts it again on the
+    // same account.
+    void restartMain()
+    {
+        ASSERT_TRUE(main->close());
+        main.reset();
+        main = std::make_unique<TFMain>(&ui);
+        auto owned = std::make_unique<PanelSession>(dbUniVerse);
+        owned->fileLists = { { flSource, "BP" } };
+        session = owned.get();
+        ASSERT_TRUE(main->connectWith(std::move(owned)));
+        panels = main->findChild<TSidePanels*>();
+        ASSERT_NE(panels, nullptr);
+    }
+
     // Double-clicks BP, then selects its item MAIN.
     QTreeWidgetItem* selectMain()
     {
@@ -181,6 +196,33 @@ TEST_F(SidePanelsTest, ClosedExplorerIsForgottenAndAccountReloadIsHarmless)
     ASSERT_TRUE(main->onAccountSettingsChanged);
     main->onAccountSettingsChanged();
     EXPECT_EQ(tabTexts(main->panelDock().tabLeft()), QStringList({"Recent List", "Selection"}));
+}
+
+// The search panel moved to the left group and the selection closed: after
+// a restart both are as the user left them, and the selection comes back
+// where it was when asked for.
+TEST_F(SidePanelsTest, MovedAndClosedPanelsStayWhereTheUserLeftThemAfterARestart)
+{
+    QTabWidget* left = main->panelDock().tabLeft();
+    QTabWidget* right = main->panelDock().tabRight();
+    right->removeTab(right->indexOf(panels->search()));
+    left->insertTab(1, panels->search(), "Search");
+    panels->search()->setPinDockOwner(left);
+    panels->selection()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tabTexts(left), QStringList({ "Explorer", "Search", "Recent List" }));
+
+    restartMain();
+    left = main->panelDock().tabLeft();
+    right = main->panelDock().tabRight();
+    EXPECT_EQ(tabTexts(left), QStringList({ "Explorer", "Search", "Recent List" }));
+    EXPECT_EQ(tabTexts(right), QStringList({ "Snippets" }));
+    EXPECT_EQ(panels->selection(), nullptr);
+    EXPECT_EQ(panels->search()->PinDockOwner(), left);
+    EXPECT_EQ(left->currentWidget(), panels->explorer());
+
+    panels->showPanel(TSidePanels::pkSelection);
+    EXPECT_EQ(tabTexts(left), QStringList({ "Explorer", "Search", "Recent List", "Selection" }));
 }
 
 }  // namespace

@@ -216,19 +216,28 @@ TEST(Windows, FindGoesOnFromTheCaretInEitherDirection)
     EXPECT_EQ(capture->Rec(), "Customer one" + FM + "Customer two" + FM + "Customer three");
 }
 
-TEST(Windows, CaptureAsksToSaveOnlyOnceItIsARecord)
+// Output not yet kept anywhere asks before it is lost, saved under a name
+// before or not; Yes on a capture without a name asks for one.
+TEST(Windows, AModifiedCaptureAsksBeforeItCloses)
 {
     Windows w;
     std::unique_ptr<TfCapture> capture(w.make<TfCapture>());
+    EXPECT_EQ(capture->windowTitle(), "Capture");
+    EXPECT_TRUE(capture->canClose()); // nothing captured: nothing to lose
     capture->setRec("output");
     EXPECT_TRUE(capture->Modified());
     EXPECT_FALSE(capture->memo()->isLineMarkedModified(0)); // the bar marks edits, not the output
     EXPECT_EQ(capture->windowTitle(), "Capture *");
+    w.ui.answers = { IInteraction::Answer::Cancel, IInteraction::Answer::Yes, IInteraction::Answer::No };
+    EXPECT_FALSE(capture->canClose());
+    EXPECT_FALSE(capture->canClose()); // Yes, and the name dialog was cancelled
     EXPECT_TRUE(capture->canClose());
-    EXPECT_TRUE(w.ui.questions.isEmpty());
+    EXPECT_EQ(w.ui.questions, QStringList(3, "New item has not been saved. Do you wish to save changes?"));
 
+    w.ui.questions.clear();
     capture->setFileName("BP.OUT");
     capture->setItemName("LIST");
+    EXPECT_EQ(capture->windowTitle(), "LIST *");
     w.ui.answers = { IInteraction::Answer::Cancel, IInteraction::Answer::No };
     EXPECT_FALSE(capture->canClose());
     EXPECT_TRUE(capture->canClose());

@@ -8,6 +8,7 @@
 #include "devmanager.h"
 #include "devserver.h"
 #include "dictform.h"
+#include "dictionarytable.h"
 #include "editorform.h"
 #include "fakewindowdialogs.h"
 #include "fmain.h"
@@ -402,6 +403,17 @@ TEST_F(WindowsEndToEnd, ADictionaryCompileMarksItsFaultOnTheExpressionLine)
     main->openAtLine(message->file, message->item, message->line);
     EXPECT_EQ(active<TfEditorForm>(), editor);
     EXPECT_EQ(editor->memo()->CurY(), 1);
+
+    // The listing ends on an item that compiled; its last line still says
+    // which did not, and the dictionary editor marks that row.
+    EXPECT_TRUE(output.last().endsWith("DICT CUSTOMERS: 1 item did not compile: BAD.TOTAL"))
+        << output.join("|").toStdString();
+    EXPECT_FALSE(output.last().contains("no errors"));
+    TDictTable* calculated = dict->table(dpCalc);
+    for (int row = 0; row < calculated->rowCount(); ++row)
+        EXPECT_EQ(calculated->fault(row).isEmpty(), calculated->rowId(row) != "BAD.TOTAL")
+            << calculated->rowId(row).toStdString();
+    EXPECT_EQ(calculated->fault(calculated->rowsWithId("BAD.TOTAL").value(0)), "Line 2: Unknown name NOPE");
 }
 
 // A fault inside an included item: the program's include line is marked with

@@ -92,10 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionHistory, ::testing::ValuesIn(kHistoryCase
 
 TEST(CaptureText, CaptionsFollowTheItemThenTheLocalFile)
 {
-    EXPECT_EQ(CaptureText::WindowCaption("", "", false), "Capture");
-    EXPECT_EQ(CaptureText::WindowCaption("", "", true), "Capture *");
-    EXPECT_EQ(CaptureText::WindowCaption("", "/tmp/out/list.txt", false), "list.txt");
-    EXPECT_EQ(CaptureText::WindowCaption("CUST.LIST", "/tmp/out/list.txt", true), "CUST.LIST *");
+    EXPECT_EQ(CaptureText::WindowCaption("", ""), "Capture");
+    EXPECT_EQ(CaptureText::WindowCaption("", "/tmp/out/list.txt"), "list.txt");
+    EXPECT_EQ(CaptureText::WindowCaption("CUST.LIST", "/tmp/out/list.txt"), "CUST.LIST");
     EXPECT_EQ(CaptureText::CaptionLabel("", "", ""), "Capture Window");
     EXPECT_EQ(CaptureText::CaptionLabel("", "", "/tmp/out/list.txt"), "list.txt");
     EXPECT_EQ(CaptureText::CaptionLabel("BP.OUT", "CUST.LIST", "/tmp/list.txt"), "BP.OUT CUST.LIST");
