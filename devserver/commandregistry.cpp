@@ -64,12 +64,12 @@ QStringList CommandRegistry::verbNames() const
 
 CommandResult CommandRegistry::execute(CommandContext& context, const QString& commandLine) const
 {
-    const QStringList words = splitCommandLine(commandLine);
-    if (words.isEmpty())
+    const std::optional<CommandWord> verb = firstCommandWord(commandLine);
+    if (!verb)
         return CommandResult::ok(QString());
-    const auto it = m_verbs.constFind(words.first().toUpper());
+    const auto it = m_verbs.constFind(verb->text.toUpper());
     if (it == m_verbs.constEnd())
-        return CommandResult::ok(QStringLiteral("Unrecognised verb: ") + words.first(), -1);
+        return CommandResult::ok(QStringLiteral("Unrecognised verb: ") + verb->text, -1);
     try {
         return (*it)(context, commandLine);
     } catch (const CommandStopped& e) {

@@ -15,9 +15,17 @@
 #   - with --time-limit 5: MATCHES "0X999999A" over a 1,200,000-character
 #     value and MATCHES NO.CASE "0X'<30,000 a>b'" over 100,000 a's (time
 #     taken), and SIGTERM while the first runs;
+#   - MATCHES "0X0X...0X'y'" (50,000 codes, each one pass over the
+#     1,200,000 characters: about a minute of work) with --time-limit 5
+#     (time taken), SIGTERM while it runs, and its client leaving;
 #   - CONCURRENT (default 4) commands "SELECT CUSTOMERS 1 1 1 ..." of TERMS
 #     (default 30,000,000) ids at once (57 MB each): the server's peak memory.
 #     The server runs with its address space capped at 6 GB.
+#   - four commands at once just under the longest command text (1 MB) of
+#     each kind of the issue (SELECT of ids, WITH F1 = "a" "a" ..., LIST of
+#     ids), with --memory-limit 64 and 32 (the parse is charged before it
+#     starts: 48 bytes a character): the server's peak memory against its
+#     peak when idle.
 #   scripts/devserver-figures.sh [SERVER-PROGRAM] [TIMEOUT]
 #   TERMS=5000000 CONCURRENT=1 scripts/devserver-figures.sh OLD-SERVER   (an older server: one smaller command)
 set -uo pipefail
@@ -125,6 +133,23 @@ done
 echo "== SIGTERM while MATCHES \"0X999999A\" runs"
 sigterm_during "$work/matches-count" --time-limit 5
 
+printf "SELECT CUSTOMERS WITH F1 MATCHES \"%s'y'\"" "$(terms 0X '' 50000)" >"$work/matches-many"
+echo "== matches-many (50,000 0X codes) with --time-limit 5"
+start_server --time-limit 5
+add_pattern_items
+probe execute "$work/matches-many" | sed 's/^/    /'
+stop_server
+echo "== SIGTERM while MATCHES \"0X0X...0X'y'\" runs"
+sigterm_during "$work/matches-many"
+echo "== client leaves while MATCHES \"0X0X...0X'y'\" runs"
+start_server
+add_pattern_items
+probe leave "$work/matches-many" 1000 >/dev/null
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks); sleep 2; after=$(ticks)
+echo "    server CPU in the 2 s after the client left: $(echo "($after - $before) / $(getconf CLK_TCK)" | bc -l | cut -c1-4) s"
+stop_server
+
 terms_count=${TERMS:-30000000}
 concurrent=${CONCURRENT:-4}
 python3 -c "import sys; sys.stdout.write('SELECT CUSTOMERS ' + '1 ' * $terms_count)" >"$work/huge"
@@ -137,6 +162,29 @@ for _ in $(seq "$concurrent"); do
 done
 wait "${probes[@]}"
 stop_server
+
+# Commands just under the longest text the server takes (1,048,576 bytes).
+python3 -c "import sys; sys.stdout.write('SELECT CUSTOMERS ' + '1 ' * 524000)" >"$work/cap-ids"
+python3 -c "import sys; sys.stdout.write('SELECT CUSTOMERS WITH F1 = ' + '\"a\" ' * 262000)" >"$work/cap-with"
+python3 -c "import sys; sys.stdout.write('LIST CUSTOMERS ' + '1 ' * 524000)" >"$work/cap-list"
+start_server
+sleep 1
+idle=$(awk '/VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$pid/status")
+stop_server >/dev/null
+echo "== the server idle: peak $idle MB"
+for limit in 64 32; do
+  for case in cap-ids cap-with cap-list; do
+    echo "== four $case commands of $(stat -c %s "$work/$case") bytes at once, --memory-limit $limit"
+    start_server --memory-limit "$limit"
+    probes=()
+    for _ in 1 2 3 4; do
+      probe execute "$work/$case" | cut -c1-150 | sed 's/^/    /' &
+      probes+=($!)
+    done
+    wait "${probes[@]}"
+    stop_server
+  done
+done
 
 echo "== client leaves while a long query runs"
 start_server

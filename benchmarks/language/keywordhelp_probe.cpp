@@ -2,7 +2,8 @@
 // them, for the memory figures of scripts/keywordhelp-figures.sh (measured
 // with /usr/bin/time -v; no Google Benchmark):
 //   keywordhelp_probe FILE...
-// prints the entries read and the problem lines reported.
+// prints the entries read, the problem lines reported and the first few of
+// them.
 #include "keywordreference.h"
 
 #include <cstdio>
@@ -14,5 +15,7 @@ int main(int argc, char** argv)
         reference.loadFile(QString::fromLocal8Bit(argv[i]));
     std::printf("entries: %d\nproblem lines: %lld\n", reference.count(),
         static_cast<long long>(reference.problems().size()));
+    for (const QString& problem : reference.problems().mid(0, 6))
+        std::printf("  %s\n", qPrintable(problem.left(160)));
     return 0;
 }

@@ -18,16 +18,19 @@ namespace {
 
     class ParseError : public std::runtime_error {
     public:
-        ParseError(const QString& message, qsizetype position, bool tooDeep = false)
+        enum class Limit { None, Height, Depth };
+        ParseError(const QString& message, qsizetype position, Limit limit = Limit::None)
             : std::runtime_error("parse error")
             , message(message)
             , position(position)
-            , tooDeep(tooDeep)
+            , tooDeep(limit == Limit::Height)
+            , atDepthLimit(limit == Limit::Depth)
         {
         }
         QString message;
         qsizetype position;
         bool tooDeep; // a tree over the height limit: reading "<" otherwise does not help
+        bool atDepthLimit; // the parser's own nesting: the same text may read at a lesser depth
     };
 
     bool isNameStart(QChar c) { return c.isLetter() || c == u'@' || c == u'$' || c == u'_'; }
@@ -145,7 +148,8 @@ namespace {
             for (const ExprPtr& arg : args)
                 node->height = qMax(node->height, arg->height + 1);
             if (node->height > kMaxExpressionHeight)
-                throw ParseError(QStringLiteral("expression nested too deeply"), peek().position, true);
+                throw ParseError(
+                    QStringLiteral("expression nested too deeply"), peek().position, ParseError::Limit::Height);
             node->args = std::move(args);
             node->operators = std::move(operators);
             return node;
@@ -219,9 +223,34 @@ namespace {
                 [this] { return additive(); });
         }
 
+        // A "<" is first read as the start of an extraction and, when that
+        // fails, as a comparison whose right side starts with the same sum:
+        // the sum read at each position is kept, a failure too, so that the
+        // comparisons nested inside it are read once each, not twice per
+        // level of nesting (2^n). A failure at the parser's depth limit is
+        // not kept: nearer the top the same text may read. (A sum that read
+        // only because an extraction inside it failed at that limit is kept
+        // as it read, a comparison; only text nested about a hundred deep
+        // reads differently for that.)
         ExprPtr additive()
         {
-            return chain([this] { return takeSymbol({ u"+", u"-" }); }, [this] { return multiplicative(); });
+            const qsizetype start = m_pos;
+            if (const auto found = m_sums.constFind(start); found != m_sums.constEnd()) {
+                if (!found->sum)
+                    throw ParseError(found->error, found->errorPosition);
+                m_pos = found->end;
+                return found->sum;
+            }
+            try {
+                ExprPtr sum = chain(
+                    [this] { return takeSymbol({ u"+", u"-" }); }, [this] { return multiplicative(); });
+                m_sums.insert(start, { sum, m_pos, QString(), 0 });
+                return sum;
+            } catch (const ParseError& e) {
+                if (!e.tooDeep && !e.atDepthLimit)
+                    m_sums.insert(start, { nullptr, 0, e.message, e.position });
+                throw;
+            }
         }
 
         ExprPtr multiplicative()
@@ -240,7 +269,8 @@ namespace {
                 : parser(p)
             {
                 if (parser.m_depth >= kMaxDepth)
-                    throw ParseError(QStringLiteral("expression nested too deeply"), position);
+                    throw ParseError(
+                        QStringLiteral("expression nested too deeply"), position, ParseError::Limit::Depth);
                 ++parser.m_depth;
             }
             ~DepthGuard() { --parser.m_depth; }
@@ -391,9 +421,17 @@ namespace {
             }
         }
 
+        struct Sum {
+            ExprPtr sum; // null: none can be read there
+            qsizetype end; // the position after it
+            QString error; // why not
+            qsizetype errorPosition;
+        };
+
         QList<Token> m_tokens;
         qsizetype m_pos = 0;
         int m_depth = 0;
+        QHash<qsizetype, Sum> m_sums; // by start position
     };
 
     // Walks the tree (its height is bounded) noting the deepest level of each name.

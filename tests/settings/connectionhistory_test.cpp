@@ -120,12 +120,14 @@ namespace {
 
 // A line the store cannot parse would make the next write drop every section
 // from there on: the whole file is kept aside first, once, and said so.
-TEST_F(ConnectionHistoryTest, DISABLED_ADamagedStoreIsKeptAsideBeforeTheFirstWrite)
+TEST_F(ConnectionHistoryTest, ADamagedStoreIsKeptAsideBeforeTheFirstWrite)
 {
     const QByteArray damaged = "[Last]\nHost=a\n\"oops=1\n[History]\n1\\Host=old\n";
-    // Written before the store is first opened: QSettings keeps what it read.
     const QString file = fDir.write("Ostrel/Torvane.conf", damaged);
-    ASSERT_EQ(store().status(), QSettings::FormatError);
+    // QSettings reads up to the damage without a word (a new store's status
+    // is NoError): the next write would drop the History section.
+    ASSERT_EQ(store().value("Last/Host").toString(), "a");
+    ASSERT_FALSE(store().contains("History/1/Host"));
     const QString message = ProtectDamagedStateStore();
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
     EXPECT_TRUE(message.contains("kept as")) << message.toStdString();

@@ -364,6 +364,10 @@ TEST_F(ServerSessionTest, ExecuteAnswersOutputLinesAndReturnCodes)
         {"DATE", 0, ", "},
         {"NOSUCHVERB X", -1, "Unrecognised verb: NOSUCHVERB"},
         {"COUNT NOFILE", -1, "File not found in VOC: NOFILE"},
+        // The verb is read alone, as the first word of the whole split was.
+        {"   COUNT ITEMS", 2, "2 record(s) counted"},
+        {"'NO SUCH'VERB X Y", -1, "Unrecognised verb: NO SUCHVERB"},
+        {"   ", 0, ""},
     };
     for (const auto& c : cases) {
         const Reply reply = send(*session, CmdExecute, c.command);

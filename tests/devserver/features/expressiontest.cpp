@@ -158,6 +158,11 @@ TEST(ExpressionLimits, DeepNestingOfEveryKindIsAnErrorNotACrash)
         { "call arguments", "CONVERT('a','b',", ")" },
         { "conditions", "IF 1 THEN ", " ELSE 0" },
         { "concatenated parentheses", "'x':(", ")" },
+        // Each "<" is first tried as an extraction, then read as a comparison
+        // of the same text: read once, not twice per level (the fuzzer's
+        // "D<-(D<-(1+ ..." took 36 s).
+        { "comparisons first read as extractions", "D<(", ")" },
+        { "comparisons with a later '>'", "D<(", "):'x'>1" },
     };
     for (const auto& k : kinds) {
         for (const int depth : { 50, 5000 }) {
