@@ -52,7 +52,7 @@ const LintCase kCases[] = {
             "BP CHECK.DEMO:5:14: error: Unterminated string\n",
             "BP CHECK.DEMO:7:10: error: Label MISSING.LABEL not found\n",
             "BP CHECK.DEMO:8:1: error: Include item NO.SUCH.ITEM not found in file INCLUDES\n",
-            "6 item(s) checked: 4 error(s), 0 warning(s)\n" },
+            "7 item(s) checked: 4 error(s), 0 warning(s)\n" },
         "" },
     { "OneItem", { "@/demo/accounts/DEMO/BP/HELLO" }, 0, { "1 item(s) checked: 0 error(s), 0 warning(s)\n" },
         "" },

@@ -60,13 +60,17 @@ void TFMain::offerRun(bool programActive, const QString& programRefusal)
         offerCommand(id, runs && programActive, runs ? programRefusal : reason);
 }
 
-// Right after connecting no window is active yet: only the server's refusal shows.
+// Right after connecting no window is active yet: only the server's refusal
+// shows, beside what the connection has said already (commands the account
+// cannot serve).
 void TFMain::refreshRunCommand()
 {
     offerRun(false, QString());
     QString reason;
-    if (fManager->Connected() && !serverRunsPrograms(reason))
-        statusBar()->showMessage(reason);
+    if (!fManager->Connected() || serverRunsPrograms(reason))
+        return;
+    const QString shown = statusBar()->currentMessage();
+    statusBar()->showMessage(shown.isEmpty() || shown.contains(reason) ? reason : shown + QStringLiteral("  ") + reason);
 }
 
 bool TFMain::activeProgram(QString& fileName, QString& itemName)

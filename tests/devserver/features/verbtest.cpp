@@ -101,13 +101,13 @@ TEST(BasicVerb, EveryDemoProgramButTheBrokenOnePasses)
 {
     DemoAccount demo;
     const CommandResult r = demo.execute("BASIC BP *");
-    EXPECT_EQ(r.status, 5) << r.output.toStdString();
+    EXPECT_EQ(r.status, 6) << r.output.toStdString(); // the programs that compiled
     const QStringList out = lines(r);
     const qsizetype at = out.indexOf("Compiling BP CHECK.DEMO");
     ASSERT_GE(at, 0);
     EXPECT_TRUE(QRegularExpression("^\\d+: ").match(out[at + 1]).hasMatch()) << out[at + 1].toStdString();
     EXPECT_EQ(
-        out.mid(out.size() - 2), QStringList({ "Compiled 6 program(s) with errors in:", "   CHECK.DEMO" }));
+        out.mid(out.size() - 2), QStringList({ "Compiled 7 program(s) with errors in:", "   CHECK.DEMO" }));
     EXPECT_TRUE(r.output.contains("Label MISSING.LABEL not found"));
     EXPECT_TRUE(r.output.contains("Include item NO.SUCH.ITEM not found"));
     EXPECT_TRUE(r.output.contains("Unterminated string"));
