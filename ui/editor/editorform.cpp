@@ -147,6 +147,11 @@ void TfEditorForm::setUpMemo(TBasicMemo* memo, int number)
         raiseActivate();
     });
     connect(memo, &QsciScintilla::textChanged, this, [this, memo] { memoChanged(memo); });
+    // Undo back to the text last saved or loaded takes the marker away again.
+    connect(memo, &QsciScintilla::modificationChanged, this, [this, memo](bool modified) {
+        if (!modified && fModified && memo == activeMemo())
+            setModified(false);
+    });
     // The main window follows the caret for Back and Forward.
     connect(memo, &QsciScintilla::cursorPositionChanged, this, [this, memo](int line, int column) {
         if (memo == activeMemo() && OnCursorMove)

@@ -67,6 +67,20 @@ TEST_F(EditorFormTest, SaveJoinsLinesWithFieldMarks)
     EXPECT_FALSE(form->memo()->isLineMarkedModified(1));
 }
 
+// Undo back to the saved text is no change: the window is not modified and
+// its title loses the marker; a redo makes it modified again.
+TEST_F(EditorFormTest, UndoBackToTheSavedTextIsNoChange)
+{
+    form->memo()->setLineText(1, "CHANGED");
+    ASSERT_TRUE(form->Modified());
+    form->memo()->undo();
+    EXPECT_EQ(form->Rec(), QString("A") + FM + "B" + FM);
+    EXPECT_FALSE(form->Modified());
+    EXPECT_FALSE(form->windowTitle().endsWith("*")) << form->windowTitle().toStdString();
+    form->memo()->redo();
+    EXPECT_TRUE(form->Modified());
+}
+
 TEST_F(EditorFormTest, SaveLoadsTheRecordTheServerChanged)
 {
     server.recordAfterSave = QString("NEW") + FM + "TEXT";
