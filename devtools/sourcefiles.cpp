@@ -74,17 +74,16 @@ bool LooksLikeProgramSource(const QString& record)
     return false;
 }
 
-bool ListSourceFiles(TDevManager& manager, QString& list)
+bool ListSourceFiles(TDevManager& manager, const QString& regularFiles, QString& list)
 {
     if (!manager.getSourceFileList(list))
         return false;
     TCustomSession* session = manager.Session();
-    QString regular;
-    if (!session || !manager.getRegularFileList(regular))
+    if (!session)
         return true;
     QStringList names = list.split(FieldMark, Qt::SkipEmptyParts);
     const int listed = int(names.size());
-    for (const QString& file : regular.split(FieldMark, Qt::SkipEmptyParts)) {
+    for (const QString& file : regularFiles.split(FieldMark, Qt::SkipEmptyParts)) {
         if (!names.contains(file) && holdsPrograms(*session, file))
             names.append(file);
     }

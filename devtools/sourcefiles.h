@@ -16,7 +16,8 @@ class TDevManager;
 bool LooksLikeProgramSource(const QString& record);
 
 // The source files as a field-mark list: the family's list in its order,
-// then the regular files found by their items, in theirs. False when the
+// then those of `regularFiles` (the account's regular files, as the caller
+// listed them already) found by their items, in theirs. False when the
 // family's list could not be made; a regular file that cannot be looked at
 // is left out.
-bool ListSourceFiles(TDevManager& manager, QString& list);
+bool ListSourceFiles(TDevManager& manager, const QString& regularFiles, QString& list);

@@ -535,15 +535,16 @@ TEST_F(DevManagerTest, SourceFilesAddTheRegularFilesThatHoldPrograms)
     session->records["CUST/2"] = marks("Jones");
     session->selectResults["SELECT INCLUDES SAMPLE 2"] = marks("COMMON.EQU");
     session->records["INCLUDES/COMMON.EQU"] = marks("* constants^EQU A TO 1");
-    QString list;
-    ASSERT_TRUE(ListSourceFiles(*manager, list));
+    QString regular, list;
+    ASSERT_TRUE(manager->getRegularFileList(regular));
+    ASSERT_TRUE(ListSourceFiles(*manager, regular, list));
     EXPECT_EQ(list, marks("BP^INCLUDES"));
     // BP is known already: its items are not read.
     EXPECT_FALSE(session->log.join("|").contains("SELECT BP ")) << session->log.join("|").toStdString();
 
     session->fileLists.remove(flRegular);
     session->fileLists[flSource] = marks("BP^");
-    ASSERT_TRUE(ListSourceFiles(*manager, list));
+    ASSERT_TRUE(ListSourceFiles(*manager, QString(), list));
     EXPECT_EQ(list, marks("BP^")); // nothing found: the family's list as it came
 }
 

@@ -128,11 +128,13 @@ bool TfExplorer::GetFileLists()
     TCustomSession* session = Manager->Session();
     QTreeWidgetItem* root = addNode(nullptr, session ? session->ConnectionDescription() : QString(), niRoot);
     addNode(root, kFavourites, niCategory);
+    // The regular files are listed once: the source files are also found among them.
+    QString regular;
+    const bool regularListed = Manager->getRegularFileList(regular);
     QString list;
-    bool listed = ListSourceFiles(*Manager, list);
+    bool listed = ListSourceFiles(*Manager, regularListed ? regular : QString(), list);
     addFileCategory(kSourceFiles, listed, list, niSourceFile, true);
-    listed = Manager->getRegularFileList(list);
-    addFileCategory("Regular Files", listed, list, niRegularFile, true);
+    addFileCategory("Regular Files", regularListed, regular, niRegularFile, true);
     listed = Manager->getPointerFileList(list);
     addFileCategory("Pointers", listed, list, niPointerFile, false);
     listed = Manager->getSystemFileList(list);
