@@ -101,13 +101,11 @@ void TBasicMemo::setUpMargins()
     setMarginType(ModifiedMargin, SymbolMarginColor);
     setMarginBackgroundColor(ModifiedMargin, SavedLineColour);
     setMarginMarkerMask(ModifiedMargin, 1 << ModifiedLineMarker);
-    setMarginWidth(ModifiedMargin, 0);
+    setShowModified(false);
 
     markerDefine(Circle, BookmarkMarker);
     setMarkerBackgroundColor(BookmarkColour, BookmarkMarker);
     setMarkerForegroundColor(BookmarkColour, BookmarkMarker);
-    markerDefine(FullRectangle, ModifiedLineMarker);
-    setMarkerBackgroundColor(ChangedLineColour, ModifiedLineMarker);
     useActiveLineMarker(ActiveLineMarker);
 }
 
@@ -115,6 +113,9 @@ void TBasicMemo::useActiveLineMarker(int marker)
 {
     fActiveLineMarker = marker;
     markerDefine(RightArrow, marker);
+    // The other view's arrow lies in the same text; a marker in none of this
+    // view's margins would otherwise be painted across its whole line.
+    markerDefine(Invisible, marker == ActiveLineMarker ? SharingActiveLineMarker : ActiveLineMarker);
     setMarkerBackgroundColor(ActiveArrowColour, marker);
     setMarkerForegroundColor(ActiveArrowOutline, marker);
     setMarginMarkerMask(MarkerMargin,
@@ -446,7 +447,14 @@ void TBasicMemo::clearBookmarks() { markerDeleteAll(BookmarkMarker); }
 
 // --- Look
 
-void TBasicMemo::setShowModified(bool show) { setMarginWidth(ModifiedMargin, show ? ModifiedBarWidth : 0); }
+void TBasicMemo::setShowModified(bool show)
+{
+    setMarginWidth(ModifiedMargin, show ? ModifiedBarWidth : 0);
+    // Without the bar the marks stay (they tell which lines changed) but draw
+    // nothing: a marker in no visible margin is painted across its line.
+    markerDefine(show ? FullRectangle : Invisible, ModifiedLineMarker);
+    setMarkerBackgroundColor(ChangedLineColour, ModifiedLineMarker);
+}
 
 void TBasicMemo::setShowLineNumbers(bool show)
 {

@@ -236,6 +236,23 @@ TEST_F(BasicMemoTest, EachViewShowsItsOwnActiveLineArrow)
     EXPECT_FALSE(shownAt(*memo, 2));
     EXPECT_TRUE(shownAt(lower, 2));
     EXPECT_FALSE(shownAt(lower, 0));
+    // A marker in none of a view's visible margins is painted as the line's
+    // background (white, for a marker the view never defined): the other
+    // view's arrow must draw nothing at all.
+    auto paintsLine = [](TBasicMemo& view, int line) {
+        unsigned marks = view.markersAtLine(line);
+        for (unsigned long margin = 0; margin < 5; ++margin)
+            if (view.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, margin) > 0)
+                marks &= ~unsigned(view.SendScintilla(QsciScintillaBase::SCI_GETMARGINMASKN, margin));
+        for (unsigned long marker = 0; marker < 32; ++marker)
+            if ((marks & (1u << marker))
+                && view.SendScintilla(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, marker)
+                    != QsciScintillaBase::SC_MARK_EMPTY)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(paintsLine(*memo, 2));
+    EXPECT_FALSE(paintsLine(lower, 0));
 }
 
 TEST_F(BasicMemoTest, PrintToCanvasDrawsExistingPagesOnly)
