@@ -26,7 +26,7 @@ bool isNameOrNumber(const TSourceToken& token)
 
 bool isNameStyle(const TSourceToken& token)
 {
-    return token.isCode() && (token.style == L1("Name") || token.style == L1("Field name"));
+    return token.isCode() && (token.style == TTokenStyle::Name || token.style == TTokenStyle::FieldName);
 }
 
 // A word of the language: a statement, a function, an @-variable.
