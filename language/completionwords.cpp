@@ -125,13 +125,14 @@ QString labelWord(const QString& token)
     return isOfferedWord(label) ? label : QString();
 }
 
-// The set holds views of the words appended (copies of their own, which
-// stay where they are while the list grows).
+// The set holds views of the words appended. The list shares each word's
+// characters (a token's text shares its line's), which stay where they are
+// while the list grows, so no word is copied.
 void appendOnce(QStringList& into, const QString& word, foldednames::ExactSet& seen)
 {
     if (seen.count(QStringView(word)))
         return;
-    into.append(QString(word.constData(), word.size()));
+    into.append(word);
     seen.insert(QStringView(into.last()));
 }
 
