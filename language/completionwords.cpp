@@ -17,13 +17,17 @@ enum class WordKind { Other, Keyword, Label, Name, Separator, Comment };
 
 // Keywords and names by their style's description; labels, separators and
 // comments as the tokens know them. (Asked for every token of an item.)
-WordKind kindOfStyle(const QString& description)
+WordKind kindOfStyle(TTokenStyle style)
 {
-    if (description == QLatin1String("Statement") || description == QLatin1String("Keyword")
-        || description == QLatin1String("Command") || description == QLatin1String("Function"))
+    switch (style) {
+    case TTokenStyle::Keyword:
         return WordKind::Keyword;
-    if (description == QLatin1String("Name") || description == QLatin1String("Field name"))
+    case TTokenStyle::Name:
+    case TTokenStyle::FieldName:
         return WordKind::Name;
+    case TTokenStyle::Other:
+        break;
+    }
     return WordKind::Other;
 }
 
@@ -66,12 +70,21 @@ QString codeOf(const TLineTokens& tokens, const QString& line)
 }
 
 // Most lines name no include: only these are read word by word for one.
-bool mayInclude(const QString& code)
+// (Asked for every line: one walk over it, the words compared only where an
+// I or a $ stands.)
+bool mayInclude(QStringView code)
 {
-    return code.contains(QLatin1String("INCLUDE"), Qt::CaseInsensitive)
-        || code.contains(QLatin1String("INSERT"), Qt::CaseInsensitive)
-        || code.contains(QLatin1String("$BIND"), Qt::CaseInsensitive)
-        || code.contains(QLatin1String("$CHAIN"), Qt::CaseInsensitive);
+    auto at = [code](qsizetype i, QLatin1String word) {
+        return code.sliced(i).startsWith(word, Qt::CaseInsensitive);
+    };
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t c = code[i].unicode();
+        if ((c == u'I' || c == u'i') && (at(i, QLatin1String("INCLUDE")) || at(i, QLatin1String("INSERT"))))
+            return true;
+        if (c == u'$' && (at(i, QLatin1String("$BIND")) || at(i, QLatin1String("$CHAIN"))))
+            return true;
+    }
+    return false;
 }
 
 bool isEquateWord(const TSourceToken& token)
@@ -112,13 +125,14 @@ QString labelWord(const QString& token)
     return isOfferedWord(label) ? label : QString();
 }
 
-// The set holds views of the words appended (copies of their own, which
-// stay where they are while the list grows).
+// The set holds views of the words appended. The list shares each word's
+// characters (a token's text shares its line's), which stay where they are
+// while the list grows, so no word is copied.
 void appendOnce(QStringList& into, const QString& word, foldednames::ExactSet& seen)
 {
     if (seen.count(QStringView(word)))
         return;
-    into.append(QString(word.constData(), word.size()));
+    into.append(word);
     seen.insert(QStringView(into.last()));
 }
 
@@ -131,7 +145,7 @@ QStringList definitionKeywords(const TParser& parser)
     for (int i = 0; i < parser.lexemCount(); ++i) {
         const TLexem& lexem = parser.lexemAt(i);
         if (lexem.L.empty() || lexem.L.front().T != TLexType::lexAny
-            || kindOfStyle(parser.StyleAt(lexem.V).Description) != WordKind::Keyword)
+            || kindOfStyle(TSourceTokens::styleOf(parser.StyleAt(lexem.V).Description)) != WordKind::Keyword)
             continue;
         const bool plain = std::all_of(
             lexem.L.begin() + 1, lexem.L.end(), [](const TLexBit& bit) { return bit.T == TLexType::lexNot; });

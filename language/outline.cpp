@@ -1,20 +1,30 @@
 #include "outline.h"
 
-#include <QSet>
+#include "foldednames.h"
 
-QStringList gosubTargets(const TLineTokens& tokens)
+namespace {
+
+// Calls `found` with each label GOSUB (or ON X GOSUB A, B, C) names on a
+// line.
+template <typename Found> void forEachGosubTarget(const TLineTokens& tokens, Found found)
 {
-    QStringList targets;
     for (int i = 0; i < tokens.size(); ++i) {
         if (!tokens[i].isWord(QLatin1String("GOSUB")))
             continue;
-        // GOSUB A, or ON X GOSUB A, B, C
         for (int k = i + 1; k < tokens.size() && tokens[k].kind != TTokenKind::Comment; k += 2) {
-            targets << tokens[k].text;
+            found(tokens[k].text);
             if (k + 1 >= tokens.size() || tokens[k + 1].text != QLatin1String(","))
                 break;
         }
     }
+}
+
+} // namespace
+
+QStringList gosubTargets(const TLineTokens& tokens)
+{
+    QStringList targets;
+    forEachGosubTarget(tokens, [&targets](const QString& target) { targets << target; });
     return targets;
 }
 
@@ -25,17 +35,16 @@ TOutline::TOutline(const TSourceTokens& tokens, const QStringList& lines)
 
 TOutline::TOutline(const QList<TLineTokens>& lines)
 {
-    QSet<QString> called;
+    foldednames::ExactSet called; // views of the token texts, which outlive the loop
     for (int i = 0; i < lines.size(); ++i) {
         const TLineTokens& lineTokens = lines[i];
-        for (const QString& target : gosubTargets(lineTokens))
-            called.insert(target);
+        forEachGosubTarget(lineTokens, [&called](const QString& target) { called.insert(QStringView(target)); });
         const QString label = TSourceTokens::labelOf(lineTokens);
         if (!label.isEmpty())
             fEntries.append({ label, i, false });
     }
     for (TOutlineEntry& entry : fEntries)
-        entry.subroutine = called.contains(entry.name);
+        entry.subroutine = called.count(QStringView(entry.name)) > 0;
 }
 
 int TOutline::entryForLine(int line) const

@@ -64,13 +64,15 @@ QString plural(int count) { return count == 1 ? QStringLiteral("argument") : QSt
 class Run {
 public:
     Run(const TCustomLanguage& language, const TSourceTokens& tokens, const TCheckSources& sources,
-        const QStringList& lines, const QList<TLineTokens>& lineTokens, const QString& ownFile)
+        const QStringList& lines, const QList<TLineTokens>& lineTokens, const QString& ownFile,
+        const TBlockStructure* blocks)
         : fLanguage(language)
         , fTokens(tokens)
         , fSources(sources)
         , fLines(lines)
         , fLineTokens(lineTokens)
         , fOwnFile(ownFile)
+        , fBlocks(blocks)
     {
     }
 
@@ -99,6 +101,7 @@ private:
     const QStringList& fLines;
     const QList<TLineTokens>& fLineTokens;
     const QString& fOwnFile;
+    const TBlockStructure* fBlocks; // null: read here
 
     TCheckProblems fProblems;
     struct Label {
@@ -339,7 +342,8 @@ private:
 
     void checkBlocks()
     {
-        const TBlockStructure blocks(fLineTokens);
+        const TBlockStructure read = fBlocks ? TBlockStructure() : TBlockStructure(fLineTokens);
+        const TBlockStructure& blocks = fBlocks ? *fBlocks : read;
         for (const TBlockStructure::Block& block : blocks.blocks()) {
             if (block.closer.line < 0)
                 unclosed(block);
@@ -461,10 +465,10 @@ TCheckProblems TProgramChecker::check(const QStringList& lines, const QString& o
     return check(lines, fTokens.lines(lines), ownFile);
 }
 
-TCheckProblems TProgramChecker::check(
-    const QStringList& lines, const QList<TLineTokens>& tokens, const QString& ownFile) const
+TCheckProblems TProgramChecker::check(const QStringList& lines, const QList<TLineTokens>& tokens,
+    const QString& ownFile, const TBlockStructure* blocks) const
 {
     if (!usable() || tokens.size() != lines.size())
         return {};
-    return Run(fLanguage, fTokens, fSources, lines, tokens, ownFile).run();
+    return Run(fLanguage, fTokens, fSources, lines, tokens, ownFile, blocks).run();
 }

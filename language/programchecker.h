@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TBlockStructure;
 class TCustomLanguage;
 
 // Where the checker reads the items a program names.
@@ -46,9 +47,10 @@ public:
     bool usable() const;
     // `ownFile`: the file of the item (for includes that name no file).
     TCheckProblems check(const QStringList& lines, const QString& ownFile = QString()) const;
-    // The same on lines already cut into tokens by this language's lexer.
-    TCheckProblems check(
-        const QStringList& lines, const QList<TLineTokens>& tokens, const QString& ownFile) const;
+    // The same on lines already cut into tokens by this language's lexer;
+    // `blocks`, when given, are the blocks of those tokens, read already.
+    TCheckProblems check(const QStringList& lines, const QList<TLineTokens>& tokens, const QString& ownFile,
+        const TBlockStructure* blocks = nullptr) const;
 
 private:
     const TCustomLanguage& fLanguage;

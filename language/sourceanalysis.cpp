@@ -36,14 +36,21 @@ TCheckSources sourcesFrom(const TReadItems& read, const QString& ownFile, TSourc
 TSourceAnalysis analyseSource(
     const TCustomLanguage& language, const QStringList& lines, const QString& ownFile, const TReadItems& read)
 {
-    TSourceAnalysis analysis;
     // The text is cut into tokens once for all four.
-    const QList<TLineTokens> tokens = TSourceTokens(language).lines(lines);
+    return analyseSource(language, lines, TSourceTokens(language).lines(lines), ownFile, read);
+}
+
+TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
+    const QList<TLineTokens>& tokens, const QString& ownFile, const TReadItems& read)
+{
+    TSourceAnalysis analysis;
+    analysis.lines = lines;
+    analysis.tokens = tokens;
     analysis.structure = TBlockStructure(tokens);
     analysis.outline = TOutline(tokens);
     analysis.words = readItemWords(language, lines, tokens);
     const TProgramChecker checker(language, sourcesFrom(read, ownFile, analysis));
-    analysis.problems = checker.check(lines, tokens, ownFile);
+    analysis.problems = checker.check(lines, tokens, ownFile, &analysis.structure);
     return analysis;
 }
 

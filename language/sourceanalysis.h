@@ -4,6 +4,7 @@
 #include "checkproblem.h"
 #include "completionwords.h"
 #include "outline.h"
+#include "sourcetokens.h"
 
 #include <QHash>
 #include <QList>
@@ -34,6 +35,10 @@ struct TSourceAnalysis {
     TCheckProblems problems;
     TItemWords words; // what the item offers the completion pop-up
     QList<std::pair<QString, QString>> wanted; // (file, item)
+    // The text read and its tokens, for the aids that search it again while
+    // it has not changed (references, rename, hover).
+    QStringList lines;
+    QList<TLineTokens> tokens;
 };
 
 // `lines` of an item of `ownFile` (empty: none). An include or subroutine
@@ -42,6 +47,10 @@ struct TSourceAnalysis {
 // text in a worker thread.
 TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
     const QString& ownFile, const TReadItems& read);
+// The same on lines already cut into tokens by the language's lexer (a
+// TTokenCache's, after an edit).
+TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
+    const QList<TLineTokens>& tokens, const QString& ownFile, const TReadItems& read);
 
 // The lines of a text as a control holds it, line ends CR LF or LF.
 QStringList splitLines(const QString& text);

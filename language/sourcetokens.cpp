@@ -32,8 +32,10 @@ TSourceTokens::TSourceTokens(const TCustomLanguage& language)
     : fParser(language.Parser())
 {
     if (fParser)
-        for (int type = 0; type < fParser->styleCount(); ++type)
+        for (int type = 0; type < fParser->styleCount(); ++type) {
             fKinds.push_back(kindOf(fParser->StyleAt(type)));
+            fStyles.push_back(styleOf(fParser->StyleAt(type).Description));
+        }
 }
 
 TLineTokens TSourceTokens::line(const QString& text) const
@@ -43,7 +45,8 @@ TLineTokens TSourceTokens::line(const QString& text) const
     // The tokens gather on the stack and leave in a list of their own size. A token's text is a piece of the
     // line's own buffer, shared as Qt shares strings (a change to either copies first), so no characters are
     // copied and nothing is allocated per token; a line that owns no buffer (a literal) gives copies. The
-    // lexer's buffer is used again for every token.
+    // lexer's buffer is used again for every token. The pieces are counted on the buffer once per line, not
+    // once per token: the buffer outlives the loop through `text`.
     QVarLengthArray<TSourceToken, 48> gathered;
     auto& line = const_cast<QString::DataPointer&>(text.data_ptr());
     auto* const buffer = line.d_ptr();
@@ -52,21 +55,25 @@ TLineTokens TSourceTokens::line(const QString& text) const
     int type = 0;
     QString value;
     const TParserStyle* style = nullptr;
+    int pieces = 0;
     while (fParser->NextToken(type, value, style, state)) {
         if (type == -1)
             continue;
-        const TTokenKind kind
-            = type >= 0 && size_t(type) < fKinds.size() ? fKinds[size_t(type)] : kindOf(*style);
+        const bool known = type >= 0 && size_t(type) < fKinds.size();
+        const TTokenKind kind = known ? fKinds[size_t(type)] : kindOf(*style);
+        const TTokenStyle styleClass = known ? fStyles[size_t(type)] : styleOf(style->Description);
         const int column = state.Ptr - int(value.size());
         QString piece;
         if (buffer) {
-            buffer->ref();
+            ++pieces;
             piece = QString(QString::DataPointer(buffer, line.data() + column, value.size()));
         } else {
             piece = QString(value.constData(), value.size());
         }
-        gathered.append({ column, std::move(piece), kind, style->Description });
+        gathered.append({ column, kind, styleClass, std::move(piece) });
     }
+    if (pieces)
+        buffer->ref_.fetchAndAddRelaxed(pieces);
     return TLineTokens(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
 }
 
@@ -101,6 +108,18 @@ int TSourceTokens::tokenAt(const TLineTokens& tokens, int column)
             return i;
     }
     return -1;
+}
+
+TTokenStyle TSourceTokens::styleOf(const QString& description)
+{
+    if (description == QLatin1String("Statement") || description == QLatin1String("Keyword")
+        || description == QLatin1String("Command") || description == QLatin1String("Function"))
+        return TTokenStyle::Keyword;
+    if (description == QLatin1String("Name"))
+        return TTokenStyle::Name;
+    if (description == QLatin1String("Field name"))
+        return TTokenStyle::FieldName;
+    return TTokenStyle::Other;
 }
 
 QString TSourceTokens::labelOf(const TLineTokens& tokens)

@@ -12,21 +12,44 @@ class TParser;
 // What a token is to the editor aids. The kind comes from the description of
 // the token class's style in the language definition ("Comment", "String",
 // "Label", "Separator", "Directive"); every other class is code.
-enum class TTokenKind { Code, String, Comment, Label, Separator, Directive };
+enum class TTokenKind : quint8 { Code, String, Comment, Label, Separator, Directive };
+
+// What the aids tell apart by the description of a token's style (case
+// counting): "Statement", "Keyword", "Command" and "Function" are keywords,
+// "Name" a name, "Field name" a field name; any other style is Other. Read
+// once per style, so a token carries no string of its own for it.
+enum class TTokenStyle : quint8 { Other, Keyword, Name, FieldName };
 
 // One token of a line, whitespace left out; column counts from 0.
 struct TSourceToken {
     int column = 0;
-    QString text;
     TTokenKind kind = TTokenKind::Code;
-    QString style; // the description of its style in the definition ("Keyword", "Name", ...)
+    TTokenStyle style = TTokenStyle::Other;
+    QString text;
 
     int end() const { return column + int(text.size()); }
     bool isCode() const { return kind == TTokenKind::Code; }
-    // A code token that is this word (ASCII, any case).
+    // A code token that is this word (ASCII, any case). Asked for nearly
+    // every token by every aid: ASCII letters are folded here, and only a
+    // text with other characters goes to Qt's full case folding.
     bool isWord(QLatin1String word) const
     {
-        return isCode() && text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+        if (!isCode() || text.size() != word.size())
+            return false;
+        const QChar* at = text.constData();
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            char16_t c = at[i].unicode();
+            if (c >= 128)
+                return text.compare(word, Qt::CaseInsensitive) == 0;
+            char w = word.data()[i];
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            if (w >= 'a' && w <= 'z')
+                w = char(w - 32);
+            if (c != char16_t(w))
+                return false;
+        }
+        return true;
     }
 };
 using TLineTokens = QList<TSourceToken>;
@@ -54,7 +77,11 @@ public:
     // The label a line starts with (its name, without the colon), or empty.
     static QString labelOf(const TLineTokens& tokens);
 
+    // The style class of a style's description.
+    static TTokenStyle styleOf(const QString& description);
+
 private:
     const TParser* fParser;
     std::vector<TTokenKind> fKinds; // by token type, read from the styles once
+    std::vector<TTokenStyle> fStyles; // the same
 };

@@ -26,7 +26,7 @@ bool isNameOrNumber(const TSourceToken& token)
 
 bool isNameStyle(const TSourceToken& token)
 {
-    return token.isCode() && (token.style == L1("Name") || token.style == L1("Field name"));
+    return token.isCode() && (token.style == TTokenStyle::Name || token.style == TTokenStyle::FieldName);
 }
 
 // A word of the language: a statement, a function, an @-variable.
@@ -116,11 +116,26 @@ TSymbolSearch::TSymbolSearch(const TCustomLanguage& language, ItemReader readIte
 {
 }
 
+void TSymbolSearch::useTokens(const QStringList& lines, const QList<TLineTokens>& tokens)
+{
+    if (lines.size() != tokens.size())
+        return;
+    fKnownLines = lines;
+    fKnownTokens = tokens;
+}
+
+TLineTokens TSymbolSearch::tokensOf(const QStringList& lines, int at) const
+{
+    const bool known = !lines.isEmpty() && lines.constData() == fKnownLines.constData()
+        && lines.size() == fKnownLines.size();
+    return known ? fKnownTokens[at] : fTokens.line(lines[at]);
+}
+
 TSymbol TSymbolSearch::symbolAt(const QStringList& lines, int line, int column) const
 {
     if (line < 0 || line >= lines.size())
         return {};
-    return symbolAt(fTokens.line(lines[line]), line, column);
+    return symbolAt(tokensOf(lines, line), line, column);
 }
 
 TSymbol TSymbolSearch::symbolAt(const TLineTokens& tokens, int line, int column) const
@@ -222,10 +237,20 @@ TSymbolUses TSymbolSearch::usesOnLines(const QStringList& texts, int first, cons
     return uses;
 }
 
+TSymbolUses TSymbolSearch::usesIn(const QStringList& lines, const TSymbol& symbol) const
+{
+    TSymbolUses uses;
+    if (symbol.kind == TSymbol::None || symbol.kind == TSymbol::Keyword)
+        return uses;
+    for (int i = 0; i < lines.size(); ++i)
+        usesInLine(tokensOf(lines, i), lines[i], i, symbol, uses);
+    return uses;
+}
+
 TSymbolUses TSymbolSearch::references(
     const QStringList& lines, const TSymbol& symbol, const QString& ownFile) const
 {
-    TSymbolUses uses = usesOnLines(lines, 0, symbol);
+    TSymbolUses uses = usesIn(lines, symbol);
     if (symbol.kind == TSymbol::Label || symbol.kind == TSymbol::Name) {
         QStringList seen;
         usesInIncludes(lines, symbol, ownFile, 0, seen, uses);
@@ -238,12 +263,13 @@ void TSymbolSearch::usesInIncludes(const QStringList& lines, const TSymbol& symb
 {
     if (!fReadItem || depth >= MaxIncludeDepth)
         return;
-    for (const QString& text : lines) {
+    for (int at = 0; at < lines.size(); ++at) {
+        const QString& text = lines[at];
         if (!text.contains(L1("INCLUDE"), Qt::CaseInsensitive)
             && !text.contains(L1("INSERT"), Qt::CaseInsensitive)
             && !text.contains(L1("$CHAIN"), Qt::CaseInsensitive))
             continue; // most lines: no need to cut them into tokens
-        const TLineTokens tokens = fTokens.line(text);
+        const TLineTokens tokens = tokensOf(lines, at);
         QString fileName, itemName;
         if (tokens.isEmpty() || tokens.first().kind == TTokenKind::Comment
             || !fLanguage.extractInclude(text, fileName, itemName))
@@ -257,7 +283,7 @@ void TSymbolSearch::usesInIncludes(const QStringList& lines, const TSymbol& symb
         QStringList included;
         if (!fReadItem(fileName, itemName, included))
             continue;
-        TSymbolUses found = usesOnLines(included, 0, symbol);
+        TSymbolUses found = usesIn(included, symbol);
         for (TSymbolUse& use : found) {
             use.fileName = fileName;
             use.itemName = itemName;
@@ -384,7 +410,7 @@ QString TSymbolSearch::labelHover(const QStringList& lines, const TSymbol& symbo
         const QString& text = lines[i];
         if (text.isEmpty() || text[0].isSpace())
             continue; // a label starts its line
-        const TLineTokens tokens = fTokens.line(text);
+        const TLineTokens tokens = tokensOf(lines, i);
         if (!tokens.isEmpty() && tokens.first().kind == TTokenKind::Label
             && same(labelName(tokens.first()), symbol.name))
             defined = i;
@@ -393,7 +419,7 @@ QString TSymbolSearch::labelHover(const QStringList& lines, const TSymbol& symbo
         return QStringLiteral("Label %1 is not in this item").arg(symbol.name);
     QStringList comments;
     for (int i = defined - 1; i >= 0 && comments.size() < MaxLabelCommentLines; --i) {
-        const TLineTokens tokens = fTokens.line(lines[i]);
+        const TLineTokens tokens = tokensOf(lines, i);
         if (tokens.size() != 1 || tokens.first().kind != TTokenKind::Comment)
             break;
         const QString words = commentWords(tokens.first().text);

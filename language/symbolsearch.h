@@ -73,6 +73,12 @@ public:
 
     bool usable() const { return fTokens.usable(); }
 
+    // The tokens of `lines`, cut already (the editor's last reading): the
+    // searches below given this very list (a copy that shares its data)
+    // read them instead of cutting its lines again. `tokens` must be line for
+    // line the tokens of `lines` in this language.
+    void useTokens(const QStringList& lines, const QList<TLineTokens>& tokens);
+
     TSymbol symbolAt(const QStringList& lines, int line, int column) const;
     TSymbol symbolAt(const TLineTokens& tokens, int line, int column) const;
 
@@ -106,6 +112,13 @@ private:
     const TCustomLanguage& fLanguage;
     TSourceTokens fTokens;
     ItemReader fReadItem;
+    QStringList fKnownLines;
+    QList<TLineTokens> fKnownTokens;
+
+    // The tokens of line `at` of `lines`: the known ones when `lines` is the
+    // known list, else cut now.
+    TLineTokens tokensOf(const QStringList& lines, int at) const;
+    TSymbolUses usesIn(const QStringList& lines, const TSymbol& symbol) const;
 
     void usesInLine(const TLineTokens& tokens, const QString& text, int line, const TSymbol& symbol,
         TSymbolUses& into) const;

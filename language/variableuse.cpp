@@ -7,7 +7,7 @@ namespace {
 
 using L1 = QLatin1String;
 
-bool isName(const TSourceToken& token) { return token.isCode() && token.style == L1("Name"); }
+bool isName(const TSourceToken& token) { return token.isCode() && token.style == TTokenStyle::Name; }
 
 // A keyword of the definition (a statement, function ...), not a name,
 // number or operator: the only tokens the word lists below can hold.

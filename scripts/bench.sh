@@ -40,8 +40,10 @@ echo "$lexer" | awk '{ t[$1] = $2 }
     printf "formatter / lexer:   %.2fx (goal: at most 1x)\n", t["BM_Formatter"] / t["BM_Lexer"]
   }'
 
-# The checker and the editor's aids after an edit, and torvane-lint over a
-# folder of 500 items, against the lexer's own pass over the same lines.
+# The checker and the editor's aids after an edit (the way the editor runs
+# them: only the edited line cut into tokens again), the same over the whole
+# text cut afresh, and torvane-lint over a folder of 500 items, against the
+# lexer's own pass over the same lines.
 checker=$(fastest "$build/benchmarks/language/bench_checker" --benchmark_min_time=0.2)
 echo "$checker" | sort
 echo "$checker" | awk '{ t[$1] = $2 }
@@ -51,6 +53,8 @@ echo "$checker" | awk '{ t[$1] = $2 }
       n = sizes[i]; lexer = t["BM_LexerPass/" n]
       printf "%6d lines: tokens / lexer %.2fx, checker / lexer %.2fx, aids / lexer %.2fx (goal: at most 3x); aids %.1f ms\n",
         n, t["BM_SourceTokens/" n] / lexer, t["BM_Checker/" n] / lexer, t["BM_EditorAids/" n] / lexer, t["BM_EditorAids/" n]
+      printf "%6d lines, whole text cut afresh: checker / lexer %.2fx, aids / lexer %.2fx; aids %.1f ms\n",
+        n, t["BM_CheckerWholeText/" n] / lexer, t["BM_EditorAidsWholeText/" n] / lexer, t["BM_EditorAidsWholeText/" n]
     }
     printf "torvane-lint, 500 items / 200,000 lines: %.2fx the lexer (goal: at most 2x), %.0f ms\n",
       t["BM_LintFolder"] / t["BM_LintLexerPass"], t["BM_LintFolder"]

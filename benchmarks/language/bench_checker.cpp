@@ -1,6 +1,8 @@
 // The checker and the editor's aids (blocks, outline and problems in one
 // pass) after an edit, on generated programs of 5,000, 20,000 and 100,000
-// lines, against the lexer's own pass over the same lines; and torvane-lint
+// lines, against the lexer's own pass over the same lines, both the way the
+// editor runs them (only the edited line cut into tokens again) and over the
+// whole text cut afresh; and torvane-lint
 // over a generated folder of 500 items (200,000 lines) against the lexer's
 // pass over those items.
 #include "builtinlanguages.h"
@@ -11,6 +13,7 @@
 #include "programchecker.h"
 #include "sourceanalysis.h"
 #include "sourcetokens.h"
+#include "tokencache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +68,27 @@ void BM_SourceTokens(benchmark::State& state)
 }
 BENCHMARK(BM_SourceTokens)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// An edit in the middle, then the checker over the whole text.
+// An edit in the middle, then the checker the way the editor runs it: the
+// lines kept from the reading before with their tokens, only the edited line
+// cut again (the checker itself still reads every line's tokens).
 void BM_Checker(benchmark::State& state)
+{
+    QStringList lines = program(int(state.range(0)));
+    const TProgramChecker checker(basic());
+    TTokenCache cache(basic());
+    cache.update(lines);
+    int edit = 0;
+    for (auto _ : state) {
+        lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
+        cache.update(lines);
+        benchmark::DoNotOptimize(checker.check(cache.lines(), cache.tokens(), QStringLiteral("BP")));
+    }
+}
+BENCHMARK(BM_Checker)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the whole text cut into tokens again, as torvane-lint and
+// the development server's check read an item.
+void BM_CheckerWholeText(benchmark::State& state)
 {
     QStringList lines = program(int(state.range(0)));
     const TProgramChecker checker(basic());
@@ -76,11 +98,36 @@ void BM_Checker(benchmark::State& state)
         benchmark::DoNotOptimize(checker.check(lines, QStringLiteral("BP")));
     }
 }
-BENCHMARK(BM_Checker)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckerWholeText)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// What the editor runs on its worker after a pause: blocks, outline and
-// problems from one cut into tokens.
+// What the editor runs on its worker after a pause: the text split into
+// lines and compared with the lines of the reading before, the changed line
+// cut into tokens again, then blocks, outline, problems and completion words
+// from the tokens. The result before is kept, as the editor keeps it, so
+// the lists it shares with the cache are copied when the cache changes.
+// Making the text (the editor copies it from the control) is not timed.
 void BM_EditorAids(benchmark::State& state)
+{
+    QStringList lines = program(int(state.range(0)));
+    const TReadItems read;
+    TTokenCache cache(basic());
+    cache.update(lines);
+    TSourceAnalysis kept;
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
+        const QString text = lines.join(u'\n');
+        state.ResumeTiming();
+        cache.update(text);
+        kept = analyseSource(basic(), cache.lines(), cache.tokens(), QStringLiteral("BP"), read);
+        benchmark::DoNotOptimize(kept);
+    }
+}
+BENCHMARK(BM_EditorAids)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The aids over a text read for the first time: every line cut into tokens.
+void BM_EditorAidsWholeText(benchmark::State& state)
 {
     QStringList lines = program(int(state.range(0)));
     const TReadItems read;
@@ -90,7 +137,7 @@ void BM_EditorAids(benchmark::State& state)
         benchmark::DoNotOptimize(analyseSource(basic(), lines, QStringLiteral("BP"), read));
     }
 }
-BENCHMARK(BM_EditorAids)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorAidsWholeText)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // 500 items of 400 lines in BP of a temporary account folder.
 struct LintFolder {

@@ -127,10 +127,17 @@ TEST_F(SymbolSearch, FindsEveryUseLeavingStringsAndCommentsOut)
         { "a numeric label: not the number in the string or the sum", 4, 23, { "4:21", "13:0*" } },
         { "a CALL: the CALLs of that subroutine", 6, 13, { "6:11" } },
     };
-    const TSymbolSearch finder = search();
-    for (const Case& c : cases) {
-        const TSymbol symbol = finder.symbolAt(Program, c.line, c.column);
-        EXPECT_EQ(places(finder.references(Program, symbol, QStringLiteral("BP"))), c.expected) << c.name;
+    // Alone, and with the tokens of the text given (as the editor gives its
+    // last reading's): the same uses either way.
+    TSymbolSearch withTokens = search();
+    withTokens.useTokens(Program, TSourceTokens(basic()).lines(Program));
+    for (const TSymbolSearch& finder : { search(), withTokens }) {
+        for (const Case& c : cases) {
+            const TSymbol symbol = finder.symbolAt(Program, c.line, c.column);
+            EXPECT_EQ(places(finder.references(Program, symbol, QStringLiteral("BP"))), c.expected) << c.name;
+        }
+        EXPECT_EQ(finder.hoverText(Program, 3, 14, QStringLiteral("BP"), {}),
+            QStringLiteral("Label READ.CUST, line 12\nReads the customer\nfrom the file."));
     }
 }
 

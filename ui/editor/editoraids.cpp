@@ -10,8 +10,11 @@
 #include "problemmarks.h"
 #include "sourcetokens.h"
 #include "symbolaids.h"
+#include "tokencache.h"
 
 #include <QMutex>
+
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,26 @@ struct TEditorAids::Mailbox {
     TEditorAids* aids = nullptr;
 };
 
+// The token cache of the readings, for one language at a time. Whoever
+// reads holds the lock; a reading on the window's thread that finds the
+// worker holding it cuts the whole text instead of waiting.
+struct TEditorAids::TokenBox {
+    QMutex lock;
+    const TCustomLanguage* language = nullptr;
+    std::optional<TTokenCache> cache;
+
+    TSourceAnalysis analyse(const TCustomLanguage& of, const QString& text, const QString& file,
+        const TReadItems& read)
+    {
+        if (language != &of || !cache) {
+            cache.emplace(of);
+            language = &of;
+        }
+        cache->update(text);
+        return analyseSource(of, cache->lines(), cache->tokens(), file, read);
+    }
+};
+
 TEditorAids::TEditorAids(
     TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, TDefinitionActions actions, QObject* parent)
     : QObject(parent)
@@ -38,6 +61,7 @@ TEditorAids::TEditorAids(
     , fActions(actions)
     , fOutlineBox(new TOutlineBox)
     , fMailbox(std::make_shared<Mailbox>())
+    , fTokenBox(std::make_shared<TokenBox>())
 {
     fMailbox->aids = this;
     fWorker.setMaxThreadCount(1);
@@ -49,7 +73,7 @@ TEditorAids::TEditorAids(
     fSymbols = new TSymbolAids(
         fUpper, fLower, fActiveMemo, language, fActions,
         [this](const QString& file, const QString& item, QStringList& lines) { return readItem(file, item, lines); },
-        this);
+        [this](QStringList& lines, QList<TLineTokens>& tokens) { return readText(lines, tokens); }, this);
     fProblems->setHoverText([this](QsciScintilla& view, int position) {
         auto* memo = qobject_cast<TBasicMemo*>(&view);
         if (!memo || !fLanguage)
@@ -138,7 +162,14 @@ void TEditorAids::refreshNow()
         apply(TSourceAnalysis());
         return;
     }
-    const TSourceAnalysis analysis = analyseSource(*fLanguage, splitLines(fUpper.text()), ownFile(), fRead);
+    const QString text = fUpper.text();
+    TSourceAnalysis analysis;
+    if (fTokenBox->lock.tryLock()) {
+        analysis = fTokenBox->analyse(*fLanguage, text, ownFile(), fRead);
+        fTokenBox->lock.unlock();
+    } else {
+        analysis = analyseSource(*fLanguage, splitLines(text), ownFile(), fRead);
+    }
     apply(analysis);
     if (readWanted(analysis.wanted))
         fPause.start();
@@ -158,9 +189,12 @@ void TEditorAids::startAnalysis()
     fWorker.clear(); // an analysis not yet started is out of date
     const quint64 generation = fGeneration;
     fWorker.start([language = fLanguage, text = fUpper.text(), file = ownFile(), read = fRead,
-                      mailbox = fMailbox, generation] {
-        auto analysis
-            = std::make_shared<TSourceAnalysis>(analyseSource(*language, splitLines(text), file, read));
+                      mailbox = fMailbox, box = fTokenBox, generation] {
+        std::shared_ptr<TSourceAnalysis> analysis;
+        {
+            QMutexLocker reading(&box->lock);
+            analysis = std::make_shared<TSourceAnalysis>(box->analyse(*language, text, file, read));
+        }
         QMutexLocker posting(&mailbox->lock);
         if (!mailbox->aids)
             return;
@@ -188,7 +222,19 @@ void TEditorAids::apply(const TSourceAnalysis& analysis)
     fProblems->show(analysis.problems);
     fItemWords = analysis.words;
     fCompletionWordsKnown = false;
+    fReadLines = analysis.lines;
+    fReadTokens = analysis.tokens;
+    fReadGeneration = fGeneration;
     emit problemsChanged(analysis.problems);
+}
+
+bool TEditorAids::readText(QStringList& lines, QList<TLineTokens>& tokens) const
+{
+    if (!fLanguage || fReadGeneration != fGeneration || fReadLines.isEmpty())
+        return false;
+    lines = fReadLines;
+    tokens = fReadTokens;
+    return true;
 }
 
 bool TEditorAids::readWanted(const QList<std::pair<QString, QString>>& wanted)

@@ -27,8 +27,10 @@ class TSymbolAids;
 // the checker's problems on their lines. They are on while the window's
 // language is a BASIC one. A moment after the text stops changing, blocks,
 // outline and problems are read again from a copy of the text on a worker
-// thread, whatever the item's length; a result for a text that has changed
-// since is dropped, so typing never waits for them.
+// thread, whatever the item's length, starting from the lines and tokens of
+// the reading before (only the lines that changed are cut into tokens
+// again); a result for a text that has changed since is dropped, so typing
+// never waits for them.
 class TEditorAids : public QObject {
     Q_OBJECT
 public:
@@ -74,10 +76,13 @@ signals:
 
 private:
     struct Mailbox;
+    struct TokenBox;
 
     void caretMoved(TBasicMemo& memo, int line);
     void startAnalysis();
     void apply(const TSourceAnalysis& analysis);
+    // False when the text changed after the last reading.
+    bool readText(QStringList& lines, QList<TLineTokens>& tokens) const;
     // Reads what the last analysis wanted; true when it read anything.
     bool readWanted(const QList<std::pair<QString, QString>>& wanted);
     // An item for the symbol aids: from what the checker read, else read now.
@@ -107,5 +112,13 @@ private:
     // Counts the changes of the text; a result of an older count is dropped.
     quint64 fGeneration = 0;
     std::shared_ptr<Mailbox> fMailbox;
+    // The lines and tokens of the reading before, which the next one starts
+    // from; the worker holds it while it reads.
+    std::shared_ptr<TokenBox> fTokenBox;
+    // The last reading's lines and tokens, and the change count they are of:
+    // the symbol aids search them while the text has not changed since.
+    QStringList fReadLines;
+    QList<TLineTokens> fReadTokens;
+    quint64 fReadGeneration = 0;
     QThreadPool fWorker;
 };

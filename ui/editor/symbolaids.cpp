@@ -38,7 +38,7 @@ QStringList memoLines(const TBasicMemo& memo)
 } // namespace
 
 TSymbolAids::TSymbolAids(TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, LanguageSource language,
-    TDefinitionActions actions, TSymbolSearch::ItemReader readItem, QObject* parent)
+    TDefinitionActions actions, TSymbolSearch::ItemReader readItem, ReadText readText, QObject* parent)
     : QObject(parent)
     , fUpper(upper)
     , fLower(lower)
@@ -46,6 +46,7 @@ TSymbolAids::TSymbolAids(TBasicMemo& upper, TBasicMemo& lower, ActiveMemo active
     , fLanguage(std::move(language))
     , fActions(std::move(actions))
     , fReadItem(std::move(readItem))
+    , fReadText(std::move(readText))
     , fPanel(new TSymbolPanel)
 {
     fHighlightPause.setSingleShot(true);
@@ -75,13 +76,24 @@ QString TSymbolAids::ownFile() const { return fActions.ownFile ? fActions.ownFil
 
 TSymbolSearch TSymbolAids::search() const { return TSymbolSearch(*fLanguage(), fReadItem); }
 
+QStringList TSymbolAids::linesFor(const TBasicMemo& memo, TSymbolSearch& finder) const
+{
+    QStringList lines;
+    QList<TLineTokens> tokens;
+    if (fReadText && fReadText(lines, tokens) && lines.size() == memo.lineCount()) {
+        finder.useTokens(lines, tokens);
+        return lines;
+    }
+    return memoLines(memo);
+}
+
 bool TSymbolAids::findReferences()
 {
     if (!fLanguage())
         return false;
     TBasicMemo& memo = *fActiveMemo();
-    const TSymbolSearch finder = search();
-    const QStringList lines = memoLines(memo);
+    TSymbolSearch finder = search();
+    const QStringList lines = linesFor(memo, finder);
     const TSymbol symbol = finder.symbolAt(lines, memo.CurY(), memo.CurX());
     if (symbol.kind != TSymbol::Label && symbol.kind != TSymbol::Name && symbol.kind != TSymbol::Call) {
         fPanel->showNotice(QStringLiteral("No label, variable or EQU name at the caret (Escape closes)"));
@@ -97,14 +109,14 @@ QString TSymbolAids::hoverAt(const TBasicMemo& memo, int line, int column) const
     if (!fLanguage() || line < 0 || line >= memo.lineCount())
         return QString();
     // Only the line itself is cut into tokens unless the word needs more.
-    const TSymbolSearch finder = search();
+    TSymbolSearch finder = search();
     const QString text = memo.lineText(line);
     const TSymbol symbol = finder.symbolAt(QStringList { text }, 0, column);
     if (symbol.isNone())
         return QString();
     if (symbol.kind == TSymbol::Keyword || symbol.kind == TSymbol::Call)
         return finder.hoverText(QStringList { text }, 0, column, ownFile(), fKeywordText);
-    return finder.hoverText(memoLines(memo), line, column, ownFile(), fKeywordText);
+    return finder.hoverText(linesFor(memo, finder), line, column, ownFile(), fKeywordText);
 }
 
 bool TSymbolAids::quickInfo()
@@ -137,8 +149,8 @@ bool TSymbolAids::startRename()
             QStringLiteral("The item is open read-only: nothing can be renamed (Escape closes)"));
         return false;
     }
-    const TSymbolSearch finder = search();
-    const QStringList lines = memoLines(memo);
+    TSymbolSearch finder = search();
+    const QStringList lines = linesFor(memo, finder);
     const int line = memo.CurY();
     const int column = memo.CurX();
     const TSymbol symbol = finder.symbolAt(lines, line, column);
@@ -150,8 +162,8 @@ bool TSymbolAids::startRename()
     fRenameMemo = &memo;
     fRenameLine = line;
     fRenameColumn = column;
-    fPanel->showRename(symbol.name, [this, lines, line, column](const QString& newName) {
-        return search().planRename(lines, line, column, newName, ownFile());
+    fPanel->showRename(symbol.name, [this, finder, lines, line, column](const QString& newName) {
+        return finder.planRename(lines, line, column, newName, ownFile());
     });
     memo.ensureLineVisible(line);
     return true;
@@ -163,8 +175,9 @@ void TSymbolAids::applyRename(const QString& newName)
     TBasicMemo* memo = fRenameMemo ? fRenameMemo.data() : fActiveMemo();
     if (!fLanguage() || fRenameLine < 0 || memo->isReadOnly())
         return;
+    TSymbolSearch finder = search();
     const TRenamePlan plan
-        = search().planRename(memoLines(*memo), fRenameLine, fRenameColumn, newName, ownFile());
+        = finder.planRename(linesFor(*memo, finder), fRenameLine, fRenameColumn, newName, ownFile());
     if (!plan.canApply()) {
         fPanel->showNotice(plan.refusal);
         return;

@@ -24,13 +24,17 @@ class TSymbolAids : public QObject {
 public:
     using ActiveMemo = std::function<TBasicMemo*()>;
     using LanguageSource = std::function<const TCustomLanguage*()>;
+    // The text's lines and their tokens as the aids' last reading left them,
+    // when the text has not changed since; false otherwise.
+    using ReadText = std::function<bool(QStringList& lines, QList<TLineTokens>& tokens)>;
 
     static constexpr int HighlightIndicator = 12;
     // How long the caret rests before the other uses are marked.
     static constexpr int HighlightPauseMs = 250;
 
     TSymbolAids(TBasicMemo& upper, TBasicMemo& lower, ActiveMemo activeMemo, LanguageSource language,
-        TDefinitionActions actions, TSymbolSearch::ItemReader readItem, QObject* parent = nullptr);
+        TDefinitionActions actions, TSymbolSearch::ItemReader readItem, ReadText readText = {},
+        QObject* parent = nullptr);
     ~TSymbolAids() override;
 
     // The strip for the window to place under the text.
@@ -59,6 +63,9 @@ public:
 
 private:
     TSymbolSearch search() const;
+    // The memo's lines: the last reading's, with `finder` told their tokens,
+    // while the text is as it was read; else read from the memo now.
+    QStringList linesFor(const TBasicMemo& memo, TSymbolSearch& finder) const;
     QString ownFile() const;
     void goToUse(const TSymbolUse& use);
     void applyRename(const QString& newName);
@@ -71,6 +78,7 @@ private:
     LanguageSource fLanguage;
     TDefinitionActions fActions;
     TSymbolSearch::ItemReader fReadItem;
+    ReadText fReadText;
     TSymbolSearch::KeywordText fKeywordText;
     QPointer<TSymbolPanel> fPanel;
     QTimer fHighlightPause;
