@@ -68,6 +68,7 @@ const QHash<QString, QString>& iconNames()
         { "connectAnother", "network-server" },
         // View
         { "secondTabs", "view-split-left-right" },
+        { "moveToOtherTabs", "view-split-left-right" },
         { "dictionary", "accessories-dictionary" },
         { "valueGrid", "x-office-spreadsheet" },
         { "capture", "utilities-terminal" },

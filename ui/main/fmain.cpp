@@ -347,6 +347,16 @@ void TFMain::toggleSecondTabGroup()
     showSecondTabGroupState();
 }
 
+void TFMain::moveToOtherTabGroup()
+{
+    auto* page = dynamic_cast<QWidget*>(fRouter.activeEditor());
+    if (!page)
+        return;
+    if (!fTabs->secondShown())
+        toggleSecondTabGroup();
+    fTabs->moveToOther(page);
+}
+
 void TFMain::showSecondTabGroupState()
 {
     if (QAction* toggle = fCommands->action("secondTabs"))

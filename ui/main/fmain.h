@@ -202,6 +202,8 @@ public:
     void refreshButtons();
     void offerCommand(const QString& id, bool enabled, const QString& refusal);
     void toggleSecondTabGroup();
+    // The active document to the other group, opening the second when shut.
+    void moveToOtherTabGroup();
     // The toggle's caption says what it will do: open or close the group.
     void showSecondTabGroupState();
     // "Panels": brings a side panel forward, making it again when it was

@@ -118,6 +118,8 @@ void TFMain::buildCommands()
     // Home: View
     t.add(run("secondTabs", "Open Second Tabgroup", "Open Second Tabgroup", {},
         [this] { toggleSecondTabGroup(); }));
+    t.add(run("moveToOtherTabs", "Move to Other Tabgroup", "Move the active document to the other tab group", {},
+        [this] { moveToOtherTabGroup(); }));
     t.add(run("dictionary", "Dictionary", "Dictionary", {}, [this] { openDictionary(); }));
     t.add(run("valueGrid", "Value Grid Editor", "Value Grid Editor", {}, [this] { openDialog(2); }));
     t.add(run("capture", "Capture Command", "Capture Command", {}, [this] { newCapture(); }));

@@ -216,6 +216,11 @@ TEST_F(MainWindowTest, SecondTabGroupTakesPagesAndGivesThemBack)
     main->toggleSecondTabGroup();
     FakeEditWindow* three = addFake("BP", "THREE");
     EXPECT_EQ(tabs.tabMain()->indexOf(three), 2);
+    // From the keyboard: the active document goes over and back.
+    main->commands().run("moveToOtherTabs");
+    EXPECT_EQ(tabs.tabSecond()->indexOf(three), 0);
+    main->commands().run("moveToOtherTabs");
+    EXPECT_EQ(tabs.tabMain()->indexOf(three), 2);
 }
 
 // Auto Hide collapses a side group to its tabs; it shows while the mouse is
