@@ -17,8 +17,11 @@ namespace {
 const int kIdRole = Qt::UserRole + 1;
 const int kRankRole = Qt::UserRole + 2;
 
-// Commands whose own name holds the typed words come before those found
-// only through where they sit ("Open Item" before "Open Data (File > Open Item)").
+// The closer a command's own name is to the typed text, the higher it
+// stands: the name itself ("Settings" before "Account Settings"), then a name
+// that starts with it, then one that holds every word, and last a command
+// found only through where it sits ("Open Item" before "Open Data (File >
+// Open Item)").
 class TPaletteEntry : public QListWidgetItem {
 public:
     using QListWidgetItem::QListWidgetItem;
@@ -49,6 +52,16 @@ bool holdsEveryWord(const QString& text, const QString& typed)
         if (!text.contains(word, Qt::CaseInsensitive))
             return false;
     return true;
+}
+
+int rankOf(const QString& name, const QString& typed)
+{
+    const QString wanted = typed.simplified();
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+        return 0;
+    if (name.startsWith(wanted, Qt::CaseInsensitive))
+        return 1;
+    return holdsEveryWord(name, typed) ? 2 : 3;
 }
 
 } // namespace
@@ -91,7 +104,7 @@ void TfCommandPalette::filter(const QString& text)
         QListWidgetItem* entry = lstCommands->item(row);
         const QString described = entry->text().section(u'\t', 0, 0);
         entry->setHidden(!holdsEveryWord(described, text));
-        entry->setData(kRankRole, holdsEveryWord(described.section(QStringLiteral("  ("), 0, 0), text) ? 0 : 1);
+        entry->setData(kRankRole, rankOf(described.section(QStringLiteral("  ("), 0, 0), text));
     }
     lstCommands->sortItems();
     chooseFirstVisible();

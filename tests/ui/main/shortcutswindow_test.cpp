@@ -158,6 +158,9 @@ TEST_F(ShortcutsWindowTest, CommandPaletteRunsACommandFoundByItsName)
     // A command named by the words comes before one that only sits under that name.
     palette.txtFilter->setText("open item");
     EXPECT_EQ(palette.chosenId(), "openItem");
+    // The command of that very name comes before one that holds it.
+    palette.txtFilter->setText("settings");
+    EXPECT_EQ(main->commands().command(palette.chosenId())->caption, "Settings");
 
     palette.txtFilter->setText("keyboard shortcuts");
     QTest::keyClick(palette.txtFilter, Qt::Key_Return);
