@@ -192,7 +192,7 @@ void TFMain::buildCommands()
     t.add(run("quickPrint", "Quick Print", "Quick Print", {}, [this] { printActive(); }));
     t.add(run("history", "Get History", "Get History", {}, [this] { openDialog(3); }));
     t.add(run("properties", "Properties", "Properties", {}, [this] { itemProperties(); }));
-    t.add(act("close", "Close", "Close", {}, acClose));
+    t.add(act("close", "Close", "Close", { key(Qt::CTRL | Qt::Key_W), key(Qt::CTRL | Qt::Key_F4) }, acClose));
     t.add(run("reconnect", "Reconnect", "Connect to the server again (asks for the password)", {},
         [this] { reconnect(); }));
     t.add(run("disconnect", "Disconnect", "Close every window and the connection", {},

@@ -7,11 +7,13 @@
 #include "fmain.h"
 #include "ribbon.h"
 #include "scriptedsession.h"
+#include "tabgroups.h"
 #include "uiinteraction.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -116,6 +118,15 @@ TEST_F(KeyboardTest, AltFOpensTheFileMenuFromTheEditor)
     press(Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(shown);
     EXPECT_EQ(memo->lineText(0), "LINE1");
+}
+
+// Ctrl+W closes the document as its tab's button does; the editor takes no
+// character from it.
+TEST_F(KeyboardTest, CtrlWClosesTheDocument)
+{
+    press(Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->tabGroups().tabMain()->count(), 0);
 }
 
 TEST_F(KeyboardTest, AfterGoToLineTypingGoesIntoTheEditor)

@@ -84,7 +84,7 @@ TEST_F(ShortcutsWindowTest, CommandsAreListedWhereTheUserFindsThem)
     }
 }
 
-// The editor's aids on the word at the caret are commands of the table:
+// The editor's aids on the word at the caret (and Close) are commands of the table:
 // their keys reach the active window as action codes, and the palette
 // finds them by name. F2 stays Save.
 TEST_F(ShortcutsWindowTest, TheEditorsWordAidsAreCommandsWithKeys)
@@ -96,6 +96,8 @@ TEST_F(ShortcutsWindowTest, TheEditorsWordAidsAreCommandsWithKeys)
         { "findReferences", QKeySequence(Qt::SHIFT | Qt::Key_F12) },
         { "quickInfo", QKeySequence(Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_I) },
         { "renameSymbol", QKeySequence(Qt::CTRL | Qt::Key_F2) },
+        { "close", QKeySequence(Qt::CTRL | Qt::Key_W) },
+        { "close", QKeySequence(Qt::CTRL | Qt::Key_F4) },
     };
     for (const auto& c : commands)
         EXPECT_EQ(main->commands().commandForKey(c.key), c.id) << c.id;
