@@ -274,7 +274,10 @@ QList<TXrefHit> TXrefIndex::usesOf(const TXrefKey& key) const
     return hitsOf(r.callers.value(key) + r.includers.value(key));
 }
 
-QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const { return hitsOf(reverse().callers.value(key)); }
+QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const
+{
+    return hitsOf(reverse().callers.value(key));
+}
 
 QList<QPair<TXrefUse, TXrefCallTarget>> TXrefIndex::callsOf(const TXrefKey& key) const
 {
@@ -289,6 +292,16 @@ QList<QPair<TXrefUse, TXrefCallTarget>> TXrefIndex::callsOf(const TXrefKey& key)
             calls.append({ use, {} });
     }
     return calls;
+}
+
+bool TXrefIndex::hasCallers(const TXrefKey& key) const { return reverse().callers.contains(key); }
+
+bool TXrefIndex::makesCalls(const TXrefKey& key) const
+{
+    const TXrefItem* it = item(key);
+    return it && std::any_of(it->uses.begin(), it->uses.end(), [](const TXrefUse& use) {
+        return use.kind == TXrefUseKind::Call || use.kind == TXrefUseKind::IndirectCall;
+    });
 }
 
 QList<TXrefKey> TXrefIndex::unused() const

@@ -1,7 +1,8 @@
 // The cross-reference over a generated account of 2,000 items and 500,000
 // lines: the index made from a folder beside the lexer's own pass over the
 // same lines (goal: at most 2x), the questions answered from the index
-// (goal: under 10 ms), the cache written and loaded (goal: loaded under
+// (goal: under 10 ms; the call tree as the panel asks for it, a level at a
+// time), the cache written and loaded (goal: loaded under
 // 100 ms), and the index's memory and cache size beside the texts it covers
 // (goal: under half, shown as the counters "memory/text" and "cache/text").
 #include "customlanguage.h"
@@ -152,7 +153,39 @@ void BM_WhereUsed(benchmark::State& state)
 }
 BENCHMARK(BM_WhereUsed)->Unit(benchmark::kMicrosecond);
 
+// What the panel asks for when it shows a call tree and the user opens every
+// row of its first level: the root's level each way, then the level below
+// each of those rows (the panel makes a level only when its row is opened).
 void BM_CallTree(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const TXrefIndex& index = fixture().index;
+    index.whereUsed(QString());
+    const struct {
+        TXrefKey root;
+        TXrefDirection direction;
+    } trees[]
+        = { { { "BP", "MAIN.0" }, TXrefDirection::Callees }, { { "BP", "SUB.1" }, TXrefDirection::Callers } };
+    qint64 nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        for (const auto& tree : trees) {
+            const QList<TXrefTreeNode> first = xrefCallTreeLevel(index, { tree.root }, tree.direction);
+            nodes += first.size();
+            for (const TXrefTreeNode& node : first)
+                if (node.hasChildren)
+                    nodes += xrefCallTreeLevel(index, { tree.root, node.key }, tree.direction).size();
+        }
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_CallTree)->Unit(benchmark::kMillisecond);
+
+// The whole trees at once, as the command line prints them (up to 20,000
+// nodes each); no goal, the panel never asks for this.
+void BM_CallTreeWhole(benchmark::State& state)
 {
     if (!ready(state))
         return;
@@ -163,7 +196,7 @@ void BM_CallTree(benchmark::State& state)
         benchmark::DoNotOptimize(xrefCallTree(index, { "BP", "SUB.1" }, TXrefDirection::Callers, 64, 20000));
     }
 }
-BENCHMARK(BM_CallTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallTreeWhole)->Unit(benchmark::kMillisecond);
 
 void BM_UnusedAndUnresolved(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -91,10 +92,33 @@ TEST_F(XrefPanelTest, WhereUsedListsEachUseAndOpensItsLine)
     EXPECT_EQ(panel.status(), "No uses of NOBODY are known");
 }
 
-TEST_F(XrefPanelTest, CallTreeExpandsBothWaysAndShowsACycleOnce)
+// The tree shows the first level each way; a branch is made when it is
+// opened, by the mouse or the keyboard, and only a branch that has calls (or
+// callers) shows an arrow: a cycle is marked and not followed.
+TEST_F(XrefPanelTest, CallTreeOpensBothWaysABranchAtATimeAndShowsACycleOnce)
 {
-    panel.showCallTree(index, { "BP", "SUB.ONE" });
+    panel.show();
+    panel.showCallTree([this] { return &index; }, { "BP", "SUB.ONE" });
     EXPECT_EQ(panel.title(), "Call Tree: BP SUB.ONE");
+    EXPECT_EQ(rows(),
+        QStringList({
+            "Calls|||",
+            "  BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO",
+            "Called by|||",
+            "  BP MAIN|3|CALL SUB.ONE(X)|call SUB.ONE",
+            "  BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE",
+        }));
+    QTreeWidgetItem* calls = panel.list()->topLevelItem(0);
+    QTreeWidgetItem* calledBy = panel.list()->topLevelItem(1);
+    const auto hasArrow = [](QTreeWidgetItem* row) {
+        return row->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator || row->childCount() > 0;
+    };
+    EXPECT_TRUE(hasArrow(calls->child(0)));
+    EXPECT_FALSE(hasArrow(calledBy->child(0))) << "nothing calls MAIN";
+
+    calls->child(0)->setExpanded(true);
+    panel.list()->setCurrentItem(calledBy->child(1));
+    QTest::keyClick(panel.list(), Qt::Key_Right);
     EXPECT_EQ(rows(),
         QStringList({
             "Calls|||",
@@ -106,7 +130,9 @@ TEST_F(XrefPanelTest, CallTreeExpandsBothWaysAndShowsACycleOnce)
             "  BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE",
             "    BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO (cycle)",
         }));
-    QTreeWidgetItem* calls = panel.list()->topLevelItem(0);
+    for (QTreeWidgetItem* leaf :
+        { calls->child(0)->child(0), calls->child(0)->child(1), calledBy->child(1)->child(0) })
+        EXPECT_FALSE(hasArrow(leaf)) << leaf->text(3).toStdString();
     EXPECT_EQ(jumpOf(calls->child(0)->child(1)), QList<QVariant>({ "BP", "SUB.TWO", 3 }));
     EXPECT_EQ(jumpOf(calls), QList<QVariant>({ "BP", "SUB.ONE", 0 }));
 }
