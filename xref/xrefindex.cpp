@@ -332,8 +332,7 @@ qsizetype TXrefIndex::memoryBytes() const
         bytes += it->hash.capacity() + stringBytes(it->declaredName);
         for (const TXrefUse& use : it->uses)
             bytes += sizeof(TXrefUse) + stringBytes(use.name) + stringBytes(use.file) + stringBytes(use.text);
-        for (const QString& label : it->labels)
-            bytes += sizeof(QString) + stringBytes(label);
+        bytes += stringBytes(it->labels);
         for (const TXrefEquate& equate : it->equates)
             bytes += sizeof(TXrefEquate) + stringBytes(equate.name) + stringBytes(equate.value);
     }
