@@ -4,7 +4,9 @@
 // (goal: under 10 ms; the call tree as the panel asks for it, a level at a
 // time), the cache written and loaded (goal: loaded under
 // 100 ms), and the index's memory and cache size beside the texts it covers
-// (goal: under half, shown as the counters "memory/text" and "cache/text").
+// (goal: under half, shown as the counters "memory/text" (the index's own
+// count), "heap/text" (what the allocator holds for an index loaded from the
+// cache, as at connect) and "cache/text").
 #include "customlanguage.h"
 #include "foldersource.h"
 #include "generatedaccount.h"
@@ -17,6 +19,10 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -226,6 +232,22 @@ void BM_CacheSave(benchmark::State& state)
 }
 BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
 
+// The bytes the allocator hands out while `make` runs and keeps afterwards
+// (what the value it makes holds), or -1 where that cannot be asked.
+template <typename F> qint64 heapBytesKept(F make)
+{
+#if defined(__GLIBC__)
+    const size_t before = mallinfo2().uordblks;
+    const auto made = make();
+    const size_t after = mallinfo2().uordblks;
+    benchmark::DoNotOptimize(made);
+    return qint64(after) - qint64(before);
+#else
+    Q_UNUSED(make);
+    return -1;
+#endif
+}
+
 void BM_CacheLoad(benchmark::State& state)
 {
     if (!ready(state))
@@ -234,6 +256,14 @@ void BM_CacheLoad(benchmark::State& state)
     const QString path = f.folder.filePath(QStringLiteral("xref.cache"));
     QString error;
     xrefcache::save(f.index, path, error);
+    const qint64 heap = heapBytesKept([&] {
+        auto loaded = std::make_unique<TXrefIndex>();
+        xrefcache::load(path, *loaded, error);
+        loaded->whereUsed(QString()); // the reverse tables made too
+        return loaded;
+    });
+    if (heap >= 0)
+        state.counters["heap/text"] = double(heap) / double(f.textBytes);
     for (auto _ : state) {
         TXrefIndex loaded;
         if (!xrefcache::load(path, loaded, error))
