@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -30,6 +31,9 @@ struct TXrefChanges {
 // has the hash the previous index holds is not scanned again. An item that
 // cannot be read is kept by name, marked unreadable. Files that includes name
 // are read too when they are no source files (an include folder often is not).
+// Within a batch, the items already read are scanned on a worker thread while
+// the next ones are read; the worker is done before next() returns, so the
+// scanner is never used by two threads at once.
 class TXrefBuild {
 public:
     TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const TXrefIndex& previous);
@@ -53,6 +57,7 @@ public:
     const TXrefChanges& changes() const { return fChanges; }
 
 private:
+    void readAndScan(int from, int end);
     void queueFile(const QString& file);
     bool queueIncludedFiles();
     void readCatalog(const QStringList& calledNames);
@@ -69,4 +74,5 @@ private:
     TXrefChanges fChanges;
     int fDone = 0;
     bool fFinished = false;
+    QThreadPool fScanning; // one thread: the scanner keeps names it shares
 };
