@@ -100,10 +100,11 @@ void BM_LexerPass(benchmark::State& state)
     }
     state.counters["lines"] = double(Items) * LinesPerItem;
 }
-BENCHMARK(BM_LexerPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole index from the account folder: listing, reading, hashing,
-// scanning, the catalog.
+// scanning, the catalog. Wall time, beside the lexer's: the scanning runs on
+// a worker thread, whose time the benchmark's own CPU time leaves out.
 void BM_IndexFromFolder(benchmark::State& state)
 {
     if (!ready(state))
@@ -117,7 +118,7 @@ void BM_IndexFromFolder(benchmark::State& state)
         benchmark::DoNotOptimize(build.takeIndex());
     }
 }
-BENCHMARK(BM_IndexFromFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFromFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Scanning alone, from texts in memory.
 void BM_ScanItems(benchmark::State& state)
