@@ -101,6 +101,7 @@ void TXrefPanel::showCallTree(IndexSource index, const TXrefKey& key)
     begin("Call Tree: " + itemText(key));
     fList->setRootIsDecorated(true);
     fTreeIndex = std::move(index);
+    fTreeRows = 0;
     const struct {
         const char* caption;
         TXrefDirection direction;
@@ -164,8 +165,14 @@ void TXrefPanel::fillLevel(QTreeWidgetItem* row)
     const TXrefIndex* index = fTreeIndex ? fTreeIndex() : nullptr;
     if (!index)
         return;
-    for (const TXrefTreeNode& node : xrefCallTreeLevel(*index, path, direction))
+    for (const TXrefTreeNode& node : xrefCallTreeLevel(*index, path, direction)) {
+        if (fTreeRows >= MaxCallTreeRows) {
+            showStatus(QString("Only the first %1 calls are shown").arg(MaxCallTreeRows));
+            return;
+        }
+        ++fTreeRows;
         addTreeRow(row, node);
+    }
 }
 
 void TXrefPanel::showUnused(const TXrefIndex& index)

@@ -24,6 +24,9 @@ class TXrefPanel : public QWidget {
     Q_OBJECT
 public:
     enum Column { colItem, colLine, colText, colKind };
+    // The call tree's rows stop here: opening every branch ("*") of a large
+    // account would otherwise make a row for every path through it.
+    static constexpr int MaxCallTreeRows = 20000;
 
     explicit TXrefPanel(QWidget* parent = nullptr);
 
@@ -67,4 +70,5 @@ private:
     QPushButton* fRefresh = nullptr;
     QTreeWidget* fList = nullptr;
     IndexSource fTreeIndex;
+    int fTreeRows = 0;
 };

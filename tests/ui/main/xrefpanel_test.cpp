@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -135,6 +136,46 @@ TEST_F(XrefPanelTest, CallTreeOpensBothWaysABranchAtATimeAndShowsACycleOnce)
         EXPECT_FALSE(hasArrow(leaf)) << leaf->text(3).toStdString();
     EXPECT_EQ(jumpOf(calls->child(0)->child(1)), QList<QVariant>({ "BP", "SUB.TWO", 3 }));
     EXPECT_EQ(jumpOf(calls), QList<QVariant>({ "BP", "SUB.ONE", 0 }));
+}
+
+// "*" opens every branch below a row, each opened branch making its own:
+// the cycles end it on a small account, and a limit on a large one, where
+// every path through many shared subroutines would be a row of its own.
+TEST_F(XrefPanelTest, OpeningEveryBranchEndsAtCyclesAndAtTheRowLimit)
+{
+    panel.show();
+    panel.showCallTree([this] { return &index; }, { "BP", "SUB.ONE" });
+    panel.list()->setCurrentItem(panel.list()->topLevelItem(0));
+    QTest::keyClick(panel.list(), Qt::Key_Asterisk);
+    EXPECT_EQ(rows().mid(0, 4),
+        QStringList({
+            "Calls|||",
+            "  BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO",
+            "    BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE (cycle)",
+            "    BP SUB.TWO|3|CALL GONE|call GONE (unresolved)",
+        }));
+
+    const TCustomLanguage* basic = factory->languageByName("UniVerse Basic");
+    TXrefScanner scanner(*basic);
+    TXrefIndex wide;
+    const int fanOut = 150; // 150 + 150 * 150 rows below the root
+    QStringList calls;
+    for (int i = 0; i < fanOut; ++i)
+        calls << QString("CALL S%1").arg(i);
+    wide.setItem(scanner.scan("BP", "ROOT", calls.join('\n')));
+    calls.replaceInStrings("CALL S", "CALL T");
+    for (int i = 0; i < fanOut; ++i) {
+        wide.setItem(scanner.scan("BP", QString("S%1").arg(i), calls.join('\n')));
+        wide.setItem(scanner.scan("BP", QString("T%1").arg(i), "RETURN"));
+    }
+    panel.showCallTree([&wide] { return &wide; }, { "BP", "ROOT" });
+    panel.list()->setCurrentItem(panel.list()->topLevelItem(0));
+    QTest::keyClick(panel.list(), Qt::Key_Asterisk);
+    int made = 0;
+    for (QTreeWidgetItemIterator it(panel.list()); *it; ++it)
+        ++made;
+    EXPECT_EQ(made, 2 + TXrefPanel::MaxCallTreeRows);
+    EXPECT_EQ(panel.status(), QString("Only the first %1 calls are shown").arg(TXrefPanel::MaxCallTreeRows));
 }
 
 TEST_F(XrefPanelTest, UnusedAndUnresolvedLists)
