@@ -3,7 +3,6 @@
 #include "xrefscanner.h"
 #include "xrefsource.h"
 
-#include <QSemaphore>
 #include <QSet>
 
 namespace {
@@ -115,7 +114,6 @@ bool TXrefBuild::next(int batch)
 void TXrefBuild::readAndScan(int from, int end)
 {
     QList<TXrefItem> items(end - from);
-    QSemaphore scanned;
     int handedOver = 0;
     for (int i = from; i < end; ++i) {
         const TXrefKey key = fQueue[i];
@@ -128,17 +126,17 @@ void TXrefBuild::readAndScan(int from, int end)
             continue;
         }
         ++handedOver;
-        fScanning.start([this, key, record = std::move(record), &item, &scanned] {
+        fScanning.start([this, key, record = std::move(record), &item] {
             const QByteArray hash = TXrefScanner::hashOf(record);
             const TXrefItem* known = fPrevious.item(key);
             if (known && !known->unreadable && known->hash == hash)
                 item = *known;
             else
                 item = fScanner.scan(key.file, key.item, record, hash);
-            scanned.release();
+            fScanned.release();
         });
     }
-    scanned.acquire(handedOver);
+    fScanned.acquire(handedOver);
     for (TXrefItem& item : items)
         fIndex.setItem(std::move(item));
 }

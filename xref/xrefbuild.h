@@ -3,6 +3,7 @@
 #include "xrefindex.h"
 
 #include <QList>
+#include <QSemaphore>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -74,5 +75,9 @@ private:
     TXrefChanges fChanges;
     int fDone = 0;
     bool fFinished = false;
-    QThreadPool fScanning; // one thread: the scanner keeps names it shares
+    // The worker: one thread, as the scanner keeps the names it shares. The
+    // semaphore counts the items it is done with; it outlives the worker's
+    // last task, which may still be leaving it when the reader wakes.
+    QSemaphore fScanned;
+    QThreadPool fScanning;
 };
