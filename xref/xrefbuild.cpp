@@ -37,6 +37,7 @@ TXrefBuild::TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const T
     , fScanner(scanner)
     , fPrevious(previous)
 {
+    fScanning.setMaxThreadCount(1);
 }
 
 bool TXrefBuild::begin(QString& error)
@@ -85,24 +86,8 @@ bool TXrefBuild::next(int batch)
     if (fFinished)
         return false;
     const int end = std::min<int>(fDone + std::max(batch, 1), int(fQueue.size()));
-    for (; fDone < end; ++fDone) {
-        const TXrefKey& key = fQueue[fDone];
-        QString record;
-        if (!fSource.readItem(key.file, key.item, record)) {
-            TXrefItem unreadable;
-            unreadable.file = key.file;
-            unreadable.item = key.item;
-            unreadable.unreadable = true;
-            fIndex.setItem(std::move(unreadable));
-            continue;
-        }
-        const QByteArray hash = TXrefScanner::hashOf(record);
-        const TXrefItem* known = fPrevious.item(key);
-        if (known && !known->unreadable && known->hash == hash)
-            fIndex.setItem(*known);
-        else
-            fIndex.setItem(fScanner.scan(key.file, key.item, record, hash));
-    }
+    readAndScan(fDone, end);
+    fDone = end;
     if (fDone < fQueue.size() || queueIncludedFiles())
         return true;
     QSet<QString> called;
@@ -119,6 +104,41 @@ bool TXrefBuild::next(int batch)
     fSource.finished();
     fFinished = true;
     return false;
+}
+
+// The items of the queue from `from` to `end`: read on this thread (the
+// source's session belongs to it), each handed to the worker as soon as it is
+// read, to be hashed and scanned (or taken from the previous index when its
+// hash is the same) while the next is read. They go into the index in queue
+// order once the worker is done.
+void TXrefBuild::readAndScan(int from, int end)
+{
+    QList<TXrefItem> items(end - from);
+    int handedOver = 0;
+    for (int i = from; i < end; ++i) {
+        const TXrefKey key = fQueue[i];
+        TXrefItem& item = items[i - from];
+        QString record;
+        if (!fSource.readItem(key.file, key.item, record)) {
+            item.file = key.file;
+            item.item = key.item;
+            item.unreadable = true;
+            continue;
+        }
+        ++handedOver;
+        fScanning.start([this, key, record = std::move(record), &item] {
+            const QByteArray hash = TXrefScanner::hashOf(record);
+            const TXrefItem* known = fPrevious.item(key);
+            if (known && !known->unreadable && known->hash == hash)
+                item = *known;
+            else
+                item = fScanner.scan(key.file, key.item, record, hash);
+            fScanned.release();
+        });
+    }
+    fScanned.acquire(handedOver);
+    for (TXrefItem& item : items)
+        fIndex.setItem(std::move(item));
 }
 
 void TXrefBuild::readCatalog(const QStringList& calledNames)

@@ -3,9 +3,11 @@
 #include "xrefindex.h"
 
 #include <QList>
+#include <QSemaphore>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -30,6 +32,9 @@ struct TXrefChanges {
 // has the hash the previous index holds is not scanned again. An item that
 // cannot be read is kept by name, marked unreadable. Files that includes name
 // are read too when they are no source files (an include folder often is not).
+// Within a batch, the items already read are scanned on a worker thread while
+// the next ones are read; the worker is done before next() returns, so the
+// scanner is never used by two threads at once.
 class TXrefBuild {
 public:
     TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const TXrefIndex& previous);
@@ -53,6 +58,7 @@ public:
     const TXrefChanges& changes() const { return fChanges; }
 
 private:
+    void readAndScan(int from, int end);
     void queueFile(const QString& file);
     bool queueIncludedFiles();
     void readCatalog(const QStringList& calledNames);
@@ -69,4 +75,9 @@ private:
     TXrefChanges fChanges;
     int fDone = 0;
     bool fFinished = false;
+    // The worker: one thread, as the scanner keeps the names it shares. The
+    // semaphore counts the items it is done with; it outlives the worker's
+    // last task, which may still be leaving it when the reader wakes.
+    QSemaphore fScanned;
+    QThreadPool fScanning;
 };

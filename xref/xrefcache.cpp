@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
 
 namespace {
 
-constexpr char Magic[8] = { 'T', 'V', 'X', 'R', 'E', 'F', '0', '1' };
+// The last two are the version: a cache of another version is refused like a
+// damaged one, and the account is read again.
+constexpr char Magic[8] = { 'T', 'V', 'X', 'R', 'E', 'F', '0', '2' };
 constexpr int HashBytes = 20; // SHA-1 of everything before it
 
 class Writer {
@@ -68,6 +71,17 @@ public:
         return v;
     }
     QString text() { return QString::fromUtf8(bytes()); }
+    // A text that many entries repeat (a file name, a name called): one copy
+    // of it for all, as the scanner keeps them.
+    QString name()
+    {
+        const QString read = text();
+        const auto known = fNames.constFind(read);
+        if (known != fNames.constEnd())
+            return *known;
+        fNames.insert(read);
+        return read;
+    }
     // A count of entries each at least `minBytes` long.
     quint32 count(qsizetype minBytes)
     {
@@ -94,6 +108,7 @@ private:
     QByteArrayView fBytes;
     qsizetype fAt = 0;
     bool fOk = true;
+    QSet<QString> fNames;
 };
 
 void writeItem(Writer& w, const TXrefItem& item)
@@ -113,9 +128,7 @@ void writeItem(Writer& w, const TXrefItem& item)
         w.text(use.file);
         w.text(use.text);
     }
-    w.u32(quint32(item.labels.size()));
-    for (const QString& label : item.labels)
-        w.text(label);
+    w.text(item.labels);
     w.u32(quint32(item.equates.size()));
     for (const TXrefEquate& equate : item.equates) {
         w.text(equate.name);
@@ -130,13 +143,14 @@ constexpr qsizetype MinTextBytes = 4;
 
 bool readItem(Reader& r, TXrefItem& item)
 {
-    item.file = r.text();
+    item.file = r.name();
     item.item = r.text();
     item.hash = r.bytes();
     item.header = r.kind(TXrefHeader::Function);
     item.unreadable = r.u8() != 0;
     item.declaredName = r.text();
     const quint32 uses = r.count(MinUseBytes);
+    item.uses.reserve(uses);
     for (quint32 i = 0; i < uses && r.ok(); ++i) {
         TXrefUse use;
         use.kind = r.kind(TXrefUseKind::Open);
@@ -144,19 +158,19 @@ bool readItem(Reader& r, TXrefItem& item)
         use.viaName = flags & 1;
         use.dict = flags & 2;
         use.line = int(r.u32());
-        use.name = r.text();
-        use.file = r.text();
+        use.name = r.name();
+        use.file = r.name();
         use.text = r.text();
+        if (!item.uses.isEmpty() && item.uses.last().line == use.line && item.uses.last().text == use.text)
+            use.text = item.uses.last().text; // one copy for the uses of a line
         item.uses << use;
     }
-    const quint32 labels = r.count(MinTextBytes);
-    for (quint32 i = 0; i < labels && r.ok(); ++i)
-        item.labels << r.text();
+    item.labels = r.text();
     const quint32 equates = r.count(2 * MinTextBytes);
     for (quint32 i = 0; i < equates && r.ok(); ++i) {
         TXrefEquate equate;
         equate.name = r.text();
-        equate.value = r.text();
+        equate.value = r.name();
         item.equates << equate;
     }
     return r.ok() && !item.file.isEmpty() && !item.item.isEmpty();

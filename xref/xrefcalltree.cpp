@@ -2,6 +2,55 @@
 
 namespace {
 
+// Whether the node can be opened: an item of the index, not a cycle, with
+// calls (or callers) of its own.
+bool hasChildren(const TXrefIndex& index, const TXrefTreeNode& node, TXrefDirection direction)
+{
+    if (node.cycle || node.unresolved || node.key.item.isEmpty())
+        return false;
+    return direction == TXrefDirection::Callees ? index.makesCalls(node.key) : index.hasCallers(node.key);
+}
+
+QList<TXrefTreeNode> calleesOf(const TXrefIndex& index, const TXrefKey& key)
+{
+    QList<TXrefTreeNode> nodes;
+    QList<TXrefKey> seen;
+    for (const auto& [use, target] : index.callsOf(key)) {
+        if (!target.key.item.isEmpty() && seen.contains(target.key))
+            continue;
+        seen << target.key;
+        TXrefTreeNode node;
+        node.key = target.key;
+        node.from = key;
+        node.line = use.line;
+        node.text = use.text;
+        node.name = use.name;
+        node.kind = use.kind;
+        node.unresolved = use.kind == TXrefUseKind::Call && target.how == TXrefResolution::Unresolved;
+        nodes << node;
+    }
+    return nodes;
+}
+
+QList<TXrefTreeNode> callersOf(const TXrefIndex& index, const TXrefKey& key)
+{
+    QList<TXrefTreeNode> nodes;
+    QList<TXrefKey> seen;
+    for (const TXrefHit& hit : index.callersOf(key)) {
+        if (seen.contains(hit.from))
+            continue;
+        seen << hit.from;
+        TXrefTreeNode node;
+        node.key = hit.from;
+        node.from = hit.from;
+        node.line = hit.use.line;
+        node.text = hit.use.text;
+        node.name = hit.use.name;
+        nodes << node;
+    }
+    return nodes;
+}
+
 class TreeMaker {
 public:
     TreeMaker(const TXrefIndex& index, TXrefDirection direction, int maxDepth, int maxNodes)
@@ -17,63 +66,19 @@ public:
         if (int(path.size()) >= fMaxDepth)
             return;
         path.append(node.key);
-        if (fDirection == TXrefDirection::Callees)
-            growCallees(node, path);
-        else
-            growCallers(node, path);
+        for (TXrefTreeNode& child : xrefCallTreeLevel(fIndex, path, fDirection)) {
+            if (fNodesLeft <= 0)
+                break;
+            --fNodesLeft;
+            node.children.append(std::move(child));
+            TXrefTreeNode& added = node.children.last();
+            if (added.hasChildren)
+                grow(added, path);
+        }
         path.removeLast();
     }
 
 private:
-    bool add(TXrefTreeNode& parent, TXrefTreeNode child, QList<TXrefKey>& path)
-    {
-        if (fNodesLeft <= 0)
-            return false;
-        --fNodesLeft;
-        child.cycle = !child.key.item.isEmpty() && path.contains(child.key);
-        parent.children.append(std::move(child));
-        TXrefTreeNode& added = parent.children.last();
-        if (!added.cycle && !added.unresolved && !added.key.item.isEmpty())
-            grow(added, path);
-        return true;
-    }
-
-    void growCallees(TXrefTreeNode& node, QList<TXrefKey>& path)
-    {
-        QList<TXrefKey> seen;
-        for (const auto& [use, target] : fIndex.callsOf(node.key)) {
-            if (!target.key.item.isEmpty() && seen.contains(target.key))
-                continue;
-            seen << target.key;
-            TXrefTreeNode child;
-            child.key = target.key;
-            child.from = node.key;
-            child.line = use.line;
-            child.name = use.name;
-            child.kind = use.kind;
-            child.unresolved = use.kind == TXrefUseKind::Call && target.how == TXrefResolution::Unresolved;
-            if (!add(node, std::move(child), path))
-                return;
-        }
-    }
-
-    void growCallers(TXrefTreeNode& node, QList<TXrefKey>& path)
-    {
-        QList<TXrefKey> seen;
-        for (const TXrefHit& hit : fIndex.callersOf(node.key)) {
-            if (seen.contains(hit.from))
-                continue;
-            seen << hit.from;
-            TXrefTreeNode child;
-            child.key = hit.from;
-            child.from = hit.from;
-            child.line = hit.use.line;
-            child.name = hit.use.name;
-            if (!add(node, std::move(child), path))
-                return;
-        }
-    }
-
     const TXrefIndex& fIndex;
     TXrefDirection fDirection;
     int fMaxDepth;
@@ -81,6 +86,20 @@ private:
 };
 
 } // namespace
+
+QList<TXrefTreeNode> xrefCallTreeLevel(
+    const TXrefIndex& index, const QList<TXrefKey>& path, TXrefDirection direction)
+{
+    if (path.isEmpty())
+        return {};
+    QList<TXrefTreeNode> nodes = direction == TXrefDirection::Callees ? calleesOf(index, path.last())
+                                                                      : callersOf(index, path.last());
+    for (TXrefTreeNode& node : nodes) {
+        node.cycle = !node.key.item.isEmpty() && path.contains(node.key);
+        node.hasChildren = hasChildren(index, node, direction);
+    }
+    return nodes;
+}
 
 TXrefTreeNode xrefCallTree(
     const TXrefIndex& index, const TXrefKey& root, TXrefDirection direction, int maxDepth, int maxNodes)

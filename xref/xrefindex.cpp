@@ -274,7 +274,10 @@ QList<TXrefHit> TXrefIndex::usesOf(const TXrefKey& key) const
     return hitsOf(r.callers.value(key) + r.includers.value(key));
 }
 
-QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const { return hitsOf(reverse().callers.value(key)); }
+QList<TXrefHit> TXrefIndex::callersOf(const TXrefKey& key) const
+{
+    return hitsOf(reverse().callers.value(key));
+}
 
 QList<QPair<TXrefUse, TXrefCallTarget>> TXrefIndex::callsOf(const TXrefKey& key) const
 {
@@ -289,6 +292,16 @@ QList<QPair<TXrefUse, TXrefCallTarget>> TXrefIndex::callsOf(const TXrefKey& key)
             calls.append({ use, {} });
     }
     return calls;
+}
+
+bool TXrefIndex::hasCallers(const TXrefKey& key) const { return reverse().callers.contains(key); }
+
+bool TXrefIndex::makesCalls(const TXrefKey& key) const
+{
+    const TXrefItem* it = item(key);
+    return it && std::any_of(it->uses.begin(), it->uses.end(), [](const TXrefUse& use) {
+        return use.kind == TXrefUseKind::Call || use.kind == TXrefUseKind::IndirectCall;
+    });
 }
 
 QList<TXrefKey> TXrefIndex::unused() const
@@ -319,8 +332,7 @@ qsizetype TXrefIndex::memoryBytes() const
         bytes += it->hash.capacity() + stringBytes(it->declaredName);
         for (const TXrefUse& use : it->uses)
             bytes += sizeof(TXrefUse) + stringBytes(use.name) + stringBytes(use.file) + stringBytes(use.text);
-        for (const QString& label : it->labels)
-            bytes += sizeof(QString) + stringBytes(label);
+        bytes += stringBytes(it->labels);
         for (const TXrefEquate& equate : it->equates)
             bytes += sizeof(TXrefEquate) + stringBytes(equate.name) + stringBytes(equate.value);
     }

@@ -89,6 +89,9 @@ public:
     // (the target is left empty for an unresolved or indirect call).
     QList<TXrefHit> callersOf(const TXrefKey& key) const;
     QList<QPair<TXrefUse, TXrefCallTarget>> callsOf(const TXrefKey& key) const;
+    // Whether callersOf / callsOf would list anything, without listing it.
+    bool hasCallers(const TXrefKey& key) const;
+    bool makesCalls(const TXrefKey& key) const;
     // Items nothing calls or includes and that neither the VOC nor the
     // catalog names.
     QList<TXrefKey> unused() const;

@@ -18,12 +18,12 @@ enum class TXrefUseKind : quint8 {
 
 struct TXrefUse {
     TXrefUseKind kind = TXrefUseKind::Call;
+    bool viaName = false; // opens only: `name` is an EQU name to be looked up, not a literal
+    bool dict = false; // opens only: the dictionary of the file
     int line = 0; // from 1
     QString name;
     QString file; // includes only: the file the included item is in (empty: the includer's)
-    bool viaName = false; // opens only: `name` is an EQU name to be looked up, not a literal
-    bool dict = false; // opens only: the dictionary of the file
-    QString text; // the line, trimmed
+    QString text; // the line, trimmed (shared by the uses of one line)
 
     bool operator==(const TXrefUse&) const = default;
 };
@@ -46,9 +46,19 @@ struct TXrefItem {
     TXrefHeader header = TXrefHeader::None;
     QString declaredName; // the name after PROGRAM / SUBROUTINE / FUNCTION
     QList<TXrefUse> uses;
-    QStringList labels;
+    // The labels it defines, one a line (one string for all: an item can
+    // define hundreds, and a string each would cost more than its text).
+    QString labels;
     QList<TXrefEquate> equates;
     bool unreadable = false; // the server would not give its text: known by name only
+
+    QStringList labelList() const { return labels.split(u'\n', Qt::SkipEmptyParts); }
+    void addLabel(const QString& label)
+    {
+        if (!labels.isEmpty())
+            labels += u'\n';
+        labels += label;
+    }
 
     bool operator==(const TXrefItem&) const = default;
 };

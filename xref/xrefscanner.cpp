@@ -169,7 +169,7 @@ void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, boo
         return;
     const QString label = TSourceTokens::labelOf(tokens);
     if (!label.isEmpty())
-        out.labels << label;
+        out.addLabel(label);
     int from = label.isEmpty() ? 0 : 1;
     const int usesBefore = int(out.uses.size());
     for (int k = from; k <= tokens.size(); ++k) {
@@ -182,9 +182,10 @@ void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, boo
                 break;
         }
     }
+    const QString text = line.trimmed(); // one copy for the uses of the line
     for (qsizetype u = usesBefore; u < out.uses.size(); ++u) {
         TXrefUse& use = out.uses[u];
-        use.text = line.trimmed();
+        use.text = text;
         share(use.name);
         share(use.file);
     }

@@ -1,9 +1,12 @@
 // The cross-reference over a generated account of 2,000 items and 500,000
 // lines: the index made from a folder beside the lexer's own pass over the
 // same lines (goal: at most 2x), the questions answered from the index
-// (goal: under 10 ms), the cache written and loaded (goal: loaded under
+// (goal: under 10 ms; the call tree as the panel asks for it, a level at a
+// time), the cache written and loaded (goal: loaded under
 // 100 ms), and the index's memory and cache size beside the texts it covers
-// (goal: under half, shown as the counters "memory/text" and "cache/text").
+// (goal: under half, shown as the counters "memory/text" (the index's own
+// count), "heap/text" (what the allocator holds for an index loaded from the
+// cache, as at connect) and "cache/text").
 #include "customlanguage.h"
 #include "foldersource.h"
 #include "generatedaccount.h"
@@ -16,6 +19,10 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -93,10 +100,11 @@ void BM_LexerPass(benchmark::State& state)
     }
     state.counters["lines"] = double(Items) * LinesPerItem;
 }
-BENCHMARK(BM_LexerPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole index from the account folder: listing, reading, hashing,
-// scanning, the catalog.
+// scanning, the catalog. Wall time, beside the lexer's: the scanning runs on
+// a worker thread, whose time the benchmark's own CPU time leaves out.
 void BM_IndexFromFolder(benchmark::State& state)
 {
     if (!ready(state))
@@ -110,7 +118,7 @@ void BM_IndexFromFolder(benchmark::State& state)
         benchmark::DoNotOptimize(build.takeIndex());
     }
 }
-BENCHMARK(BM_IndexFromFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFromFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Scanning alone, from texts in memory.
 void BM_ScanItems(benchmark::State& state)
@@ -152,7 +160,39 @@ void BM_WhereUsed(benchmark::State& state)
 }
 BENCHMARK(BM_WhereUsed)->Unit(benchmark::kMicrosecond);
 
+// What the panel asks for when it shows a call tree and the user opens every
+// row of its first level: the root's level each way, then the level below
+// each of those rows (the panel makes a level only when its row is opened).
 void BM_CallTree(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const TXrefIndex& index = fixture().index;
+    index.whereUsed(QString());
+    const struct {
+        TXrefKey root;
+        TXrefDirection direction;
+    } trees[]
+        = { { { "BP", "MAIN.0" }, TXrefDirection::Callees }, { { "BP", "SUB.1" }, TXrefDirection::Callers } };
+    qint64 nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        for (const auto& tree : trees) {
+            const QList<TXrefTreeNode> first = xrefCallTreeLevel(index, { tree.root }, tree.direction);
+            nodes += first.size();
+            for (const TXrefTreeNode& node : first)
+                if (node.hasChildren)
+                    nodes += xrefCallTreeLevel(index, { tree.root, node.key }, tree.direction).size();
+        }
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_CallTree)->Unit(benchmark::kMillisecond);
+
+// The whole trees at once, as the command line prints them (up to 20,000
+// nodes each); no goal, the panel never asks for this.
+void BM_CallTreeWhole(benchmark::State& state)
 {
     if (!ready(state))
         return;
@@ -163,7 +203,7 @@ void BM_CallTree(benchmark::State& state)
         benchmark::DoNotOptimize(xrefCallTree(index, { "BP", "SUB.1" }, TXrefDirection::Callers, 64, 20000));
     }
 }
-BENCHMARK(BM_CallTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallTreeWhole)->Unit(benchmark::kMillisecond);
 
 void BM_UnusedAndUnresolved(benchmark::State& state)
 {
@@ -193,6 +233,22 @@ void BM_CacheSave(benchmark::State& state)
 }
 BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
 
+// The bytes the allocator hands out while `make` runs and keeps afterwards
+// (what the value it makes holds), or -1 where that cannot be asked.
+template <typename F> qint64 heapBytesKept(F make)
+{
+#if defined(__GLIBC__)
+    const size_t before = mallinfo2().uordblks;
+    const auto made = make();
+    const size_t after = mallinfo2().uordblks;
+    benchmark::DoNotOptimize(made);
+    return qint64(after) - qint64(before);
+#else
+    Q_UNUSED(make);
+    return -1;
+#endif
+}
+
 void BM_CacheLoad(benchmark::State& state)
 {
     if (!ready(state))
@@ -201,6 +257,14 @@ void BM_CacheLoad(benchmark::State& state)
     const QString path = f.folder.filePath(QStringLiteral("xref.cache"));
     QString error;
     xrefcache::save(f.index, path, error);
+    const qint64 heap = heapBytesKept([&] {
+        auto loaded = std::make_unique<TXrefIndex>();
+        xrefcache::load(path, *loaded, error);
+        loaded->whereUsed(QString()); // the reverse tables made too
+        return loaded;
+    });
+    if (heap >= 0)
+        state.counters["heap/text"] = double(heap) / double(f.textBytes);
     for (auto _ : state) {
         TXrefIndex loaded;
         if (!xrefcache::load(path, loaded, error))

@@ -2,6 +2,10 @@
 // development server on loopback, beside the bare session reads of the same
 // items (one select per file, one read per item) in the same run. The
 // indexing must not add to the reading: goal, at most 1.3x the bare reads.
+// Each is measured on loopback as it is (argument 0), and with every item
+// read waiting 200 microseconds first (argument 200), as a round trip to a
+// server on the local network would: the wait uses no processor, so it shows
+// what the scanning adds when it runs beside the reading.
 #include "account.h"
 #include "commandregistry.h"
 #include "customlanguage.h"
@@ -20,7 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -85,6 +91,40 @@ struct Fixture {
     }
 };
 
+// The time a read's round trip takes beyond loopback.
+void roundTrip(benchmark::State& state)
+{
+    if (state.range(0) > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+}
+
+// The session's source, each item read after a round trip.
+class DistantSource : public IXrefSource {
+public:
+    DistantSource(IXrefSource& near, benchmark::State& state)
+        : fNear(near)
+        , fState(state)
+    {
+    }
+    bool sourceFiles(QStringList& files, QString& error) override { return fNear.sourceFiles(files, error); }
+    bool itemIds(const QString& file, QStringList& ids, QString& error) override
+    {
+        return fNear.itemIds(file, ids, error);
+    }
+    bool readItem(const QString& file, const QString& id, QString& record) override
+    {
+        roundTrip(fState);
+        return fNear.readItem(file, id, record);
+    }
+    bool vocNames(QStringList& names) override { return fNear.vocNames(names); }
+    bool vocRecord(const QString& name, QString& record) override { return fNear.vocRecord(name, record); }
+    void finished() override { fNear.finished(); }
+
+private:
+    IXrefSource& fNear;
+    benchmark::State& fState;
+};
+
 Fixture& fixture()
 {
     static Fixture f;
@@ -120,6 +160,7 @@ void BM_BareSessionReads(benchmark::State& state)
                 continue;
             for (const QString& id : list.split(QChar(FieldMark), Qt::SkipEmptyParts)) {
                 QString record;
+                roundTrip(state);
                 session.Read(handle, id, record);
                 bytes += record.size();
             }
@@ -128,7 +169,7 @@ void BM_BareSessionReads(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(BM_BareSessionReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSessionReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(200);
 
 void BM_IndexThroughServer(benchmark::State& state)
 {
@@ -136,15 +177,16 @@ void BM_IndexThroughServer(benchmark::State& state)
         return;
     Fixture& f = fixture();
     for (auto _ : state) {
-        TSessionXrefSource source(
+        TSessionXrefSource session(
             *f.session, [&f](QStringList& files, QString& error) { return f.listFiles(files, error); });
+        DistantSource source(session, state);
         TXrefBuild build(source, *f.scanner, {});
         QString error;
         build.run(error);
         state.counters["items"] = double(build.takeIndex().items().size());
     }
 }
-BENCHMARK(BM_IndexThroughServer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexThroughServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(200);
 
 // A refresh of an unchanged account: every item read, none scanned again.
 void BM_RefreshUnchanged(benchmark::State& state)

@@ -174,6 +174,10 @@ TEST(XrefCache, ADamagedFileIsRefusedWhole)
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x20);
     QByteArray otherFormat = good;
     otherFormat[7] = '9';
+    // A file of the version before, whole and sealed: read again, never trusted.
+    QByteArray olderVersion = good.left(good.size() - 20);
+    olderVersion[7] = '1';
+    olderVersion.append(QCryptographicHash::hash(olderVersion, QCryptographicHash::Sha1));
     QByteArray trailing = good.left(good.size() - 20) + "x";
     trailing.append(QCryptographicHash::hash(trailing, QCryptographicHash::Sha1));
 
@@ -185,6 +189,7 @@ TEST(XrefCache, ADamagedFileIsRefusedWhole)
         { "cut short", good.left(good.size() - 7) },
         { "one bit changed", flipped },
         { "another format", otherFormat },
+        { "an older version", olderVersion },
         { "a count beyond the file", huge },
         { "bytes after the end", trailing },
         { "random bytes", QByteArray(4096, 'x') },

@@ -194,6 +194,32 @@ TEST(XrefCallTree, BothWaysWithCyclesShownOnce)
     EXPECT_EQ(up, QStringList({ "A:2 B", "  B:2 A (cycle)", "  MAIN:1 A" }));
 }
 
+// One level as the panel asks for it: the path is the items from the root
+// down; "+" marks a node with a level of its own below it.
+TEST(XrefCallTree, ALevelAtATimeLooksForCyclesOnItsPath)
+{
+    Account a;
+    a.item("BP", "MAIN", "CALL A\nCALL MISSING\nCALL @DYN")
+        .item("BP", "A", "SUBROUTINE A\nCALL B")
+        .item("BP", "B", "SUBROUTINE B\nCALL A\nCALL LEAF")
+        .item("BP", "LEAF", "SUBROUTINE LEAF\nRETURN");
+    const auto level = [&](QList<TXrefKey> path, TXrefDirection direction) {
+        QStringList out;
+        for (const TXrefTreeNode& node : xrefCallTreeLevel(a.index, path, direction))
+            out << node.from.item + u':' + QString::number(node.line) + u' ' + node.name
+                    + (node.cycle ? " (cycle)" : "") + (node.unresolved ? " (unresolved)" : "")
+                    + (node.hasChildren ? " +" : "");
+        return out;
+    };
+    const TXrefKey main { "BP", "MAIN" }, subA { "BP", "A" }, subB { "BP", "B" };
+    EXPECT_EQ(level({ main }, TXrefDirection::Callees),
+        QStringList({ "MAIN:1 A +", "MAIN:2 MISSING (unresolved)", "MAIN:3 DYN" }));
+    EXPECT_EQ(
+        level({ main, subA, subB }, TXrefDirection::Callees), QStringList({ "B:2 A (cycle)", "B:3 LEAF" }));
+    EXPECT_EQ(level({ subB, subA }, TXrefDirection::Callers), QStringList({ "B:2 A (cycle)", "MAIN:1 A" }));
+    EXPECT_TRUE(level({}, TXrefDirection::Callers).isEmpty());
+}
+
 TEST(XrefCallTree, StopsAtItsNodeLimit)
 {
     Account a;

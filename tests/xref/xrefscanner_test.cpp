@@ -130,7 +130,7 @@ TEST(ScannerLabels, EveryLabelWithoutItsColon)
 {
     const TXrefItem item
         = shippedScanner().scan("BP", "X", "A = 1\nPRINT.HEADING:\n   RETURN\n100 CRT 1\n* NOT.A.LABEL:");
-    EXPECT_EQ(item.labels, QStringList({ "PRINT.HEADING", "100" }));
+    EXPECT_EQ(item.labelList(), QStringList({ "PRINT.HEADING", "100" }));
 }
 
 TEST(ScannerRecord, FieldMarksAndLineBreaksReadAlike)

@@ -13,6 +13,12 @@ namespace {
 constexpr int FileRole = Qt::UserRole;
 constexpr int ItemRole = Qt::UserRole + 1;
 constexpr int LineRole = Qt::UserRole + 2;
+// Call tree rows: the item of the node, the direction (on the two top rows),
+// and whether the row's children are still to be made.
+constexpr int NodeFileRole = Qt::UserRole + 3;
+constexpr int NodeItemRole = Qt::UserRole + 4;
+constexpr int DirectionRole = Qt::UserRole + 5;
+constexpr int PendingRole = Qt::UserRole + 6;
 
 QString itemText(const TXrefKey& key) { return key.file + u' ' + key.item; }
 
@@ -54,6 +60,7 @@ TXrefPanel::TXrefPanel(QWidget* parent)
     connect(
         fList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { rowActivated(row); });
     connect(fList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* row) { rowActivated(row); });
+    connect(fList, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) { fillLevel(row); });
     connect(fRefresh, &QPushButton::clicked, this, &TXrefPanel::refreshRequested);
     connect(fCancel, &QPushButton::clicked, this, &TXrefPanel::cancelRequested);
 }
@@ -89,10 +96,12 @@ void TXrefPanel::showWhereUsed(const QString& name, const QList<TXrefHit>& hits)
         hits.isEmpty() ? QString("No uses of %1 are known").arg(name) : QString("%1 uses").arg(hits.size()));
 }
 
-void TXrefPanel::showCallTree(const TXrefIndex& index, const TXrefKey& key)
+void TXrefPanel::showCallTree(IndexSource index, const TXrefKey& key)
 {
     begin("Call Tree: " + itemText(key));
     fList->setRootIsDecorated(true);
+    fTreeIndex = std::move(index);
+    fTreeRows = 0;
     const struct {
         const char* caption;
         TXrefDirection direction;
@@ -101,33 +110,68 @@ void TXrefPanel::showCallTree(const TXrefIndex& index, const TXrefKey& key)
         auto* top = new QTreeWidgetItem(fList);
         top->setText(colItem, branch.caption);
         setTarget(top, key, 0);
-        addTree(top, xrefCallTree(index, key, branch.direction), index);
+        top->setData(0, DirectionRole, int(branch.direction));
+        setNode(top, key, true);
+        fillLevel(top);
         top->setExpanded(true);
     }
 }
 
-// One row per call: the line that calls, and under it the calls of the item
-// it reaches (or, for callers, that item's own callers).
-void TXrefPanel::addTree(QTreeWidgetItem* parent, const TXrefTreeNode& node, const TXrefIndex& index)
+// One row per call: the line that calls, and under it, once the row is
+// opened, the calls of the item it reaches (or, for callers, that item's own
+// callers).
+void TXrefPanel::addTreeRow(QTreeWidgetItem* parent, const TXrefTreeNode& node)
 {
-    for (const TXrefTreeNode& child : node.children) {
-        auto* row = new QTreeWidgetItem(parent);
-        row->setText(colItem, itemText(child.from));
-        row->setText(colLine, QString::number(child.line));
-        const TXrefItem* from = index.item(child.from);
-        for (const TXrefUse& use : from ? from->uses : QList<TXrefUse>())
-            if (use.line == child.line && use.name == child.name) {
-                row->setText(colText, use.text);
-                break;
-            }
-        QString kind = xrefUseWord(child.kind) + u' ' + child.name;
-        if (child.cycle)
-            kind += " (cycle)";
-        if (child.unresolved)
-            kind += " (unresolved)";
-        row->setText(colKind, kind);
-        setTarget(row, child.from, child.line);
-        addTree(row, child, index);
+    auto* row = new QTreeWidgetItem(parent);
+    row->setText(colItem, itemText(node.from));
+    row->setText(colLine, QString::number(node.line));
+    row->setText(colText, node.text);
+    QString kind = xrefUseWord(node.kind) + u' ' + node.name;
+    if (node.cycle)
+        kind += " (cycle)";
+    if (node.unresolved)
+        kind += " (unresolved)";
+    row->setText(colKind, kind);
+    setTarget(row, node.from, node.line);
+    setNode(row, node.key, node.hasChildren);
+}
+
+// A row that can be opened shows its arrow before its children are made.
+void TXrefPanel::setNode(QTreeWidgetItem* row, const TXrefKey& key, bool hasChildren)
+{
+    row->setData(0, NodeFileRole, key.file);
+    row->setData(0, NodeItemRole, key.item);
+    row->setData(0, PendingRole, hasChildren);
+    row->setChildIndicatorPolicy(
+        hasChildren ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+// The children of a call tree row, made the first time it is opened: the
+// level below the row's item, with the items from the root down to it as the
+// path a cycle is looked for on.
+void TXrefPanel::fillLevel(QTreeWidgetItem* row)
+{
+    if (!row->data(0, PendingRole).toBool())
+        return;
+    row->setData(0, PendingRole, false);
+    row->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QList<TXrefKey> path;
+    QTreeWidgetItem* top = row;
+    for (QTreeWidgetItem* at = row; at; at = at->parent()) {
+        path.prepend({ at->data(0, NodeFileRole).toString(), at->data(0, NodeItemRole).toString() });
+        top = at;
+    }
+    const auto direction = TXrefDirection(top->data(0, DirectionRole).toInt());
+    const TXrefIndex* index = fTreeIndex ? fTreeIndex() : nullptr;
+    if (!index)
+        return;
+    for (const TXrefTreeNode& node : xrefCallTreeLevel(*index, path, direction)) {
+        if (fTreeRows >= MaxCallTreeRows) {
+            showStatus(QString("Only the first %1 calls are shown").arg(MaxCallTreeRows));
+            return;
+        }
+        ++fTreeRows;
+        addTreeRow(row, node);
     }
 }
 

@@ -231,7 +231,12 @@ void TXrefWorkbench::callTree()
         fMain.ui().showMessage("Call Tree shows the calls of the item in the active editor.");
         return;
     }
-    fPanel->showCallTree(fAccount->index(), { fileName, itemName });
+    // Asked again at each opened branch: the account is gone after a disconnect.
+    fPanel->showCallTree(
+        [self = QPointer(this)]() -> const TXrefIndex* {
+            return self && self->fAccount ? &self->fAccount->index() : nullptr;
+        },
+        { fileName, itemName });
     showPage();
 }
 

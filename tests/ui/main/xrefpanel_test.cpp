@@ -11,7 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -91,10 +93,33 @@ TEST_F(XrefPanelTest, WhereUsedListsEachUseAndOpensItsLine)
     EXPECT_EQ(panel.status(), "No uses of NOBODY are known");
 }
 
-TEST_F(XrefPanelTest, CallTreeExpandsBothWaysAndShowsACycleOnce)
+// The tree shows the first level each way; a branch is made when it is
+// opened, by the mouse or the keyboard, and only a branch that has calls (or
+// callers) shows an arrow: a cycle is marked and not followed.
+TEST_F(XrefPanelTest, CallTreeOpensBothWaysABranchAtATimeAndShowsACycleOnce)
 {
-    panel.showCallTree(index, { "BP", "SUB.ONE" });
+    panel.show();
+    panel.showCallTree([this] { return &index; }, { "BP", "SUB.ONE" });
     EXPECT_EQ(panel.title(), "Call Tree: BP SUB.ONE");
+    EXPECT_EQ(rows(),
+        QStringList({
+            "Calls|||",
+            "  BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO",
+            "Called by|||",
+            "  BP MAIN|3|CALL SUB.ONE(X)|call SUB.ONE",
+            "  BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE",
+        }));
+    QTreeWidgetItem* calls = panel.list()->topLevelItem(0);
+    QTreeWidgetItem* calledBy = panel.list()->topLevelItem(1);
+    const auto hasArrow = [](QTreeWidgetItem* row) {
+        return row->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator || row->childCount() > 0;
+    };
+    EXPECT_TRUE(hasArrow(calls->child(0)));
+    EXPECT_FALSE(hasArrow(calledBy->child(0))) << "nothing calls MAIN";
+
+    calls->child(0)->setExpanded(true);
+    panel.list()->setCurrentItem(calledBy->child(1));
+    QTest::keyClick(panel.list(), Qt::Key_Right);
     EXPECT_EQ(rows(),
         QStringList({
             "Calls|||",
@@ -106,9 +131,51 @@ TEST_F(XrefPanelTest, CallTreeExpandsBothWaysAndShowsACycleOnce)
             "  BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE",
             "    BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO (cycle)",
         }));
-    QTreeWidgetItem* calls = panel.list()->topLevelItem(0);
+    for (QTreeWidgetItem* leaf :
+        { calls->child(0)->child(0), calls->child(0)->child(1), calledBy->child(1)->child(0) })
+        EXPECT_FALSE(hasArrow(leaf)) << leaf->text(3).toStdString();
     EXPECT_EQ(jumpOf(calls->child(0)->child(1)), QList<QVariant>({ "BP", "SUB.TWO", 3 }));
     EXPECT_EQ(jumpOf(calls), QList<QVariant>({ "BP", "SUB.ONE", 0 }));
+}
+
+// "*" opens every branch below a row, each opened branch making its own:
+// the cycles end it on a small account, and a limit on a large one, where
+// every path through many shared subroutines would be a row of its own.
+TEST_F(XrefPanelTest, OpeningEveryBranchEndsAtCyclesAndAtTheRowLimit)
+{
+    panel.show();
+    panel.showCallTree([this] { return &index; }, { "BP", "SUB.ONE" });
+    panel.list()->setCurrentItem(panel.list()->topLevelItem(0));
+    QTest::keyClick(panel.list(), Qt::Key_Asterisk);
+    EXPECT_EQ(rows().mid(0, 4),
+        QStringList({
+            "Calls|||",
+            "  BP SUB.ONE|2|CALL SUB.TWO|call SUB.TWO",
+            "    BP SUB.TWO|2|CALL SUB.ONE(Y)|call SUB.ONE (cycle)",
+            "    BP SUB.TWO|3|CALL GONE|call GONE (unresolved)",
+        }));
+
+    const TCustomLanguage* basic = factory->languageByName("UniVerse Basic");
+    TXrefScanner scanner(*basic);
+    TXrefIndex wide;
+    const int fanOut = 150; // 150 + 150 * 150 rows below the root
+    QStringList calls;
+    for (int i = 0; i < fanOut; ++i)
+        calls << QString("CALL S%1").arg(i);
+    wide.setItem(scanner.scan("BP", "ROOT", calls.join('\n')));
+    calls.replaceInStrings("CALL S", "CALL T");
+    for (int i = 0; i < fanOut; ++i) {
+        wide.setItem(scanner.scan("BP", QString("S%1").arg(i), calls.join('\n')));
+        wide.setItem(scanner.scan("BP", QString("T%1").arg(i), "RETURN"));
+    }
+    panel.showCallTree([&wide] { return &wide; }, { "BP", "ROOT" });
+    panel.list()->setCurrentItem(panel.list()->topLevelItem(0));
+    QTest::keyClick(panel.list(), Qt::Key_Asterisk);
+    int made = 0;
+    for (QTreeWidgetItemIterator it(panel.list()); *it; ++it)
+        ++made;
+    EXPECT_EQ(made, 2 + TXrefPanel::MaxCallTreeRows);
+    EXPECT_EQ(panel.status(), QString("Only the first %1 calls are shown").arg(TXrefPanel::MaxCallTreeRows));
 }
 
 TEST_F(XrefPanelTest, UnusedAndUnresolvedLists)
