@@ -71,6 +71,7 @@ TBasicMemo::TBasicMemo(QWidget* parent)
         });
     connect(
         this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { moveActiveLineIndicator(); });
+    connect(this, &QsciScintilla::linesChanged, this, &TBasicMemo::fitLineNumberMargin);
 }
 
 TBasicMemo::~TBasicMemo()
@@ -91,7 +92,7 @@ void TBasicMemo::setUpMargins()
 {
     setMarginType(LineNumberMargin, NumberMargin);
     setMarginLineNumbers(LineNumberMargin, true);
-    setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
+    fitLineNumberMargin();
 
     setMarginType(MarkerMargin, SymbolMargin);
     setMarginWidth(MarkerMargin, 14);
@@ -459,7 +460,20 @@ void TBasicMemo::setShowModified(bool show)
 void TBasicMemo::setShowLineNumbers(bool show)
 {
     setMarginLineNumbers(LineNumberMargin, show);
-    setMarginWidth(LineNumberMargin, show ? QStringLiteral("00000") : QString());
+    if (show)
+        fitLineNumberMargin();
+    else
+        setMarginWidth(LineNumberMargin, 0);
+}
+
+// Room for the digits of the last line's number and one more, as the numbers
+// stand a little way in from the margin's edge; five at least.
+void TBasicMemo::fitLineNumberMargin()
+{
+    if (!marginLineNumbers(LineNumberMargin))
+        return;
+    const int digits = std::max(5, int(QString::number(lineCount()).size()) + 1);
+    setMarginWidth(LineNumberMargin, QString(digits, u'0'));
 }
 
 void TBasicMemo::setGutterVisible(bool visible)
@@ -517,8 +531,7 @@ void TBasicMemo::setMemoFont(const QFont& font)
 {
     fLexer->setBaseFont(font);
     setMarginsFont(font);
-    if (marginLineNumbers(LineNumberMargin))
-        setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
+    fitLineNumberMargin();
 }
 
 void TBasicMemo::setFontName(const QString& name)

@@ -195,6 +195,7 @@ protected:
 
 private:
     void setUpMargins();
+    void fitLineNumberMargin();
     // Marks edited lines as modified and takes their compiler messages away.
     void noteEditedLines(int position, int modificationType, int linesAdded);
     void moveActiveLineIndicator();

@@ -214,6 +214,18 @@ TEST_F(BasicMemoTest, GutterKeepsNumbersAndMarkersApart)
     EXPECT_NE(memo->marginMarkerMask(1), 0);
 }
 
+// The number of the last line fits its margin whole, however many lines.
+TEST_F(BasicMemoTest, LineNumberMarginFitsTheLastNumber)
+{
+    for (const int lines : { 9, 99999, 123456 }) {
+        memo->setAllText(QString("X\r\n").repeated(lines - 1) + "X");
+        const QByteArray last = QByteArray::number(memo->lineCount());
+        const long needed = memo->SendScintilla(
+            QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_LINENUMBER, last.constData());
+        EXPECT_GT(memo->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), needed) << lines;
+    }
+}
+
 // Each view of a shared text shows the arrow of its own caret line only.
 TEST_F(BasicMemoTest, EachViewShowsItsOwnActiveLineArrow)
 {
