@@ -81,7 +81,7 @@ void BM_Checker(benchmark::State& state)
     for (auto _ : state) {
         lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
         cache.update(lines);
-        benchmark::DoNotOptimize(checker.check(cache.lines(), cache.tokens(), QStringLiteral("BP")));
+        benchmark::DoNotOptimize(checker.check(cache.lines(), cache.tokens(), cache.facts(), QStringLiteral("BP")));
     }
 }
 BENCHMARK(BM_Checker)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -120,7 +120,7 @@ void BM_EditorAids(benchmark::State& state)
         const QString text = lines.join(u'\n');
         state.ResumeTiming();
         cache.update(text);
-        kept = analyseSource(basic(), cache.lines(), cache.tokens(), QStringLiteral("BP"), read);
+        kept = analyseSource(basic(), cache, QStringLiteral("BP"), read);
         benchmark::DoNotOptimize(kept);
     }
 }
