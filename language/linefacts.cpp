@@ -142,7 +142,7 @@ bool isIncludeWord(const TSourceToken* at, const TSourceToken* end)
     return at + 1 != end && (at + 1)->text != L1("(");
 }
 
-TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names)
+TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names, TLineFacts::Scope scope)
 {
     TLineFacts facts;
     facts.facts.reserve(size_t(tokens.size()));
@@ -150,11 +150,13 @@ TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTa
     reader.label(tokens);
     reader.unterminated(text, tokens);
     reader.statements(tokens);
+    facts.end = TVariableUse::readLine(tokens, {}, reader);
+    TBlockStructure::readLine(tokens, facts.blocks);
+    if (scope == TLineFacts::Scope::Checker)
+        return facts;
     forEachGosubTarget(tokens, [&reader](const TSourceToken& target) {
         reader.add(Kind::Gosub, target.text, target.column);
     });
-    facts.end = TVariableUse::readLine(tokens, {}, reader);
-    TBlockStructure::readLine(tokens, facts.blocks);
     facts.mayInclude = mayNameInclude(text);
     forEachLineWord(tokens, [&reader](TItemWordKind kind, QStringView word, int column) {
         reader.add(factOf(kind), word, column);
@@ -162,9 +164,9 @@ TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTa
     return facts;
 }
 
-TItemFacts::TItemFacts(const QStringList& texts, const QList<TLineTokens>& tokens)
+TItemFacts::TItemFacts(const QStringList& texts, const QList<TLineTokens>& tokens, TLineFacts::Scope scope)
 {
     lines.reserve(size_t(tokens.size()));
     for (qsizetype line = 0; line < tokens.size(); ++line)
-        lines.push_back(readLineFacts(texts[line], tokens[line], names));
+        lines.push_back(readLineFacts(texts[line], tokens[line], names, scope));
 }

@@ -40,6 +40,10 @@ struct TLineFacts {
     bool mayInclude = false; // completion reads the line for an include
     TVariableUse::LineEnd end; // as if no line before went on into it
     TBlockStructure::LineSteps blocks; // what the line does to the blocks
+
+    // What is read: everything, or only what the checker merges (no
+    // completion words, no GOSUB targets for the outline).
+    enum class Scope { All, Checker };
 };
 
 // The facts of every line of an item, and the table of their names.
@@ -48,10 +52,12 @@ struct TItemFacts {
     std::vector<TLineFacts> lines;
 
     TItemFacts() = default;
-    TItemFacts(const QStringList& texts, const QList<TLineTokens>& tokens);
+    TItemFacts(const QStringList& texts, const QList<TLineTokens>& tokens,
+        TLineFacts::Scope scope = TLineFacts::Scope::All);
 };
 
-TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names);
+TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names,
+    TLineFacts::Scope scope = TLineFacts::Scope::All);
 
 // $INCLUDE, $INSERT, $CHAIN, #INCLUDE, INCLUDE and INSERT (the statement,
 // not the function INSERT(...)) at `at`, in a statement ending at `end`.

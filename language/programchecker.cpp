@@ -287,7 +287,7 @@ private:
 
     void checkBlocks()
     {
-        const TBlockStructure read = fBlocks ? TBlockStructure() : TBlockStructure(fLineTokens);
+        const TBlockStructure read = fBlocks ? TBlockStructure() : TBlockStructure(fFacts);
         const TBlockStructure& blocks = fBlocks ? *fBlocks : read;
         for (const TBlockStructure::Block& block : blocks.blocks()) {
             if (block.closer.line < 0)
@@ -415,7 +415,7 @@ TCheckProblems TProgramChecker::check(const QStringList& lines, const QList<TLin
 {
     if (!usable() || tokens.size() != lines.size())
         return {};
-    return check(lines, tokens, TItemFacts(lines, tokens), ownFile, blocks);
+    return check(lines, tokens, TItemFacts(lines, tokens, TLineFacts::Scope::Checker), ownFile, blocks);
 }
 
 TCheckProblems TProgramChecker::check(const QStringList& lines, const QList<TLineTokens>& tokens,
