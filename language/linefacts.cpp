@@ -145,7 +145,6 @@ bool isIncludeWord(const TSourceToken* at, const TSourceToken* end)
 TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names, TLineFacts::Scope scope)
 {
     TLineFacts facts;
-    facts.facts.reserve(size_t(tokens.size()));
     Reader reader(names, facts);
     reader.label(tokens);
     reader.unterminated(text, tokens);
