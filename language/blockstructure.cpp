@@ -1,12 +1,16 @@
 #include "blockstructure.h"
 
+#include "linefacts.h"
+
 namespace {
 
 using L1 = QLatin1String;
 
-TBlockStructure::Span spanOf(const TSourceToken& from, const TSourceToken& to, int line)
+using Step = TBlockStructure::Step;
+
+Step stepOf(Step::Op op, TBlockStructure::Kind kind, const TSourceToken& from, const TSourceToken& to)
 {
-    return { line, from.column, to.end() - from.column };
+    return { op, kind, from.column, to.end() - from.column };
 }
 
 // A statement that ends in THEN, ELSE, LOCKED or ON ERROR goes on in a block
@@ -29,14 +33,23 @@ TBlockStructure::TBlockStructure(const TSourceTokens& tokens, const QStringList&
 TBlockStructure::TBlockStructure(const QList<TLineTokens>& lines)
 {
     fFolds.reserve(size_t(lines.size()));
-    for (int i = 0; i < lines.size(); ++i)
-        scanLine(lines[i], i);
+    LineSteps steps;
+    for (int i = 0; i < lines.size(); ++i) {
+        steps.clear();
+        readLine(lines[i], steps);
+        play(steps, i);
+    }
 }
 
-void TBlockStructure::scanLine(const TLineTokens& tokens, int line)
+TBlockStructure::TBlockStructure(const TItemFacts& facts)
 {
-    const size_t depthBefore = fOpen.size();
-    size_t lowest = depthBefore;
+    fFolds.reserve(facts.lines.size());
+    for (size_t i = 0; i < facts.lines.size(); ++i)
+        play(facts.lines[i].blocks, int(i));
+}
+
+void TBlockStructure::readLine(const TLineTokens& tokens, LineSteps& steps)
+{
     const TSourceToken* at = tokens.constData();
     const TSourceToken* end = at + tokens.size();
     if (at != end && at->kind == TTokenKind::Label)
@@ -46,43 +59,56 @@ void TBlockStructure::scanLine(const TLineTokens& tokens, int line)
         while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
             ++stop;
         if (stop != at)
-            scanStatement(at, stop, line, lowest);
+            readStatement(at, stop, steps);
         at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
     }
-    fFolds.push_back({ int(lowest), fOpen.size() > lowest });
 }
 
-void TBlockStructure::scanStatement(
-    const TSourceToken* first, const TSourceToken* end, int line, size_t& lowest)
+void TBlockStructure::readStatement(const TSourceToken* first, const TSourceToken* end, LineSteps& steps)
 {
     const bool twoWords = end - first >= 2;
     if (first->isWord(L1("END")) && twoWords && first[1].isWord(L1("CASE"))) {
-        close(Case, spanOf(first[0], first[1], line), lowest);
+        steps.push_back(stepOf(Step::Close, Case, first[0], first[1]));
         return;
     }
     if (first->isWord(L1("BEGIN")) && twoWords && first[1].isWord(L1("CASE"))) {
-        open(Case, spanOf(first[0], first[1], line));
+        steps.push_back(stepOf(Step::Open, Case, first[0], first[1]));
         return;
     }
-    if (first->isWord(L1("CASE")) && !isOpen(Case))
-        fStrays.push_back({ Case, spanOf(*first, *first, line) });
+    if (first->isWord(L1("CASE")))
+        steps.push_back(stepOf(Step::CaseWord, Case, *first, *first));
     const bool endsBlock = first->isWord(L1("END"));
     if (endsBlock)
-        close(Conditional, spanOf(*first, *first, line), lowest);
+        steps.push_back(stepOf(Step::Close, Conditional, *first, *first));
     else if (first->isWord(L1("NEXT")))
-        close(ForNext, spanOf(*first, *first, line), lowest);
+        steps.push_back(stepOf(Step::Close, ForNext, *first, *first));
     else if (first->isWord(L1("REPEAT")))
-        close(Loop, spanOf(*first, *first, line), lowest);
+        steps.push_back(stepOf(Step::Close, Loop, *first, *first));
     else if (first->isWord(L1("FOR")))
-        open(ForNext, spanOf(*first, *first, line));
+        steps.push_back(stepOf(Step::Open, ForNext, *first, *first));
     else if (first->isWord(L1("LOOP")))
-        open(Loop, spanOf(*first, *first, line));
+        steps.push_back(stepOf(Step::Open, Loop, *first, *first));
     if (opensConditional(first, end)) {
         // After END (END ELSE) the block is the ELSE's; otherwise the
         // statement's own keyword (IF, READ ...) opens it.
         const TSourceToken& opener = endsBlock ? *(end - 1) : *first;
-        open(Conditional, spanOf(opener, opener, line));
+        steps.push_back(stepOf(Step::Open, Conditional, opener, opener));
     }
+}
+
+void TBlockStructure::play(const LineSteps& steps, int line)
+{
+    size_t lowest = fOpen.size();
+    for (const Step& step : steps) {
+        const Span span { line, step.column, step.length };
+        if (step.op == Step::Open)
+            open(step.kind, span);
+        else if (step.op == Step::Close)
+            close(step.kind, span, lowest);
+        else if (!isOpen(Case))
+            fStrays.push_back({ Case, span });
+    }
+    fFolds.push_back({ int(lowest), fOpen.size() > lowest });
 }
 
 void TBlockStructure::open(Kind kind, const Span& opener)

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+struct TItemFacts;
+
 // The blocks of a BASIC program, read from the tokens of its lines:
 // IF ... THEN / ELSE (and any statement ending in THEN, ELSE, LOCKED or
 // ON ERROR) up to its END, FOR ... NEXT, LOOP ... REPEAT and BEGIN CASE ...
@@ -42,9 +44,25 @@ public:
         Span word;
     };
 
+    // What one line does to the blocks, in order: opens one, closes one of
+    // a kind (whichever is open), or names CASE (a stray when no BEGIN CASE
+    // is open). Read from a line's tokens alone, so a TTokenCache keeps them
+    // with the line's facts and the blocks of an item are played from them.
+    struct Step {
+        enum Op : quint8 { Open, Close, CaseWord };
+        Op op;
+        Kind kind;
+        int column;
+        int length;
+    };
+    using LineSteps = std::vector<Step>;
+    static void readLine(const TLineTokens& tokens, LineSteps& steps);
+
     TBlockStructure() = default;
     TBlockStructure(const TSourceTokens& tokens, const QStringList& lines);
     explicit TBlockStructure(const QList<TLineTokens>& lines);
+    // From the steps kept in the lines' facts.
+    explicit TBlockStructure(const TItemFacts& facts);
 
     const std::vector<Block>& blocks() const { return fBlocks; }
     const std::vector<LineFold>& folds() const { return fFolds; }
@@ -66,8 +84,8 @@ private:
     std::vector<Stray> fStrays;
     std::vector<size_t> fOpen; // indexes of the blocks not closed yet
 
-    void scanLine(const TLineTokens& tokens, int line);
-    void scanStatement(const TSourceToken* first, const TSourceToken* end, int line, size_t& lowest);
+    static void readStatement(const TSourceToken* first, const TSourceToken* end, LineSteps& steps);
+    void play(const LineSteps& steps, int line);
     void open(Kind kind, const Span& opener);
     void close(Kind kind, const Span& closer, size_t& lowest);
     bool isOpen(Kind kind) const;

@@ -3,6 +3,7 @@
 #include "customlanguage.h"
 #include "dynarray.h"
 #include "foldednames.h"
+#include "linefacts.h"
 #include "parser.h"
 #include "sourcetokens.h"
 
@@ -69,10 +70,12 @@ QString codeOf(const TLineTokens& tokens, const QString& line)
     return line;
 }
 
+} // namespace
+
 // Most lines name no include: only these are read word by word for one.
 // (Asked for every line: one walk over it, the words compared only where an
 // I or a $ stands.)
-bool mayInclude(QStringView code)
+bool mayNameInclude(QStringView code)
 {
     auto at = [code](qsizetype i, QLatin1String word) {
         return code.sliced(i).startsWith(word, Qt::CaseInsensitive);
@@ -86,6 +89,8 @@ bool mayInclude(QStringView code)
     }
     return false;
 }
+
+namespace {
 
 bool isEquateWord(const TSourceToken& token)
 {
@@ -164,41 +169,84 @@ TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lin
 }
 
 TItemWords readItemWords(
-    const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& lineTokenList)
+    const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& tokens)
+{
+    if (tokens.size() != lines.size())
+        return {};
+    return readItemWords(language, lines, tokens, TItemFacts(lines, tokens));
+}
+
+void forEachLineWord(
+    const TLineTokens& tokens, const std::function<void(TItemWordKind, QStringView, int column)>& found)
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        const TSourceToken& token = tokens[i];
+        const WordKind kind = kindOf(token);
+        if (kind == WordKind::Label) {
+            const QString label = labelWord(token.text);
+            if (!label.isEmpty())
+                found(TItemWordKind::Label, label, token.column);
+        } else if (kind == WordKind::Name) {
+            if (isOfferedWord(token.text))
+                found(TItemWordKind::Name, token.text, token.column);
+        } else if (isEquateWord(token)) {
+            QStringList equates;
+            readEquates(tokens, i + 1, equates);
+            for (const QString& name : equates)
+                found(TItemWordKind::Equate, name, token.column);
+        }
+    }
+}
+
+namespace {
+
+// The include a line names, if it is an include line: it names an item, no
+// variables; a commented-out one names nothing.
+bool readInclude(const TCustomLanguage& language, const QString& line, const TLineTokens& tokens,
+    QList<std::pair<QString, QString>>& includes)
+{
+    const QString code = codeOf(tokens, line);
+    QString fileName, itemName;
+    if (code.trimmed().isEmpty() || !language.extractInclude(code, fileName, itemName))
+        return false;
+    includes.append({ fileName, itemName });
+    return true;
+}
+
+// Each spelling once, in the order first seen.
+struct WordList {
+    QStringList& words;
+    std::vector<char> seen;
+
+    void add(const TNameTable& names, int name)
+    {
+        if (seen.empty())
+            seen.resize(size_t(names.size()), 0);
+        if (seen[size_t(name)])
+            return;
+        seen[size_t(name)] = 1;
+        words.append(names.text(name));
+    }
+};
+
+} // namespace
+
+TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines,
+    const QList<TLineTokens>& tokens, const TItemFacts& facts)
 {
     TItemWords words;
-    if (lineTokenList.size() != lines.size())
-        return words;
-    foldednames::ExactSet seenLabels, seenEquates, seenNames;
-    for (int at = 0; at < lines.size(); ++at) {
-        const QString& line = lines[at];
-        const TLineTokens& tokens = lineTokenList[at];
-        // An include line names an item, no variables; a commented-out one
-        // names nothing.
-        if (mayInclude(line)) {
-            const QString code = codeOf(tokens, line);
-            QString fileName, itemName;
-            if (!code.trimmed().isEmpty() && language.extractInclude(code, fileName, itemName)) {
-                words.includes.append({ fileName, itemName });
-                continue;
-            }
-        }
-        for (int i = 0; i < tokens.size(); ++i) {
-            const TSourceToken& token = tokens[i];
-            const WordKind kind = kindOf(token);
-            if (kind == WordKind::Label) {
-                const QString label = labelWord(token.text);
-                if (!label.isEmpty())
-                    appendOnce(words.labels, label, seenLabels);
-            } else if (kind == WordKind::Name) {
-                if (isOfferedWord(token.text))
-                    appendOnce(words.names, token.text, seenNames);
-            } else if (isEquateWord(token)) {
-                QStringList equates;
-                readEquates(tokens, i + 1, equates);
-                for (const QString& name : equates)
-                    appendOnce(words.equates, name, seenEquates);
-            }
+    WordList labels { words.labels, {} }, equates { words.equates, {} }, names { words.names, {} };
+    for (int at = 0; at < int(facts.lines.size()); ++at) {
+        const TLineFacts& line = facts.lines[size_t(at)];
+        if (line.mayInclude && readInclude(language, lines[at], tokens[at], words.includes))
+            continue;
+        for (const TLineFacts::Fact& fact : line.facts) {
+            if (fact.kind == TLineFacts::Kind::WordLabel)
+                labels.add(facts.names, fact.name);
+            else if (fact.kind == TLineFacts::Kind::WordEquate)
+                equates.add(facts.names, fact.name);
+            else if (fact.kind == TLineFacts::Kind::WordName)
+                names.add(facts.names, fact.name);
         }
     }
     return words;

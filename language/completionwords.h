@@ -10,6 +10,7 @@
 
 class TCustomLanguage;
 class TParser;
+struct TItemFacts;
 
 // The words the completion pop-up offers for an item. Everything is read
 // from the language engine's tokens, so a word inside a string or a comment
@@ -35,6 +36,17 @@ TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lin
 // The same from lines already cut into tokens by the language's lexer.
 TItemWords readItemWords(
     const TCustomLanguage& language, const QStringList& lines, const QList<TLineTokens>& tokens);
+// The same from the lines' facts (their tokens read again only on a line
+// that may name an include).
+TItemWords readItemWords(const TCustomLanguage& language, const QStringList& lines,
+    const QList<TLineTokens>& tokens, const TItemFacts& facts);
+
+// The words one line offers, in token order; labels without their colon.
+enum class TItemWordKind { Label, Equate, Name };
+void forEachLineWord(
+    const TLineTokens& tokens, const std::function<void(TItemWordKind, QStringView, int column)>& found);
+// Whether a line may name an include (most lines plainly do not).
+bool mayNameInclude(QStringView line);
 
 // Reads an included item's text, lines ending in field marks or line ends;
 // nothing when it cannot be read.

@@ -53,12 +53,23 @@ TCheckSources TFolderItems::sourcesFor(const QString& ownFile) const
     return sources;
 }
 
+// One pass over the record: a line ends at a field mark or a line end (CR LF
+// or LF); a break at the very end starts no line of its own.
 QStringList TFolderItems::linesOf(const QString& record)
 {
-    QString text = record;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(FieldMark, u'\n');
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text.split(u'\n');
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
+        if (c != u'\n' && c != FieldMark)
+            continue;
+        qsizetype end = i;
+        if (c == u'\n' && end > start && record[end - 1] == u'\r')
+            --end;
+        lines.append(record.sliced(start, end - start));
+        start = i + 1;
+    }
+    if (start < record.size() || lines.isEmpty())
+        lines.append(record.sliced(start));
+    return lines;
 }

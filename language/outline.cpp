@@ -1,30 +1,11 @@
 #include "outline.h"
 
-#include "foldednames.h"
-
-namespace {
-
-// Calls `found` with each label GOSUB (or ON X GOSUB A, B, C) names on a
-// line.
-template <typename Found> void forEachGosubTarget(const TLineTokens& tokens, Found found)
-{
-    for (int i = 0; i < tokens.size(); ++i) {
-        if (!tokens[i].isWord(QLatin1String("GOSUB")))
-            continue;
-        for (int k = i + 1; k < tokens.size() && tokens[k].kind != TTokenKind::Comment; k += 2) {
-            found(tokens[k].text);
-            if (k + 1 >= tokens.size() || tokens[k + 1].text != QLatin1String(","))
-                break;
-        }
-    }
-}
-
-} // namespace
+#include "linefacts.h"
 
 QStringList gosubTargets(const TLineTokens& tokens)
 {
     QStringList targets;
-    forEachGosubTarget(tokens, [&targets](const QString& target) { targets << target; });
+    forEachGosubTarget(tokens, [&targets](const TSourceToken& target) { targets << target.text; });
     return targets;
 }
 
@@ -33,18 +14,28 @@ TOutline::TOutline(const TSourceTokens& tokens, const QStringList& lines)
 {
 }
 
+// The facts the outline reads come from the tokens alone: the lines' texts
+// may stay empty.
 TOutline::TOutline(const QList<TLineTokens>& lines)
+    : TOutline(TItemFacts(QStringList(lines.size()), lines))
 {
-    foldednames::ExactSet called; // views of the token texts, which outlive the loop
-    for (int i = 0; i < lines.size(); ++i) {
-        const TLineTokens& lineTokens = lines[i];
-        forEachGosubTarget(lineTokens, [&called](const QString& target) { called.insert(QStringView(target)); });
-        const QString label = TSourceTokens::labelOf(lineTokens);
-        if (!label.isEmpty())
-            fEntries.append({ label, i, false });
-    }
-    for (TOutlineEntry& entry : fEntries)
-        entry.subroutine = called.count(QStringView(entry.name)) > 0;
+}
+
+TOutline::TOutline(const TItemFacts& facts)
+{
+    std::vector<char> called(size_t(facts.names.size()), 0); // by spelling
+    std::vector<int> labels; // the spelling of each entry
+    for (int i = 0; i < int(facts.lines.size()); ++i)
+        for (const TLineFacts::Fact& fact : facts.lines[size_t(i)].facts) {
+            if (fact.kind == TLineFacts::Kind::Gosub)
+                called[size_t(fact.name)] = 1;
+            else if (fact.kind == TLineFacts::Kind::Label) {
+                fEntries.append({ facts.names.text(fact.name), i, false });
+                labels.push_back(fact.name);
+            }
+        }
+    for (qsizetype i = 0; i < fEntries.size(); ++i)
+        fEntries[i].subroutine = called[size_t(labels[size_t(i)])] != 0;
 }
 
 int TOutline::entryForLine(int line) const

@@ -3,8 +3,8 @@
 #include "blockstructure.h"
 #include "callarguments.h"
 #include "customlanguage.h"
-#include "foldednames.h"
 #include "includewords.h"
+#include "linefacts.h"
 #include "variableuse.h"
 
 #include <QHash>
@@ -19,31 +19,6 @@ using Found = TCheckSources::Found;
 
 // Includes inside includes are followed this deep.
 constexpr int MaxIncludeDepth = 4;
-
-bool isJumpWord(const TSourceToken& token)
-{
-    return token.isWord(L1("GOSUB")) || token.isWord(L1("GOTO")) || token.isWord(L1("GO"));
-}
-
-bool isNameOrNumber(const TSourceToken& token)
-{
-    return token.isCode() && !token.text.isEmpty()
-        && (token.text[0].isLetterOrNumber() || token.text[0] == u'_');
-}
-
-// $INCLUDE, $INSERT, $CHAIN, #INCLUDE, INCLUDE and INSERT (the statement,
-// not the function INSERT(...)).
-bool isIncludeWord(const TSourceToken* at, const TSourceToken* end)
-{
-    if (at->kind == TTokenKind::Directive) {
-        const QString upper = at->text.toUpper();
-        return upper == L1("$INCLUDE") || upper == L1("$INSERT") || upper == L1("$CHAIN")
-            || upper == L1("#INCLUDE");
-    }
-    if (!at->isWord(L1("INCLUDE")) && !at->isWord(L1("INSERT")))
-        return false;
-    return at + 1 != end && (at + 1)->text != L1("(");
-}
 
 // The file and item an include statement names: the words after its
 // keyword, up to the end of the statement.
@@ -64,15 +39,18 @@ QString plural(int count) { return count == 1 ? QStringLiteral("argument") : QSt
 class Run {
 public:
     Run(const TCustomLanguage& language, const TSourceTokens& tokens, const TCheckSources& sources,
-        const QStringList& lines, const QList<TLineTokens>& lineTokens, const QString& ownFile,
-        const TBlockStructure* blocks)
+        const QStringList& lines, const QList<TLineTokens>& lineTokens, const TItemFacts& facts,
+        const QString& ownFile, const TBlockStructure* blocks)
         : fLanguage(language)
         , fTokens(tokens)
         , fSources(sources)
         , fLines(lines)
         , fLineTokens(lineTokens)
+        , fFacts(facts)
         , fOwnFile(ownFile)
         , fBlocks(blocks)
+        , fLabelLine(size_t(facts.names.foldedCount()), -1)
+        , fLabelSpelled(size_t(facts.names.size()), 0)
     {
     }
 
@@ -92,7 +70,8 @@ public:
 private:
     struct Jump {
         int line;
-        TSourceToken target;
+        int target; // its spelling
+        int column;
     };
 
     const TCustomLanguage& fLanguage;
@@ -100,16 +79,14 @@ private:
     const TCheckSources& fSources;
     const QStringList& fLines;
     const QList<TLineTokens>& fLineTokens;
+    const TItemFacts& fFacts;
     const QString& fOwnFile;
     const TBlockStructure* fBlocks; // null: read here
 
     TCheckProblems fProblems;
-    struct Label {
-        int line; // where it is first defined
-        std::vector<QStringView> spellings; // as written, each once
-    };
-    foldednames::Map<Label> fLabels; // views of the token texts, which outlive the run
-    QList<Jump> fJumps;
+    std::vector<int> fLabelLine; // by folded name: where it is first defined, or -1
+    std::vector<char> fLabelSpelled; // by spelling: defined so already
+    std::vector<Jump> fJumps;
     bool fIncludesKnown = true; // every include was read
     QList<QList<TLineTokens>> fIncluded;
     QSet<QString> fIncludedSeen;
@@ -130,14 +107,28 @@ private:
 
     void scanLine(int line)
     {
+        const TLineFacts& facts = fFacts.lines[size_t(line)];
+        if (facts.unterminated >= 0)
+            error(line, facts.unterminated, int(fLines[line].size()) - facts.unterminated,
+                QStringLiteral("Unterminated string"));
+        for (const TLineFacts::Fact& fact : facts.facts) {
+            if (fact.kind == TLineFacts::Kind::Label)
+                defineLabel(line, fact.name, fact.column);
+            else if (fact.kind == TLineFacts::Kind::Jump)
+                fJumps.push_back({ line, fact.name, fact.column });
+        }
+        if (facts.includeOrCall)
+            readStatements(line);
+    }
+
+    // Includes and CALLs, read from the line's tokens.
+    void readStatements(int line)
+    {
         const TLineTokens& tokens = fLineTokens[line];
-        checkStringsClose(line);
         const TSourceToken* at = tokens.constData();
         const TSourceToken* end = at + tokens.size();
-        if (at != end && at->kind == TTokenKind::Label) {
-            defineLabel(line, *at);
+        if (at != end && at->kind == TTokenKind::Label)
             ++at;
-        }
         while (at != end && at->kind != TTokenKind::Comment) {
             const TSourceToken* stop = at;
             while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
@@ -148,39 +139,21 @@ private:
         }
     }
 
-    // The lexer stops in front of a quote that does not close.
-    void checkStringsClose(int line)
+    void defineLabel(int line, int name, int column)
     {
-        const QString& text = fLines[line];
-        const TLineTokens& tokens = fLineTokens[line];
-        int from = tokens.isEmpty() ? 0 : tokens.last().end();
-        while (from < text.size() && text[from].isSpace())
-            ++from;
-        if (from >= text.size())
-            return;
-        const QChar c = text[from];
-        if (c == u'"' || c == u'\'' || c == u'\\')
-            error(line, from, int(text.size()) - from, QStringLiteral("Unterminated string"));
-    }
-
-    void defineLabel(int line, const TSourceToken& token)
-    {
-        QStringView name(token.text);
-        if (name.endsWith(u':'))
-            name.chop(1);
-        if (name.isEmpty())
-            return;
-        const auto [known, added] = fLabels.try_emplace(name, Label { line, {} });
-        std::vector<QStringView>& spellings = known->second.spellings;
+        int& first = fLabelLine[size_t(fFacts.names.folded(name))];
+        char& spelled = fLabelSpelled[size_t(name)];
         // Labels written in another case may be two labels to a compiler that
         // tells case apart: only the same spelling twice is certainly wrong.
-        if (!added && std::find(spellings.begin(), spellings.end(), name) != spellings.end())
-            error(line, token.column, int(name.size()),
-                QStringLiteral("Label %1 defined twice (first at line %2)")
-                    .arg(name.toString())
-                    .arg(known->second.line + 1));
-        else
-            spellings.push_back(name);
+        if (first >= 0 && spelled) {
+            const QString& text = fFacts.names.text(name);
+            error(line, column, int(text.size()),
+                QStringLiteral("Label %1 defined twice (first at line %2)").arg(text).arg(first + 1));
+            return;
+        }
+        if (first < 0)
+            first = line;
+        spelled = 1;
     }
 
     void statement(int line, const TSourceToken* first, const TSourceToken* end)
@@ -189,46 +162,18 @@ private:
             include(line, first, end);
             return;
         }
-        for (const TSourceToken* at = first; at != end; ++at) {
-            if (isJumpWord(*at))
-                jumps(line, at, end);
-            else if (at->isWord(L1("RETURN")) && at + 2 < end && (at + 1)->isWord(L1("TO")))
-                addJump(line, at + 2);
-            else if (at->isWord(L1("CALL")))
+        for (const TSourceToken* at = first; at != end; ++at)
+            if (at->isWord(L1("CALL")))
                 call(line, at);
-        }
-    }
-
-    // GOTO A, GO TO A, GOSUB A, ON X GOSUB A, B, C.
-    void jumps(int line, const TSourceToken* word, const TSourceToken* end)
-    {
-        const TSourceToken* target = word + 1;
-        if (word->isWord(L1("GO"))) {
-            if (target == end || !target->isWord(L1("TO")))
-                return;
-            ++target;
-        }
-        while (target != end && isNameOrNumber(*target)) {
-            addJump(line, target);
-            if (target + 1 == end || (target + 1)->text != L1(",") || target + 2 == end)
-                break;
-            target += 2;
-        }
-    }
-
-    void addJump(int line, const TSourceToken* target)
-    {
-        if (isNameOrNumber(*target))
-            fJumps.append({ line, *target });
     }
 
     void checkJumps()
     {
         for (const Jump& jump : fJumps) {
-            const QString& name = jump.target.text;
-            if (!fLabels.count(QStringView(name)))
-                error(jump.line, jump.target.column, int(name.size()),
-                    QStringLiteral("Label %1 not found").arg(name));
+            if (fLabelLine[size_t(fFacts.names.folded(jump.target))] >= 0)
+                continue;
+            const QString& name = fFacts.names.text(jump.target);
+            error(jump.line, jump.column, int(name.size()), QStringLiteral("Label %1 not found").arg(name));
         }
     }
 
@@ -342,7 +287,7 @@ private:
 
     void checkBlocks()
     {
-        const TBlockStructure read = fBlocks ? TBlockStructure() : TBlockStructure(fLineTokens);
+        const TBlockStructure read = fBlocks ? TBlockStructure() : TBlockStructure(fFacts);
         const TBlockStructure& blocks = fBlocks ? *fBlocks : read;
         for (const TBlockStructure::Block& block : blocks.blocks()) {
             if (block.closer.line < 0)
@@ -437,10 +382,10 @@ private:
     {
         if (!fIncludesKnown)
             return; // what cannot be read may assign anything
-        TVariableUse use;
-        use.add(fLineTokens, true);
+        TVariableUse use(fFacts.names);
+        use.add(fFacts, fLineTokens);
         for (const QList<TLineTokens>& included : std::as_const(fIncluded))
-            use.add(included, false);
+            use.addIncluded(included);
         for (const TVariableUse::Use& read : use.unassigned())
             warning(read.line, read.column, int(read.name.size()),
                 QStringLiteral("%1 is read but never assigned").arg(read.name));
@@ -470,5 +415,13 @@ TCheckProblems TProgramChecker::check(const QStringList& lines, const QList<TLin
 {
     if (!usable() || tokens.size() != lines.size())
         return {};
-    return Run(fLanguage, fTokens, fSources, lines, tokens, ownFile, blocks).run();
+    return check(lines, tokens, TItemFacts(lines, tokens, TLineFacts::Scope::Checker), ownFile, blocks);
+}
+
+TCheckProblems TProgramChecker::check(const QStringList& lines, const QList<TLineTokens>& tokens,
+    const TItemFacts& facts, const QString& ownFile, const TBlockStructure* blocks) const
+{
+    if (!usable() || tokens.size() != lines.size() || qsizetype(facts.lines.size()) != lines.size())
+        return {};
+    return Run(fLanguage, fTokens, fSources, lines, tokens, facts, ownFile, blocks).run();
 }

@@ -9,6 +9,7 @@
 
 class TBlockStructure;
 class TCustomLanguage;
+struct TItemFacts;
 
 // Where the checker reads the items a program names.
 struct TCheckSources {
@@ -51,6 +52,9 @@ public:
     // `blocks`, when given, are the blocks of those tokens, read already.
     TCheckProblems check(const QStringList& lines, const QList<TLineTokens>& tokens, const QString& ownFile,
         const TBlockStructure* blocks = nullptr) const;
+    // The same with the facts of those lines, read already (a TTokenCache's).
+    TCheckProblems check(const QStringList& lines, const QList<TLineTokens>& tokens, const TItemFacts& facts,
+        const QString& ownFile, const TBlockStructure* blocks = nullptr) const;
 
 private:
     const TCustomLanguage& fLanguage;

@@ -1,7 +1,9 @@
 #include "sourceanalysis.h"
 
+#include "linefacts.h"
 #include "programchecker.h"
 #include "sourcetokens.h"
+#include "tokencache.h"
 
 namespace {
 
@@ -31,6 +33,21 @@ TCheckSources sourcesFrom(const TReadItems& read, const QString& ownFile, TSourc
     return sources;
 }
 
+// The four from the lines, their tokens and their facts.
+TSourceAnalysis analyseFacts(const TCustomLanguage& language, const QStringList& lines,
+    const QList<TLineTokens>& tokens, const TItemFacts& facts, const QString& ownFile, const TReadItems& read)
+{
+    TSourceAnalysis analysis;
+    analysis.lines = lines;
+    analysis.tokens = tokens;
+    analysis.structure = TBlockStructure(facts);
+    analysis.outline = TOutline(facts);
+    analysis.words = readItemWords(language, lines, tokens, facts);
+    const TProgramChecker checker(language, sourcesFrom(read, ownFile, analysis));
+    analysis.problems = checker.check(lines, tokens, facts, ownFile, &analysis.structure);
+    return analysis;
+}
+
 } // namespace
 
 TSourceAnalysis analyseSource(
@@ -43,15 +60,13 @@ TSourceAnalysis analyseSource(
 TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
     const QList<TLineTokens>& tokens, const QString& ownFile, const TReadItems& read)
 {
-    TSourceAnalysis analysis;
-    analysis.lines = lines;
-    analysis.tokens = tokens;
-    analysis.structure = TBlockStructure(tokens);
-    analysis.outline = TOutline(tokens);
-    analysis.words = readItemWords(language, lines, tokens);
-    const TProgramChecker checker(language, sourcesFrom(read, ownFile, analysis));
-    analysis.problems = checker.check(lines, tokens, ownFile, &analysis.structure);
-    return analysis;
+    return analyseFacts(language, lines, tokens, TItemFacts(lines, tokens), ownFile, read);
+}
+
+TSourceAnalysis analyseSource(
+    const TCustomLanguage& language, const TTokenCache& cache, const QString& ownFile, const TReadItems& read)
+{
+    return analyseFacts(language, cache.lines(), cache.tokens(), cache.facts(), ownFile, read);
 }
 
 QStringList splitLines(const QString& text)

@@ -15,6 +15,8 @@
 #include <utility>
 
 class TCustomLanguage;
+class TTokenCache;
+struct TItemFacts;
 
 // The items an analysis may read, read beforehand: a worker thread must not
 // reach for the server. Keys are "FILE ITEM".
@@ -47,10 +49,13 @@ struct TSourceAnalysis {
 // text in a worker thread.
 TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
     const QString& ownFile, const TReadItems& read);
-// The same on lines already cut into tokens by the language's lexer (a
-// TTokenCache's, after an edit).
+// The same on lines already cut into tokens by the language's lexer.
 TSourceAnalysis analyseSource(const TCustomLanguage& language, const QStringList& lines,
     const QList<TLineTokens>& tokens, const QString& ownFile, const TReadItems& read);
+// The same on the lines, tokens and facts of a cache (after an edit: only
+// the lines that changed were read again).
+TSourceAnalysis analyseSource(
+    const TCustomLanguage& language, const TTokenCache& cache, const QString& ownFile, const TReadItems& read);
 
 // The lines of a text as a control holds it, line ends CR LF or LF.
 QStringList splitLines(const QString& text);

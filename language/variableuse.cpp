@@ -1,5 +1,9 @@
 #include "variableuse.h"
 
+#include "linefacts.h"
+
+#include "foldednames.h"
+
 #include <string_view>
 #include <unordered_set>
 
@@ -57,52 +61,18 @@ bool assignsInside(const TSourceToken& token)
     return word.substr(0, 4) == "READ" || word.substr(0, 7) == "MATREAD" || words.count(word);
 }
 
-} // namespace
-
-void TVariableUse::add(const QList<TLineTokens>& lines, bool own)
+// Reads one clause: how it treats its names, and the names.
+TVariableUse::Mode readClause(
+    const TSourceToken* first, const TSourceToken* end, TVariableUse::Mode goesOn, TVariableUse::Sink& sink)
 {
-    Mode carried = Mode::Fresh;
-    bool continued = false;
-    for (int line = 0; line < lines.size(); ++line) {
-        const TLineTokens& tokens = lines[line];
-        const TSourceToken* at = tokens.constData();
-        const TSourceToken* end = at + tokens.size();
-        if (at != end && at->kind == TTokenKind::Label)
-            ++at;
-        if (at == end || at->kind == TTokenKind::Directive) {
-            continued = false;
-            continue;
-        }
-        const TSourceToken* lastCode = nullptr;
-        bool firstClause = true;
-        while (at != end && at->kind != TTokenKind::Comment) {
-            const TSourceToken* stop = at;
-            while (stop != end && stop->kind != TTokenKind::Comment && !endsClause(stop, at))
-                ++stop;
-            if (stop != at) {
-                // A line that goes on from a line ending in a comma (a long
-                // argument list) reads like the statement it continues.
-                const bool goesOn = firstClause && continued;
-                carried = clause(at, stop, line, own, goesOn ? carried : Mode::Fresh);
-                lastCode = stop - 1;
-            }
-            firstClause = false;
-            at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
-        }
-        continued = lastCode && lastCode->text == L1(",");
-    }
-}
-
-TVariableUse::Mode TVariableUse::clause(
-    const TSourceToken* first, const TSourceToken* end, int line, bool own, Mode goesOn)
-{
+    using Mode = TVariableUse::Mode;
     Mode mode = goesOn;
     if (mode == Mode::Fresh) {
         // A statement that starts with a name assigns it (X = 1, X<1> = 2,
         // X(3) += 1) and reads the rest; one that starts with another word
         // reads or assigns by that word.
         if (isName(*first))
-            fAssigned.insert(QStringView(first->text));
+            sink.assigned(*first);
         mode = isName(*first) || onlyReads(*first) ? Mode::Reading : Mode::Assigning;
         ++first;
     }
@@ -113,26 +83,130 @@ TVariableUse::Mode TVariableUse::clause(
         if (!isName(*at))
             continue;
         if (mode == Mode::Assigning)
-            fAssigned.insert(QStringView(at->text));
-        else if (own && !(at + 1 != end && (at + 1)->text == L1("(")))
-            read(*at, line);
+            sink.assigned(*at);
+        else if (!(at + 1 != end && (at + 1)->text == L1("(")))
+            sink.read(*at);
     }
     return mode;
 }
 
-// The first read of each name (any case) is kept, in reading order.
-void TVariableUse::read(const TSourceToken& token, int line)
+// Numbers the names of a line as a table already holds them.
+class Numbered : public TVariableUse::Sink {
+public:
+    Numbered(const TNameTable& names, std::vector<TLineFacts::Fact>& into)
+        : fNames(names)
+        , fInto(into)
+    {
+    }
+    void assigned(const TSourceToken& name) override { add(TLineFacts::Kind::Assigned, name); }
+    void read(const TSourceToken& name) override { add(TLineFacts::Kind::Read, name); }
+
+private:
+    const TNameTable& fNames;
+    std::vector<TLineFacts::Fact>& fInto;
+
+    void add(TLineFacts::Kind kind, const TSourceToken& name)
+    {
+        const int number = fNames.find(name.text);
+        if (number >= 0)
+            fInto.push_back({ kind, number, name.column });
+    }
+};
+
+} // namespace
+
+TVariableUse::LineEnd TVariableUse::readLine(const TLineTokens& tokens, LineEnd carried, Sink& sink)
 {
-    const auto [at, added] = fFirstRead.try_emplace(QStringView(token.text), int(fReads.size()));
-    if (added)
-        fReads.push_back({ QStringView(token.text), line, token.column });
+    const TSourceToken* at = tokens.constData();
+    const TSourceToken* end = at + tokens.size();
+    if (at != end && at->kind == TTokenKind::Label)
+        ++at;
+    if (at == end || at->kind == TTokenKind::Directive)
+        return {};
+    LineEnd out = carried;
+    const TSourceToken* lastCode = nullptr;
+    bool firstClause = true;
+    while (at != end && at->kind != TTokenKind::Comment) {
+        const TSourceToken* stop = at;
+        while (stop != end && stop->kind != TTokenKind::Comment && !endsClause(stop, at))
+            ++stop;
+        if (stop != at) {
+            const bool goesOn = firstClause && carried.continues;
+            out.mode = readClause(at, stop, goesOn ? out.mode : Mode::Fresh, sink);
+            lastCode = stop - 1;
+        }
+        firstClause = false;
+        at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
+    }
+    out.continues = lastCode && lastCode->text == L1(",");
+    return out;
+}
+
+TVariableUse::TVariableUse(const TNameTable& names)
+    : fNames(names)
+    , fAssigned(size_t(names.foldedCount()), 0)
+    , fFirstRead(size_t(names.foldedCount()), -1)
+{
+}
+
+void TVariableUse::add(const TItemFacts& item, const QList<TLineTokens>& tokens)
+{
+    LineEnd carried;
+    for (int line = 0; line < int(item.lines.size()); ++line) {
+        const TLineFacts& facts = item.lines[size_t(line)];
+        if (carried.continues) {
+            // Read again the way the statement before goes on.
+            carried = addLine(tokens[line], carried, line);
+            continue;
+        }
+        for (const TLineFacts::Fact& fact : facts.facts) {
+            if (fact.kind == TLineFacts::Kind::Assigned)
+                assign(fact.name);
+            else if (fact.kind == TLineFacts::Kind::Read)
+                read(fact.name, line, fact.column);
+        }
+        carried = facts.end;
+    }
+}
+
+TVariableUse::LineEnd TVariableUse::addLine(const TLineTokens& tokens, LineEnd carried, int line)
+{
+    std::vector<TLineFacts::Fact> facts;
+    Numbered numbered(fNames, facts);
+    const LineEnd end = readLine(tokens, carried, numbered);
+    for (const TLineFacts::Fact& fact : facts) {
+        if (fact.kind == TLineFacts::Kind::Assigned)
+            assign(fact.name);
+        else if (line >= 0)
+            read(fact.name, line, fact.column);
+    }
+    return end;
+}
+
+void TVariableUse::addIncluded(const QList<TLineTokens>& lines)
+{
+    LineEnd carried;
+    for (const TLineTokens& tokens : lines)
+        carried = addLine(tokens, carried, -1);
+}
+
+void TVariableUse::assign(int name) { fAssigned[size_t(fNames.folded(name))] = 1; }
+
+// The first read of each name (any case) is kept, in reading order.
+void TVariableUse::read(int name, int line, int column)
+{
+    int& first = fFirstRead[size_t(fNames.folded(name))];
+    if (first >= 0)
+        return;
+    first = int(fReads.size());
+    fReads.push_back({ name, line, column });
 }
 
 QList<TVariableUse::Use> TVariableUse::unassigned() const
 {
     QList<Use> found;
     for (const Read& read : fReads)
-        if (!fAssigned.count(read.name))
-            found.append({ read.name.toString(), read.line, read.column });
+        if (!fAssigned[size_t(fNames.folded(read.name))])
+            found.append({ fNames.text(read.name), read.line, read.column });
     return found;
 }

@@ -69,8 +69,10 @@ void BM_SourceTokens(benchmark::State& state)
 BENCHMARK(BM_SourceTokens)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // An edit in the middle, then the checker the way the editor runs it: the
-// lines kept from the reading before with their tokens, only the edited line
-// cut again (the checker itself still reads every line's tokens).
+// lines kept from the reading before with their tokens and facts, only the
+// edited line cut and read again; the checker merges every line's facts
+// (its tokens are read again only on the few lines with an include or a
+// CALL).
 void BM_Checker(benchmark::State& state)
 {
     QStringList lines = program(int(state.range(0)));
@@ -81,7 +83,7 @@ void BM_Checker(benchmark::State& state)
     for (auto _ : state) {
         lines[lines.size() / 2] = QStringLiteral("      X = %1").arg(++edit);
         cache.update(lines);
-        benchmark::DoNotOptimize(checker.check(cache.lines(), cache.tokens(), QStringLiteral("BP")));
+        benchmark::DoNotOptimize(checker.check(cache.lines(), cache.tokens(), cache.facts(), QStringLiteral("BP")));
     }
 }
 BENCHMARK(BM_Checker)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -100,10 +102,10 @@ void BM_CheckerWholeText(benchmark::State& state)
 }
 BENCHMARK(BM_CheckerWholeText)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// What the editor runs on its worker after a pause: the text split into
-// lines and compared with the lines of the reading before, the changed line
-// cut into tokens again, then blocks, outline, problems and completion words
-// from the tokens. The result before is kept, as the editor keeps it, so
+// What the editor runs on its worker after a pause: the text compared with
+// the text before and only the part that differs split into lines, the
+// changed line cut into tokens and its facts read again, then blocks,
+// outline, problems and completion words merged from the lines' facts. The result before is kept, as the editor keeps it, so
 // the lists it shares with the cache are copied when the cache changes.
 // Making the text (the editor copies it from the control) is not timed.
 void BM_EditorAids(benchmark::State& state)
@@ -120,7 +122,7 @@ void BM_EditorAids(benchmark::State& state)
         const QString text = lines.join(u'\n');
         state.ResumeTiming();
         cache.update(text);
-        kept = analyseSource(basic(), cache.lines(), cache.tokens(), QStringLiteral("BP"), read);
+        kept = analyseSource(basic(), cache, QStringLiteral("BP"), read);
         benchmark::DoNotOptimize(kept);
     }
 }

@@ -48,7 +48,7 @@ struct TEditorAids::TokenBox {
             language = &of;
         }
         cache->update(text);
-        return analyseSource(of, cache->lines(), cache->tokens(), file, read);
+        return analyseSource(of, *cache, file, read);
     }
 };
 
