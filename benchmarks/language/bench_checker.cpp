@@ -188,10 +188,12 @@ void lintFolderWith(benchmark::State& state, int jobs)
 }
 
 // As a user runs it, one thread per core. The items are checked on worker
-// threads, which the CPU column (the calling thread's time) does not count:
-// the wall-clock time is the figure, hence UseRealTime().
+// threads, which the calling thread's CPU time would not count: the time is
+// the wall clock's (UseRealTime()) and the CPU column the whole process's,
+// every thread's (MeasureProcessCPUTime()), so CPU / lexer pass is what the
+// checking costs and Time / lexer pass what a user waits.
 void BM_LintFolder(benchmark::State& state) { lintFolderWith(state, 0); }
-BENCHMARK(BM_LintFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LintFolder)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // On the calling thread alone (--jobs 1): the work per item, all of it
 // counted in both columns.
