@@ -83,7 +83,9 @@ int checkFolders(
             allRead = false;
             continue;
         }
-        // The folder and the checker only read once made, so the jobs share them.
+        // The jobs share the folder, the checker and the language: once made
+        // they only read (a built-in language's lexer builds its look-up index
+        // when loaded), and each check keeps its state to itself.
         const TFolderItems folder(target.root);
         const TProgramChecker checker(language, folder.sourcesFor(target.file));
         const QStringList items = itemsOf(target);
