@@ -53,21 +53,52 @@ TCheckSources TFolderItems::sourcesFor(const QString& ownFile) const
     return sources;
 }
 
-// One pass over the record: a line ends at a field mark or a line end (CR LF
-// or LF); a break at the very end starts no line of its own.
+namespace {
+
+// The next `c` at or after `from`, kept so that a record is searched once
+// for each kind of break, with Qt's vectorised search.
+class NextBreak {
+public:
+    NextBreak(const QString& text, QChar c)
+        : fText(text)
+        , fChar(c)
+        , fAt(text.indexOf(c))
+    {
+    }
+    qsizetype from(qsizetype position)
+    {
+        if (fAt >= 0 && fAt < position)
+            fAt = fText.indexOf(fChar, position);
+        return fAt;
+    }
+
+private:
+    const QString& fText;
+    QChar fChar;
+    qsizetype fAt; // -1: no more
+};
+
+} // namespace
+
+// A line ends at a field mark or a line end (CR LF or LF); a break at the
+// very end starts no line of its own.
 QStringList TFolderItems::linesOf(const QString& record)
 {
     QStringList lines;
+    NextBreak newline(record, u'\n'), mark(record, FieldMark);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < record.size(); ++i) {
-        const QChar c = record[i];
-        if (c != u'\n' && c != FieldMark)
-            continue;
-        qsizetype end = i;
-        if (c == u'\n' && end > start && record[end - 1] == u'\r')
+    for (;;) {
+        const qsizetype lineEnd = newline.from(start);
+        const qsizetype fieldEnd = mark.from(start);
+        const bool atMark = fieldEnd >= 0 && (lineEnd < 0 || fieldEnd < lineEnd);
+        const qsizetype at = atMark ? fieldEnd : lineEnd;
+        if (at < 0)
+            break;
+        qsizetype end = at;
+        if (!atMark && end > start && record[end - 1] == u'\r')
             --end;
         lines.append(record.sliced(start, end - start));
-        start = i + 1;
+        start = at + 1;
     }
     if (start < record.size() || lines.isEmpty())
         lines.append(record.sliced(start));

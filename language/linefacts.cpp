@@ -3,6 +3,8 @@
 #include "completionwords.h"
 #include "outline.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 using L1 = QLatin1String;
@@ -13,7 +15,9 @@ bool isJumpWord(const TSourceToken& token)
     return token.isWord(L1("GOSUB")) || token.isWord(L1("GOTO")) || token.isWord(L1("GO"));
 }
 
-// Gathers a line's facts, numbering their names.
+// Gathers a line's facts, numbering their names. The facts gather on the
+// stack and leave in a vector of their own size (done()), one allocation
+// per line instead of one each time the vector grows.
 class Reader : public TVariableUse::Sink {
 public:
     Reader(TNameTable& names, TLineFacts& facts)
@@ -22,10 +26,8 @@ public:
     {
     }
 
-    void add(Kind kind, QStringView name, int column)
-    {
-        fFacts.facts.push_back({ kind, fNames.intern(name), column });
-    }
+    void add(Kind kind, QStringView name, int column) { fGathered.append({ kind, fNames.intern(name), column }); }
+    void done() { fFacts.facts.assign(fGathered.begin(), fGathered.end()); }
     void assigned(const TSourceToken& name) override { add(Kind::Assigned, name.text, name.column); }
     void read(const TSourceToken& name) override { add(Kind::Read, name.text, name.column); }
 
@@ -68,6 +70,7 @@ public:
 private:
     TNameTable& fNames;
     TLineFacts& fFacts;
+    QVarLengthArray<TLineFacts::Fact, 64> fGathered;
 
     void statement(const TSourceToken* first, const TSourceToken* end)
     {
@@ -151,8 +154,10 @@ TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTa
     reader.statements(tokens);
     facts.end = TVariableUse::readLine(tokens, {}, reader);
     TBlockStructure::readLine(tokens, facts.blocks);
-    if (scope == TLineFacts::Scope::Checker)
+    if (scope == TLineFacts::Scope::Checker) {
+        reader.done();
         return facts;
+    }
     forEachGosubTarget(tokens, [&reader](const TSourceToken& target) {
         reader.add(Kind::Gosub, target.text, target.column);
     });
@@ -160,6 +165,7 @@ TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTa
     forEachLineWord(tokens, [&reader](TItemWordKind kind, QStringView word, int column) {
         reader.add(factOf(kind), word, column);
     });
+    reader.done();
     return facts;
 }
 

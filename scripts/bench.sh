@@ -22,14 +22,16 @@ build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_UI=OFF >/dev/null
 cmake --build "$build" --target bench_lexer bench_checker bench_qmclient bench_devserver_query >/dev/null
 
-# Prints "name fastest-real-time unit" for every benchmark of one program.
+# Prints "name fastest-real-time unit fastest-cpu-time" for every benchmark
+# of one program.
 fastest() {
   "$@" --benchmark_repetitions="$repetitions" --benchmark_format=csv 2>/dev/null |
     awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"?$/ {
-               name = $1; gsub(/"/, "", name); sub(/\/real_time$/, "", name)
+               name = $1; gsub(/"/, "", name); sub(/\/real_time$/, "", name); sub(/\/process_time$/, "", name)
                if (!(name in best) || $3 + 0 < best[name]) { best[name] = $3 + 0; unit[name] = $5 }
+               if (!(name in cpu) || $4 + 0 < cpu[name]) cpu[name] = $4 + 0
              }
-             END { for (n in best) print n, best[n], unit[n] }'
+             END { for (n in best) print n, best[n], unit[n], cpu[n] }'
 }
 
 lexer=$(fastest "$build/benchmarks/language/bench_lexer" --benchmark_min_time=0.5)
@@ -46,7 +48,7 @@ echo "$lexer" | awk '{ t[$1] = $2 }
 # lexer's own pass over the same lines.
 checker=$(fastest "$build/benchmarks/language/bench_checker" --benchmark_min_time=0.2)
 echo "$checker" | sort
-echo "$checker" | awk '{ t[$1] = $2 }
+echo "$checker" | awk '{ t[$1] = $2; cpu[$1] = $4 }
   END {
     split("5000 20000 100000", sizes, " ")
     for (i = 1; i <= 3; i++) {
@@ -56,8 +58,11 @@ echo "$checker" | awk '{ t[$1] = $2 }
       printf "%6d lines, whole text cut afresh: checker / lexer %.2fx, aids / lexer %.2fx; aids %.1f ms\n",
         n, t["BM_CheckerWholeText/" n] / lexer, t["BM_EditorAidsWholeText/" n] / lexer, t["BM_EditorAidsWholeText/" n]
     }
-    printf "torvane-lint, 500 items / 200,000 lines: %.2fx the lexer (goal: at most 2x), %.0f ms\n",
-      t["BM_LintFolder"] / t["BM_LintLexerPass"], t["BM_LintFolder"]
+    # torvane-lint checks the items on one thread per core: the wall clock
+    # is what a user waits, the CPU time of every thread what it costs.
+    printf "torvane-lint, 500 items / 200,000 lines: %.2fx the lexer by the wall clock (goal: at most 2x), %.0f ms; CPU time of all threads %.2fx; one job %.2fx\n",
+      t["BM_LintFolder"] / t["BM_LintLexerPass"], t["BM_LintFolder"],
+      cpu["BM_LintFolder"] / cpu["BM_LintLexerPass"], t["BM_LintFolderOneJob"] / t["BM_LintLexerPass"]
   }'
 
 server=$(fastest "$build/benchmarks/qmclient/bench_qmclient")

@@ -3,6 +3,8 @@
 #include "builtinlanguages.h"
 #include "programchecker.h"
 
+#include <QThread>
+
 namespace {
 
 using L1 = QLatin1String;
@@ -31,6 +33,17 @@ bool readFormat(const QString& value, TLintOptions& options, QString& error)
         options.format = TLintOptions::Format::Json;
     else {
         error = QStringLiteral("--format takes text or json, not %1").arg(value);
+        return false;
+    }
+    return true;
+}
+
+bool readJobs(const QString& value, TLintOptions& options, QString& error)
+{
+    bool number = false;
+    options.jobs = value.toInt(&number);
+    if (!number || options.jobs < 1) {
+        error = QStringLiteral("--jobs takes a number of 1 or more, not %1").arg(value);
         return false;
     }
     return true;
@@ -78,13 +91,17 @@ bool TLintOptions::parse(const QStringList& arguments, TLintOptions& options, QS
                 "a password is never an argument: set TORVANE_PASSWORD or type it when asked");
             return false;
         }
-        const bool takesValue = valueOf(argument, options) || argument == L1("--format");
+        const bool takesValue
+            = valueOf(argument, options) || argument == L1("--format") || argument == L1("--jobs");
         if (takesValue && i + 1 >= arguments.size()) {
             error = QStringLiteral("%1 needs a value").arg(argument);
             return false;
         }
         if (argument == L1("--format")) {
             if (!readFormat(arguments[++i], options, error))
+                return false;
+        } else if (argument == L1("--jobs")) {
+            if (!readJobs(arguments[++i], options, error))
                 return false;
         } else if (QString* value = valueOf(argument, options)) {
             *value = arguments[++i];
@@ -97,6 +114,8 @@ bool TLintOptions::parse(const QStringList& arguments, TLintOptions& options, QS
     }
     if (options.language.isEmpty())
         options.language = builtinlanguages::defaultBasic();
+    if (options.jobs == 0)
+        options.jobs = std::max(1, QThread::idealThreadCount());
     return consistent(options, error);
 }
 
@@ -121,6 +140,9 @@ QString TLintOptions::usage()
         "  --language NAME       the language definition (default %1); one of:\n"
         "                        %2\n"
         "  --format text|json    the problems as text lines (default) or as JSON\n"
+        "  --jobs N              check the items of folders on N threads (default: one\n"
+        "                        per core); the output is the same for any N; the items\n"
+        "                        of a server are checked one at a time\n"
         "  --help                prints this text\n"
         "  --version             prints the version\n"
         "exit codes: 0 no error found, 1 errors found, 2 bad usage or nothing could be read\n")

@@ -14,6 +14,7 @@ struct TLintOptions {
     QString file; // the file to check (server), or the file within each account folder
     QString language;
     Format format = Format::Text;
+    int jobs = 0; // threads checking the items of folders; 0: one per core
     bool help = false;
     bool version = false;
 

@@ -5,6 +5,7 @@
 #include "lintpassword.h"
 #include "lintreport.h"
 #include "lintserver.h"
+#include "orderedjobs.h"
 #include "programchecker.h"
 
 #include <QDir>
@@ -64,6 +65,12 @@ QStringList itemsOf(const Target& target)
     return items;
 }
 
+// One item of a folder: its problems, or that it could not be read.
+struct ItemChecked {
+    bool read = false;
+    TCheckProblems problems;
+};
+
 int checkFolders(
     const TLintOptions& options, const TCustomLanguage& language, TLintReport& report, QTextStream& err)
 {
@@ -76,21 +83,35 @@ int checkFolders(
             allRead = false;
             continue;
         }
+        // The jobs share the folder, the checker and the language: once made
+        // they only read (a built-in language's lexer builds its look-up index
+        // when loaded), and each check keeps its state to itself.
         const TFolderItems folder(target.root);
         const TProgramChecker checker(language, folder.sourcesFor(target.file));
-        for (const QString& item : itemsOf(target)) {
+        const QStringList items = itemsOf(target);
+        const auto check = [&](int index) {
+            ItemChecked checked;
             QStringList lines;
-            if (!folder.read(target.file, item, lines)) {
-                err << QStringLiteral("%1 %2: cannot be read\n").arg(target.file, item);
+            checked.read = folder.read(target.file, items[index], lines);
+            if (checked.read)
+                checked.problems = checker.check(lines, target.file);
+            return checked;
+        };
+        const auto print = [&](int index, const ItemChecked& checked) {
+            if (!checked.read) {
+                err << QStringLiteral("%1 %2: cannot be read\n").arg(target.file, items[index]);
                 allRead = false;
-                continue;
+                return;
             }
-            report.add(target.file, item, checker.check(lines, target.file));
-        }
+            report.add(target.file, items[index], checked.problems);
+        };
+        runInOrder<ItemChecked>(int(items.size()), options.jobs, check, print);
     }
     return allRead ? NoError : BadUsage;
 }
 
+// One item at a time: the items, and what they include or call, are read
+// through the one session.
 int checkServer(
     const TLintOptions& options, const TCustomLanguage& language, TLintReport& report, QTextStream& err)
 {

@@ -173,17 +173,32 @@ void BM_LintLexerPass(benchmark::State& state)
 }
 BENCHMARK(BM_LintLexerPass)->Unit(benchmark::kMillisecond);
 
-void BM_LintFolder(benchmark::State& state)
+// torvane-lint with `jobs` threads checking the items (0: one per core).
+void lintFolderWith(benchmark::State& state, int jobs)
 {
     const LintFolder& folder = lintFolder();
+    QStringList arguments = { QStringLiteral("--file"), QStringLiteral("BP"), folder.root.path() };
+    if (jobs > 0)
+        arguments << QStringLiteral("--jobs") << QString::number(jobs);
     for (auto _ : state) {
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
-        benchmark::DoNotOptimize(runLint(
-            { QStringLiteral("--file"), QStringLiteral("BP"), folder.root.path() }, outStream, errStream));
+        benchmark::DoNotOptimize(runLint(arguments, outStream, errStream));
     }
 }
-BENCHMARK(BM_LintFolder)->Unit(benchmark::kMillisecond);
+
+// As a user runs it, one thread per core. The items are checked on worker
+// threads, which the calling thread's CPU time would not count: the time is
+// the wall clock's (UseRealTime()) and the CPU column the whole process's,
+// every thread's (MeasureProcessCPUTime()), so CPU / lexer pass is what the
+// checking costs and Time / lexer pass what a user waits.
+void BM_LintFolder(benchmark::State& state) { lintFolderWith(state, 0); }
+BENCHMARK(BM_LintFolder)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// On the calling thread alone (--jobs 1): the work per item, all of it
+// counted in both columns.
+void BM_LintFolderOneJob(benchmark::State& state) { lintFolderWith(state, 1); }
+BENCHMARK(BM_LintFolderOneJob)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,12 +62,13 @@ const LintCase kCases[] = {
         { "3 item(s) checked: 0 error(s), 0 warning(s)\n" }, "" },
     { "OtherBasic", { "--language", "UniVerse Basic", "@/demo/accounts/DEMO/BP/HELLO" }, 0, { "0 error(s)" },
         "" },
-    { "Help", { "--help" }, 0, { "--format text|json", "OpenQM Basic" }, "" },
+    { "Help", { "--help" }, 0, { "--format text|json", "--jobs N", "OpenQM Basic" }, "" },
     { "Version", { "--version" }, 0, { "torvane-lint " TORVANE_VERSION "\n" }, "" },
     { "NothingToCheck", {}, 2, {}, "nothing to check" },
     { "UnknownOption", { "--bogus", "x" }, 2, {}, "unknown option --bogus" },
     { "PasswordArgument", { "--password", "secret", "x" }, 2, {}, "a password is never an argument" },
     { "BadFormat", { "--format", "xml", "x" }, 2, {}, "--format takes text or json" },
+    { "NoJobs", { "--jobs", "0", "x" }, 2, {}, "--jobs takes a number of 1 or more, not 0" },
     { "NoBasicLanguage", { "--language", "PROC", "x" }, 2, {}, "PROC is no BASIC language" },
     { "ServerWithoutAccount", { "--server", "localhost", "--file", "BP" }, 2, {},
         "--server needs --account, --user and --file" },
@@ -107,6 +110,32 @@ TEST(LintJson, HoldsEveryProblemWithItsPlace)
     EXPECT_EQ(first["column"].toInt(), 4);
     EXPECT_EQ(first["severity"].toString(), "error");
     EXPECT_EQ(first["message"].toString(), "FOR I without NEXT");
+}
+
+// Items checked on several threads are printed as one thread prints them:
+// in the order of their names, though the long first item is done last.
+TEST(LintJobs, PrintWhatOneJobPrints)
+{
+    QTemporaryDir account;
+    ASSERT_TRUE(QDir(account.path()).mkdir("BP"));
+    const auto write = [&](const QString& item, const QString& text) {
+        QFile file(account.filePath("BP/" + item));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toLatin1());
+    };
+    write("A.LONG", QString("X = 1\nCRT X\n").repeated(5000) + "GOTO NOWHERE\nLOOP\n");
+    for (int item = 0; item < 12; ++item)
+        write(QString("ITEM%1").arg(item, 2, 10, QChar('0')),
+            QString("CRT Y%1\nGOSUB L%1\nFOR I = 1 TO 3\nEND\n").arg(item));
+    const QStringList arguments = { "--file", "BP", account.path() };
+
+    const Ran one = lint(QStringList { "--jobs", "1" } + arguments);
+    const Ran several = lint(QStringList { "--jobs", "4" } + arguments);
+    EXPECT_EQ(one.exitCode, 1) << qPrintable(one.err);
+    EXPECT_TRUE(one.out.contains("13 item(s) checked")) << qPrintable(one.out);
+    EXPECT_EQ(several.exitCode, one.exitCode);
+    EXPECT_EQ(several.out, one.out);
+    EXPECT_EQ(several.err, one.err);
 }
 
 // The program beside the client library, as installed, reaches the server.

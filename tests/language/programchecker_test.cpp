@@ -255,9 +255,21 @@ TEST(BuiltinLanguages, HoldEveryShippedDefinition)
 
 TEST(FolderItems, ReadLinesAtFieldMarksAndLineEnds)
 {
-    EXPECT_EQ(TFolderItems::linesOf(QStringLiteral("A\xfe"
-                                                   "B\r\nC\n")),
-        QStringList({ "A", "B", "C" }));
+    const QString mark(QChar(0xfe));
+    const struct {
+        QString record;
+        QStringList lines;
+    } cases[] = {
+        { "A" + mark + "B\r\nC\n", { "A", "B", "C" } },
+        { "", { "" } },
+        { "A", { "A" } },
+        { mark + mark + "A" + mark, { "", "", "A" } }, // field marks only
+        { "\n\r\nA", { "", "", "A" } },
+        { "A\rB" + mark + "\r" + mark + "C", { "A\rB", "\r", "C" } }, // a CR alone is text
+        { "A\n" + mark + "B\r\n\r\n", { "A", "", "B", "" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFolderItems::linesOf(c.record), c.lines) << qPrintable(c.record);
 }
 
 } // namespace
