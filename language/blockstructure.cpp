@@ -50,18 +50,8 @@ TBlockStructure::TBlockStructure(const TItemFacts& facts)
 
 void TBlockStructure::readLine(const TLineTokens& tokens, LineSteps& steps)
 {
-    const TSourceToken* at = tokens.constData();
-    const TSourceToken* end = at + tokens.size();
-    if (at != end && at->kind == TTokenKind::Label)
-        ++at;
-    while (at != end && at->kind != TTokenKind::Comment) {
-        const TSourceToken* stop = at;
-        while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
-            ++stop;
-        if (stop != at)
-            readStatement(at, stop, steps);
-        at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
-    }
+    forEachStatement(tokens,
+        [&steps](const TSourceToken* at, const TSourceToken* stop) { readStatement(at, stop, steps); });
 }
 
 void TBlockStructure::readStatement(const TSourceToken* first, const TSourceToken* end, LineSteps& steps)

@@ -26,7 +26,10 @@ public:
     {
     }
 
-    void add(Kind kind, QStringView name, int column) { fGathered.append({ kind, fNames.intern(name), column }); }
+    void add(Kind kind, QStringView name, int column)
+    {
+        fGathered.append({ kind, fNames.intern(name), column });
+    }
     void done() { fFacts.facts.assign(fGathered.begin(), fGathered.end()); }
     void assigned(const TSourceToken& name) override { add(Kind::Assigned, name.text, name.column); }
     void read(const TSourceToken& name) override { add(Kind::Read, name.text, name.column); }
@@ -53,18 +56,8 @@ public:
 
     void statements(const TLineTokens& tokens)
     {
-        const TSourceToken* at = tokens.constData();
-        const TSourceToken* end = at + tokens.size();
-        if (at != end && at->kind == TTokenKind::Label)
-            ++at;
-        while (at != end && at->kind != TTokenKind::Comment) {
-            const TSourceToken* stop = at;
-            while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
-                ++stop;
-            if (stop != at)
-                statement(at, stop);
-            at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
-        }
+        forEachStatement(
+            tokens, [this](const TSourceToken* at, const TSourceToken* stop) { statement(at, stop); });
     }
 
 private:
@@ -145,7 +138,8 @@ bool isIncludeWord(const TSourceToken* at, const TSourceToken* end)
     return at + 1 != end && (at + 1)->text != L1("(");
 }
 
-TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTable& names, TLineFacts::Scope scope)
+TLineFacts readLineFacts(
+    const QString& text, const TLineTokens& tokens, TNameTable& names, TLineFacts::Scope scope)
 {
     TLineFacts facts;
     Reader reader(names, facts);
@@ -158,9 +152,8 @@ TLineFacts readLineFacts(const QString& text, const TLineTokens& tokens, TNameTa
         reader.done();
         return facts;
     }
-    forEachGosubTarget(tokens, [&reader](const TSourceToken& target) {
-        reader.add(Kind::Gosub, target.text, target.column);
-    });
+    forEachGosubTarget(tokens,
+        [&reader](const TSourceToken& target) { reader.add(Kind::Gosub, target.text, target.column); });
     facts.mayInclude = mayNameInclude(text);
     forEachLineWord(tokens, [&reader](TItemWordKind kind, QStringView word, int column) {
         reader.add(factOf(kind), word, column);

@@ -125,18 +125,8 @@ private:
     void readStatements(int line)
     {
         const TLineTokens& tokens = fLineTokens[line];
-        const TSourceToken* at = tokens.constData();
-        const TSourceToken* end = at + tokens.size();
-        if (at != end && at->kind == TTokenKind::Label)
-            ++at;
-        while (at != end && at->kind != TTokenKind::Comment) {
-            const TSourceToken* stop = at;
-            while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
-                ++stop;
-            if (stop != at)
-                statement(line, at, stop);
-            at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
-        }
+        forEachStatement(tokens,
+            [this, line](const TSourceToken* at, const TSourceToken* stop) { statement(line, at, stop); });
     }
 
     void defineLabel(int line, int name, int column)

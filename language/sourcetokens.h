@@ -54,6 +54,25 @@ struct TSourceToken {
 };
 using TLineTokens = QList<TSourceToken>;
 
+// Calls `each(first, end)` for every statement of a line: the runs of tokens
+// between separators, after the label the line starts with and before its
+// comment. Empty statements are skipped.
+template <typename Each> void forEachStatement(const TLineTokens& tokens, Each&& each)
+{
+    const TSourceToken* at = tokens.constData();
+    const TSourceToken* end = at + tokens.size();
+    if (at != end && at->kind == TTokenKind::Label)
+        ++at;
+    while (at != end && at->kind != TTokenKind::Comment) {
+        const TSourceToken* stop = at;
+        while (stop != end && stop->kind != TTokenKind::Separator && stop->kind != TTokenKind::Comment)
+            ++stop;
+        if (stop != at)
+            each(at, stop);
+        at = stop == end || stop->kind == TTokenKind::Comment ? stop : stop + 1;
+    }
+}
+
 // Cuts lines into tokens with a language's own lexer, the way the editor
 // colours them, so that strings and comments are known for what they are.
 // A line is tokenised up to the first character no pattern matches.
