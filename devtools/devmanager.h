@@ -74,6 +74,10 @@ public:
     // Raised when the session is found to have lost its connection (once per
     // loss) and when Reconnect restores it.
     ConnectionEvent OnConnectionChanged;
+    // Asked where the account's catalog sends a CALL of a name: the item of
+    // its source; false when it does not know.
+    using CalledItemQuestion = std::function<bool(const QString& name, QString& fileName, QString& itemName)>;
+    CalledItemQuestion OnFindCalledItem;
 
     // What the program changed on the server: an item saved (under its own
     // or a new name, or written as a copy) with the record that went there,

@@ -27,7 +27,15 @@ TCheckSources sourcesFrom(const TReadItems& read, const QString& ownFile, TSourc
     sources.readInclude = [lookUp](const QString& file, const QString& item, bool, QStringList& lines) {
         return lookUp(file, item, lines);
     };
-    sources.readSubroutine = [lookUp, ownFile](const QString& name, QStringList& lines) {
+    sources.readSubroutine = [lookUp, ownFile, &read, &analysis](const QString& name, QStringList& lines) {
+        const auto catalogued = read.calls.constFind(name);
+        if (catalogued != read.calls.constEnd())
+            return lookUp(catalogued->first, catalogued->second, lines) == TCheckSources::Found::Read;
+        if (read.askCalls) {
+            if (!analysis.wantedCalls.contains(name))
+                analysis.wantedCalls.append(name);
+            return false;
+        }
         return lookUp(ownFile, name, lines) == TCheckSources::Found::Read;
     };
     return sources;

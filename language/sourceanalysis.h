@@ -23,6 +23,12 @@ struct TItemFacts;
 struct TReadItems {
     QHash<QString, QStringList> found;
     QSet<QString> missing; // asked for and not there
+    // Where a CALL leads. Without `askCalls` a CALL reaches the item of its
+    // name in the program's own file. With it, a name not in `calls` is first
+    // asked for (TSourceAnalysis::wantedCalls), and `calls` then holds the
+    // item it reaches (the account's catalog decides).
+    bool askCalls = false;
+    QHash<QString, std::pair<QString, QString>> calls; // name -> (file, item)
 
     static QString key(const QString& file, const QString& item) { return file + u' ' + item; }
 };
@@ -37,6 +43,7 @@ struct TSourceAnalysis {
     TCheckProblems problems;
     TItemWords words; // what the item offers the completion pop-up
     QList<std::pair<QString, QString>> wanted; // (file, item)
+    QStringList wantedCalls; // CALL names `read` has not placed yet (see TReadItems::askCalls)
     // The text read and its tokens, for the aids that search it again while
     // it has not changed (references, rename, hover).
     QStringList lines;

@@ -459,8 +459,13 @@ QString TSymbolSearch::equateHover(
 
 QString TSymbolSearch::callHover(const TSymbol& symbol, const QString& ownFile) const
 {
+    QString file, item;
+    if (!fCalledItem || !fCalledItem(symbol.name, file, item)) {
+        file = ownFile;
+        item = symbol.name;
+    }
     QStringList lines;
-    if (!fReadItem || !fReadItem(ownFile, symbol.name, lines))
+    if (!fReadItem || !fReadItem(file, item, lines))
         return QString();
     for (int i = 0; i < lines.size(); ++i) {
         const TLineTokens tokens = fTokens.line(lines[i]);
@@ -479,7 +484,7 @@ QString TSymbolSearch::callHover(const TSymbol& symbol, const QString& ownFile) 
             shown << lines[k].trimmed();
             last = fTokens.line(lines[k]);
         }
-        return shown.join(u'\n') + u'\n' + u'(' + itemPlace(ownFile, symbol.name, i) + u')';
+        return shown.join(u'\n') + u'\n' + u'(' + itemPlace(file, item, i) + u')';
     }
     return QString();
 }

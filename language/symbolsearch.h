@@ -71,6 +71,12 @@ public:
 
     explicit TSymbolSearch(const TCustomLanguage& language, ItemReader readItem = {});
 
+    // The item the account's catalog names for a CALL of a name; false when
+    // it names none. Without it (or without an answer) a CALL reaches the
+    // item of its name in the text's own file.
+    using CalledItem = std::function<bool(const QString& name, QString& fileName, QString& itemName)>;
+    void setCalledItem(CalledItem calledItem) { fCalledItem = std::move(calledItem); }
+
     bool usable() const { return fTokens.usable(); }
 
     // The tokens of `lines`, cut already (the editor's last reading): the
@@ -112,6 +118,7 @@ private:
     const TCustomLanguage& fLanguage;
     TSourceTokens fTokens;
     ItemReader fReadItem;
+    CalledItem fCalledItem;
     QStringList fKnownLines;
     QList<TLineTokens> fKnownTokens;
 

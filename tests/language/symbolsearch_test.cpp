@@ -26,6 +26,7 @@ protected:
                     { "* The customer record", "EQU CUST.NAME TO 1, CUST.CITY TO 2", "COUNT = 0" } },
                 { "BP LIST.SUB", { "* lists", "SUBROUTINE LIST.SUB(FILE, ID,", "   COUNT)", "RETURN" } },
                 { "BP NESTED", { "$INCLUDE BP CUST.EQU", "TOTAL = 0" } },
+                { "SUBS LIST.SUB.V2", { "SUBROUTINE LIST.SUB.V2(FILE, ID)", "RETURN" } },
             };
             const auto found = items.constFind(file + u' ' + item);
             if (found == items.constEnd())
@@ -261,6 +262,25 @@ TEST_F(SymbolSearch, HoverShowsWhatTheWordIs)
         EXPECT_EQ(
             finder.hoverText(Program, c.line, c.column, "BP", keywords), QString::fromLatin1(c.expected))
             << c.name;
+}
+
+// A CALL the account's catalog sends elsewhere shows the item it reaches;
+// a name the catalog does not know is the own file's item.
+TEST_F(SymbolSearch, HoverOnACallFollowsTheCatalog)
+{
+    TSymbolSearch finder = search();
+    finder.setCalledItem([](const QString& name, QString& file, QString& item) {
+        if (name != "LIST.SUB")
+            return false;
+        file = "SUBS";
+        item = "LIST.SUB.V2";
+        return true;
+    });
+    EXPECT_EQ(finder.hoverText(Program, 6, 13, "BP", {}),
+        QStringLiteral("SUBROUTINE LIST.SUB.V2(FILE, ID)\n(SUBS LIST.SUB.V2, line 1)"));
+    finder.setCalledItem([](const QString&, QString&, QString&) { return false; });
+    EXPECT_EQ(finder.hoverText(Program, 6, 13, "BP", {}),
+        QStringLiteral("SUBROUTINE LIST.SUB(FILE, ID,\nCOUNT)\n(BP LIST.SUB, line 2)"));
 }
 
 TEST_F(SymbolSearch, HoverOnAnEquOfTheText)

@@ -19,6 +19,10 @@ struct TDefinitionActions {
     std::function<void(const QString& fileName, const QString& itemName, int line)> openItemAtLine;
     // The file of the window's own item.
     std::function<QString()> ownFile;
+    // The item the account's catalog names for a CALL of `name`; false when
+    // it names none (the CALL then reaches the item of that name in the
+    // window's own file).
+    std::function<bool(const QString& name, QString& fileName, QString& itemName)> calledItem;
 };
 
 // Go to definition, by F12 (the window calls jump) or Ctrl+click in a watched

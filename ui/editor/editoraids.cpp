@@ -64,6 +64,7 @@ TEditorAids::TEditorAids(
     , fTokenBox(std::make_shared<TokenBox>())
 {
     fMailbox->aids = this;
+    fRead = freshReadItems();
     fWorker.setMaxThreadCount(1);
     const auto language = [this] { return fLanguage; };
     fJump = new TDefinitionJump(language, std::move(actions), this);
@@ -171,7 +172,7 @@ void TEditorAids::refreshNow()
         analysis = analyseSource(*fLanguage, splitLines(text), ownFile(), fRead);
     }
     apply(analysis);
-    if (readWanted(analysis.wanted))
+    if (readWanted(analysis))
         fPause.start();
 }
 
@@ -182,7 +183,7 @@ void TEditorAids::startAnalysis()
     if (!fLanguage)
         return;
     if (fReadAge.elapsed() > ReadItemsLifeMs) {
-        fRead = TReadItems();
+        fRead = freshReadItems();
         fReadAge.restart();
         fCompletionWordsKnown = false; // an include may read otherwise now
     }
@@ -205,7 +206,7 @@ void TEditorAids::startAnalysis()
                 if (generation != aids->fGeneration)
                     return;
                 aids->apply(*analysis);
-                if (aids->readWanted(analysis->wanted))
+                if (aids->readWanted(*analysis))
                     aids->startAnalysis();
             },
             Qt::QueuedConnection);
@@ -237,12 +238,31 @@ bool TEditorAids::readText(QStringList& lines, QList<TLineTokens>& tokens) const
     return true;
 }
 
-bool TEditorAids::readWanted(const QList<std::pair<QString, QString>>& wanted)
+TReadItems TEditorAids::freshReadItems() const
 {
+    TReadItems read;
+    read.askCalls = bool(fActions.calledItem);
+    return read;
+}
+
+std::pair<QString, QString> TEditorAids::callTarget(const QString& name) const
+{
+    QString file, item;
+    if (fActions.calledItem && fActions.calledItem(name, file, item))
+        return { file, item };
+    return { ownFile(), name };
+}
+
+// Places the CALLs the analysis asked about and reads the items it wanted;
+// true when either gave it something new to read.
+bool TEditorAids::readWanted(const TSourceAnalysis& analysis)
+{
+    for (const QString& name : analysis.wantedCalls)
+        fRead.calls.insert(name, callTarget(name));
     if (!fActions.readItem)
-        return false;
-    bool readAny = false;
-    for (const auto& [file, item] : wanted) {
+        return !analysis.wantedCalls.isEmpty();
+    bool readAny = !analysis.wantedCalls.isEmpty();
+    for (const auto& [file, item] : analysis.wanted) {
         const QString key = TReadItems::key(file, item);
         if (fRead.found.contains(key) || fRead.missing.contains(key))
             continue;

@@ -84,7 +84,11 @@ private:
     // False when the text changed after the last reading.
     bool readText(QStringList& lines, QList<TLineTokens>& tokens) const;
     // Reads what the last analysis wanted; true when it read anything.
-    bool readWanted(const QList<std::pair<QString, QString>>& wanted);
+    bool readWanted(const TSourceAnalysis& analysis);
+    // Where a CALL of `name` leads: the catalog's item, else the own file's.
+    std::pair<QString, QString> callTarget(const QString& name) const;
+    // Empty, ready to be filled by the readings to come.
+    TReadItems freshReadItems() const;
     // An item for the symbol aids: from what the checker read, else read now.
     bool readItem(const QString& file, const QString& item, QStringList& lines);
     QString ownFile() const;

@@ -658,6 +658,9 @@ TDefinitionActions TfEditorForm::definitionActions()
         services().showEditorAtLine(fileName, itemName, line + 1);
     };
     actions.ownFile = [this] { return fFileName; };
+    actions.calledItem = [this](const QString& name, QString& fileName, QString& itemName) {
+        return services().calledItem(name, fileName, itemName);
+    };
     return actions;
 }
 

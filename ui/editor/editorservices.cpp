@@ -138,3 +138,8 @@ QStringList TManagerServices::itemNames(const QString& fileName)
         return {};
     return listNames(list);
 }
+
+bool TManagerServices::calledItem(const QString& name, QString& fileName, QString& itemName)
+{
+    return fManager && fManager->OnFindCalledItem && fManager->OnFindCalledItem(name, fileName, itemName);
+}

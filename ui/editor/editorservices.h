@@ -55,6 +55,15 @@ public:
         Q_UNUSED(fileName);
         return {};
     }
+    // The item the account's catalog names for a CALL of `name`; false when
+    // it is not known.
+    virtual bool calledItem(const QString& name, QString& fileName, QString& itemName)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(fileName);
+        Q_UNUSED(itemName);
+        return false;
+    }
 };
 
 // The services of a development manager. Without a manager every operation
@@ -93,6 +102,7 @@ public:
     void showReferences(const QStringList& lines) override;
     QStringList fileNames() override;
     QStringList itemNames(const QString& fileName) override;
+    bool calledItem(const QString& name, QString& fileName, QString& itemName) override;
 
 private:
     TDevManager* fManager;

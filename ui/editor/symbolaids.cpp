@@ -74,7 +74,12 @@ TSymbolPanel* TSymbolAids::panel() const { return fPanel.data(); }
 
 QString TSymbolAids::ownFile() const { return fActions.ownFile ? fActions.ownFile() : QString(); }
 
-TSymbolSearch TSymbolAids::search() const { return TSymbolSearch(*fLanguage(), fReadItem); }
+TSymbolSearch TSymbolAids::search() const
+{
+    TSymbolSearch search(*fLanguage(), fReadItem);
+    search.setCalledItem(fActions.calledItem);
+    return search;
+}
 
 QStringList TSymbolAids::linesFor(const TBasicMemo& memo, TSymbolSearch& finder) const
 {

@@ -146,6 +146,9 @@ void TFMain::attachManager()
 {
     fManager->OnOutput = [this](const QString& text) { appendOutput(text); };
     fManager->OnShowReferences = [this](const QStringList& lines) { showReferences(lines); };
+    fManager->OnFindCalledItem = [this](const QString& name, QString& fileName, QString& itemName) {
+        return fXref && fXref->calledItem(name, fileName, itemName);
+    };
     fManager->OnShowEditor = [this](const QString& f, const QString& i) { openForEdit(f, i); };
     fManager->OnViewEditor = [this](const QString& f, const QString& i) { openReadOnly(f, i); };
     fManager->OnShowEditorAtLine

@@ -256,6 +256,19 @@ void TXrefWorkbench::showUnresolved()
     showPage();
 }
 
+bool TXrefWorkbench::calledItem(const QString& name, QString& fileName, QString& itemName) const
+{
+    if (!fAccount)
+        return false;
+    const TXrefCatalog& catalog = fAccount->index().catalog();
+    const auto entry = catalog.entries.constFind(name);
+    if (entry == catalog.entries.constEnd() || entry->file.isEmpty() || entry->item.isEmpty())
+        return false;
+    fileName = entry->file;
+    itemName = entry->item;
+    return true;
+}
+
 QString TXrefWorkbench::deleteWarning(const QString& fileName, const QString& itemName) const
 {
     if (!fAccount)

@@ -49,6 +49,9 @@ public:
     // say so ("SUB.ONE is called by 12 items:" and the list), to go before the
     // question; empty when it knows of none.
     QString deleteWarning(const QString& fileName, const QString& itemName) const;
+    // The source item the account's catalog names for a CALL of `name`;
+    // false when the index does not know one.
+    bool calledItem(const QString& name, QString& fileName, QString& itemName) const;
 
 private:
     // Whether the index can answer now; when the account has not been read

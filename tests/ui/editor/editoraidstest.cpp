@@ -289,6 +289,23 @@ TEST_F(EditorAidsTest, IncludedItemsAreReadForTheChecker)
     EXPECT_FALSE(problem.isError()) << "the compiler may find it elsewhere";
 }
 
+// A CALL's argument count is checked against the item the account's catalog
+// names for it, even in another file; a name it does not know is looked for
+// in the program's own file.
+TEST_F(EditorAidsTest, ACallIsCheckedAgainstTheItemTheCatalogNames)
+{
+    server.catalog["SEND.MAIL"] = "MAILSUBS SEND.MAIL.V2";
+    server.readableItems["MAILSUBS SEND.MAIL.V2"] = record({ "SUBROUTINE SEND.MAIL.V2(TO, TEXT, ERR)", "RETURN" });
+    server.readableItems["BP LOCAL.SUB"] = record({ "SUBROUTINE LOCAL.SUB(A)", "RETURN" });
+    load(record({ "      A = 1 ; B = 2", "      CALL SEND.MAIL(A, B)", "      CALL LOCAL.SUB(A, B)" }));
+    ASSERT_TRUE(waitFor([&] { return form->aids()->problems().size() == 2; }));
+    const TCheckProblems problems = form->aids()->problems();
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_TRUE(problems[0].message.contains("takes 3")) << problems[0].message.toStdString();
+    EXPECT_EQ(problems[1].line, 2);
+    EXPECT_TRUE(problems[1].message.contains("takes 1")) << problems[1].message.toStdString();
+}
+
 TEST_F(EditorAidsTest, F4VisitsABuildsMessagesFirstThenProblems)
 {
     load(record(

@@ -128,6 +128,16 @@ struct FakeEditorServices : IEditorServices {
         calls << "items " + fileName;
         return itemNameLists.value(fileName);
     }
+    // The catalog: CALL name to "FILE ITEM".
+    QMap<QString, QString> catalog;
+    bool calledItem(const QString& name, QString& fileName, QString& itemName) override
+    {
+        if (!catalog.contains(name))
+            return false;
+        fileName = catalog.value(name).section(u' ', 0, 0);
+        itemName = catalog.value(name).section(u' ', 1);
+        return true;
+    }
 };
 
 // Dialogs that answer from fields; a cancelled dialog answers false.
