@@ -2,6 +2,8 @@
 
 #include "customlanguage.h"
 
+#include <algorithm>
+
 namespace {
 
 using L1 = QLatin1String;
@@ -93,7 +95,9 @@ bool TDefinitionFinder::itemReference(
         || fileName.split(u' ').contains(word, Qt::CaseInsensitive);
     if (!onReference)
         return false;
-    found = { TDefinition::Item, -1, fileName, itemName };
+    const bool call = std::any_of(tokens.begin(), tokens.end(),
+        [](const TSourceToken& token) { return token.isWord(L1("CALL")); });
+    found = { TDefinition::Item, -1, fileName, itemName, call };
     return true;
 }
 

@@ -21,6 +21,7 @@ struct TDefinition {
     int line = -1; // from 0
     QString fileName; // empty: the file of the text itself
     QString itemName;
+    bool call = false; // the item a CALL names (the catalog may send it elsewhere)
 };
 
 // Finds the definition of what stands under the caret, from the tokens of the

@@ -66,10 +66,18 @@ bool TDefinitionJump::jump(TBasicMemo& memo)
         memo.setCaret(found.line, 0);
         memo.ensureLineVisible(found.line);
         return true;
-    case TDefinition::Item:
+    case TDefinition::Item: {
+        // A CALL goes where the account's catalog sends it, else to the item
+        // of that name in the own file.
+        QString fileName, itemName;
+        if (!found.call || !fActions.calledItem || !fActions.calledItem(found.itemName, fileName, itemName)) {
+            fileName = fileOrOwn(found.fileName);
+            itemName = found.itemName;
+        }
         if (fActions.openItem)
-            fActions.openItem(fileOrOwn(found.fileName), found.itemName);
+            fActions.openItem(fileName, itemName);
         return true;
+    }
     case TDefinition::ItemLine:
         if (fActions.openItemAtLine)
             fActions.openItemAtLine(fileOrOwn(found.fileName), found.itemName, found.line);

@@ -391,6 +391,11 @@ TEST_F(EditorAidsTest, F12GoesToTheDefinition)
     pressKey(memo, Qt::Key_F12);
     EXPECT_TRUE(server.calls.contains("show BP SUB.ONE"));
     EXPECT_EQ(form->Text().count("\r\n"), 7) << "F12 types nothing";
+
+    // Where the account's catalog sends the CALL.
+    server.catalog["SUB.ONE"] = "SUBS SUB.ONE.V2";
+    pressKey(memo, Qt::Key_F12);
+    EXPECT_TRUE(server.calls.contains("show SUBS SUB.ONE.V2"));
 }
 
 TEST_F(EditorAidsTest, CtrlClickGoesToTheDefinition)
