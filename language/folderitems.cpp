@@ -1,5 +1,7 @@
 #include "folderitems.h"
 
+#include "catalogentry.h"
+
 #include "dynarray.h"
 #include "localfiles.h"
 
@@ -48,8 +50,12 @@ TCheckSources TFolderItems::sourcesFor(const QString& ownFile) const
         const bool fileHere = QFileInfo(entryPath(fRoot, file)).isDir();
         return named && fileHere ? TCheckSources::Found::Missing : TCheckSources::Found::Unknown;
     };
-    sources.readSubroutine
-        = [this, ownFile](const QString& name, QStringList& lines) { return read(ownFile, name, lines); };
+    sources.readSubroutine = [this, ownFile](const QString& name, QStringList& lines) {
+        const auto reader = [this](const QString& file, const QString& item, QStringList& read) {
+            return this->read(file, item, read);
+        };
+        return readCalledItem(reader, ownFile, name, lines);
+    };
     return sources;
 }
 

@@ -1,5 +1,6 @@
 #include "xrefbuild.h"
 
+#include "catalogentry.h"
 #include "xrefscanner.h"
 #include "xrefsource.h"
 
@@ -9,16 +10,14 @@ namespace {
 
 constexpr char16_t FieldMark = 0x00FE;
 
-// A VOC record that catalogues a program: "V" in field 1; where it says so,
-// the source file and item in fields 3 and 4 ("V" FM "CS" FM file FM item).
+// A VOC record that catalogues a program, and the source it names (empty
+// when it names none).
 bool catalogEntryOf(const QString& record, TXrefKey& source)
 {
-    const QStringList fields = record.split(QChar(FieldMark));
-    if (fields.isEmpty() || !fields[0].startsWith(u'V', Qt::CaseInsensitive))
+    QString file, item;
+    if (!readCatalogEntry(record.split(QChar(FieldMark)), file, item))
         return false;
-    source = {};
-    if (fields.size() >= 4 && fields[1].compare(QLatin1String("CS"), Qt::CaseInsensitive) == 0)
-        source = { fields[2], fields[3] };
+    source = { file, item };
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "customsession.h"
 #include "dynarray.h"
+#include "catalogentry.h"
 #include "folderitems.h"
 
 TLintServer::TLintServer() = default;
@@ -75,7 +76,11 @@ TCheckSources TLintServer::sourcesFor(const QString& ownFile)
         int number = 0;
         return named && open(file, number) ? TCheckSources::Found::Missing : TCheckSources::Found::Unknown;
     };
-    sources.readSubroutine
-        = [this, ownFile](const QString& name, QStringList& lines) { return read(ownFile, name, lines); };
+    sources.readSubroutine = [this, ownFile](const QString& name, QStringList& lines) {
+        const auto reader = [this](const QString& file, const QString& item, QStringList& read) {
+            return this->read(file, item, read);
+        };
+        return readCalledItem(reader, ownFile, name, lines);
+    };
     return sources;
 }

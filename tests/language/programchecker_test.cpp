@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -251,6 +254,31 @@ TEST(BuiltinLanguages, HoldEveryShippedDefinition)
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(described(TProgramChecker(*basic).check({ "GOSUB X" })),
         QStringList({ "1: error: Label X not found" }));
+}
+
+// A CALL reaches the source its VOC entry catalogues ("V" FM "CS" FM file FM
+// item), else the item of that name in the program's own file.
+TEST_F(CompilingItems, ACallInAFolderFollowsTheCatalogEntry)
+{
+    ASSERT_TRUE(loaded);
+    QTemporaryDir account;
+    ASSERT_TRUE(account.isValid());
+    const auto write = [&account](const QString& path, const QByteArray& text) {
+        QDir(account.path()).mkpath(QFileInfo(path).path());
+        QFile file(account.filePath(path));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write("VOC/SEND.MAIL", "V\nCS\nSUBS\nSEND.MAIL.V2\n"));
+    ASSERT_TRUE(write("VOC/OLD.MAIL", "V\n")); // catalogued, source not named
+    ASSERT_TRUE(write("SUBS/SEND.MAIL.V2", "SUBROUTINE SEND.MAIL.V2(TO, TEXT, ERR)\nRETURN\n"));
+    ASSERT_TRUE(write("BP/SEND.MAIL", "SUBROUTINE SEND.MAIL(TO, TEXT)\nRETURN\n"));
+    ASSERT_TRUE(write("BP/OLD.MAIL", "SUBROUTINE OLD.MAIL(TO)\nRETURN\n"));
+    const TFolderItems items(account.path());
+    const TProgramChecker checker(openQM(*factory), items.sourcesFor("BP"));
+    const QStringList program { "A = 1 ; B = 2", "CALL SEND.MAIL(A, B)", "CALL OLD.MAIL(A, B)" };
+    EXPECT_EQ(described(checker.check(program, "BP")),
+        QStringList({ "2: warning: CALL SEND.MAIL passes 2 arguments; its SUBROUTINE line takes 3",
+            "3: warning: CALL OLD.MAIL passes 2 arguments; its SUBROUTINE line takes 1" }));
 }
 
 TEST(FolderItems, ReadLinesAtFieldMarksAndLineEnds)
