@@ -610,6 +610,25 @@ TEST_F(XrefWorkbench, RefreshFindsWhatChangedOutsideTheProgram)
     EXPECT_EQ(rowItems(), QStringList({ "BP CHECK.DEMO:8", "BP OUTSIDE:2" }));
 }
 
+// The editors learn from the cross-reference where the account's catalog
+// sends a CALL.
+TEST_F(XrefWorkbench, EditorsAskTheCrossReferenceWhereACallLeads)
+{
+    const auto write = [this](const QString& path, const QByteArray& text) {
+        QFile file(server.root() + "/accounts/DEMO/" + path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write("BP/MAILER", "PROGRAM MAILER\nCALL SEND.MAIL(A)\n"));
+    ASSERT_TRUE(write("VOC/SEND.MAIL", "V\nCS\nINCLUDES\nSEND.MAIL.V2\n"));
+    main->xref().showUnresolved();
+    ASSERT_TRUE(waitForRefresh());
+    QString file, item;
+    ASSERT_TRUE(main->manager().OnFindCalledItem);
+    EXPECT_TRUE(main->manager().OnFindCalledItem("SEND.MAIL", file, item));
+    EXPECT_EQ(file + ' ' + item, "INCLUDES SEND.MAIL.V2");
+    EXPECT_FALSE(main->manager().OnFindCalledItem("UPDATE.BALANCE.NOT.CATALOGUED", file, item));
+}
+
 // Stored commands and pointers of VOC open in the language that fits them;
 // Build and Catalog are offered for BASIC programs only, and a refused build
 // leaves nothing behind in the account.
