@@ -87,6 +87,25 @@ stop_server() {
 
 probe() { timeout "$timeout" "$probe" "$port" probe secret DEMO "$@" 2>&1 || echo "    (no answer within $timeout s)"; }
 
+# What the server still spends in the two seconds after a client leaves
+# while running the command in FILE (the probe waits MS before leaving).
+cpu_after_leaving() { # cpu_after_leaving FILE MS
+  probe leave "$1" "$2" >/dev/null
+  local before after
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); sleep 2; after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  echo "    server CPU in the 2 s after the client left: $(echo "($after - $before) / $(getconf CLK_TCK)" | bc -l | cut -c1-4) s"
+}
+
+# COUNT probes sending the command in FILE at the same time.
+execute_at_once() { # execute_at_once COUNT FILE
+  local probes=()
+  for _ in $(seq "$1"); do
+    probe execute "$2" | cut -c1-150 | sed 's/^/    /' &
+    probes+=($!)
+  done
+  wait "${probes[@]}"
+}
+
 for case in eval list-long space doubling; do
   echo "== $case"
   start_server
@@ -144,10 +163,7 @@ sigterm_during "$work/matches-many"
 echo "== client leaves while MATCHES \"0X0X...0X'y'\" runs"
 start_server
 add_pattern_items
-probe leave "$work/matches-many" 1000 >/dev/null
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks); sleep 2; after=$(ticks)
-echo "    server CPU in the 2 s after the client left: $(echo "($after - $before) / $(getconf CLK_TCK)" | bc -l | cut -c1-4) s"
+cpu_after_leaving "$work/matches-many" 1000
 stop_server
 
 terms_count=${TERMS:-30000000}
@@ -155,12 +171,7 @@ concurrent=${CONCURRENT:-4}
 python3 -c "import sys; sys.stdout.write('SELECT CUSTOMERS ' + '1 ' * $terms_count)" >"$work/huge"
 echo "== $concurrent command(s) of $(du -h --apparent-size "$work/huge" | cut -f1) at once"
 start_server
-probes=()
-for _ in $(seq "$concurrent"); do
-  probe execute "$work/huge" | cut -c1-150 | sed 's/^/    /' &
-  probes+=($!)
-done
-wait "${probes[@]}"
+execute_at_once "$concurrent" "$work/huge"
 stop_server
 
 # Commands just under the longest text the server takes (1,048,576 bytes).
@@ -176,22 +187,14 @@ for limit in 64 32; do
   for case in cap-ids cap-with cap-list; do
     echo "== four $case commands of $(stat -c %s "$work/$case") bytes at once, --memory-limit $limit"
     start_server --memory-limit "$limit"
-    probes=()
-    for _ in 1 2 3 4; do
-      probe execute "$work/$case" | cut -c1-150 | sed 's/^/    /' &
-      probes+=($!)
-    done
-    wait "${probes[@]}"
+    execute_at_once 4 "$work/$case"
     stop_server
   done
 done
 
 echo "== client leaves while a long query runs"
 start_server
-probe leave "$work/slow" 500 >/dev/null
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks); sleep 2; after=$(ticks)
-echo "    server CPU in the 2 s after the client left: $(echo "($after - $before) / $(getconf CLK_TCK)" | bc -l | cut -c1-4) s"
+cpu_after_leaving "$work/slow" 500
 stop_server
 
 for megabytes in 0 60; do
