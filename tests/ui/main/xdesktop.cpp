@@ -1,8 +1,6 @@
 #include "xdesktop.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -24,23 +22,22 @@ bool XDesktop::toolsPresent()
 
 bool XDesktop::start()
 {
-    // A display number no other display uses.
-    for (int number = 90 + int(QCoreApplication::applicationPid() % 400); number < 1000; ++number) {
-        const QString socket = "/tmp/.X11-unix/X" + QString::number(number);
-        const QString lock = "/tmp/.X" + QString::number(number) + "-lock";
-        if (QFile::exists(socket) || QFile::exists(lock))
-            continue;
-        fNumber = number;
-        fServer.start("Xvfb", { display(), "-screen", "0", "1024x768x24", "-nolisten", "tcp" });
-        if (!fServer.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && fServer.state() == QProcess::Running) {
-            if (QFile::exists(socket))
-                return true;
-            QThread::msleep(50);
-        }
+    // Xvfb takes a free display itself and writes its number once it
+    // listens: two tests starting displays at the same moment never pick the
+    // same number (choosing one by looking for its lock file could).
+    fServer.start("Xvfb", { "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp" });
+    if (!fServer.waitForStarted(10000))
         return false;
+    QByteArray said;
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && fServer.state() == QProcess::Running) {
+        fServer.waitForReadyRead(100);
+        said += fServer.readAllStandardOutput();
+        if (said.contains('\n')) {
+            bool number = false;
+            fNumber = said.trimmed().toInt(&number);
+            return number;
+        }
     }
     return false;
 }
