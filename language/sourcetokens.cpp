@@ -31,14 +31,18 @@ TTokenKind kindOf(const TParserStyle& style)
 TSourceTokens::TSourceTokens(const TCustomLanguage& language)
     : fParser(language.Parser())
 {
-    if (fParser)
-        for (int type = 0; type < fParser->styleCount(); ++type) {
-            fKinds.push_back(kindOf(fParser->StyleAt(type)));
-            fStyles.push_back(styleOf(fParser->StyleAt(type).Description));
-        }
+    if (!fParser)
+        return;
+    for (int type = 0; type < fParser->styleCount(); ++type) {
+        fKinds.push_back(kindOf(fParser->StyleAt(type)));
+        fStyles.push_back(styleOf(fParser->StyleAt(type).Description));
+    }
+    // The lexer makes its look-up tables for the first line it reads: made
+    // here, so that lines can be cut on several threads at once from now on.
+    line(QStringLiteral("X"));
 }
 
-TLineTokens TSourceTokens::line(const QString& text) const
+TLineTokens TSourceTokens::line(const QString& text, int limit) const
 {
     if (!fParser)
         return {};
@@ -56,7 +60,7 @@ TLineTokens TSourceTokens::line(const QString& text) const
     QString value;
     const TParserStyle* style = nullptr;
     int pieces = 0;
-    while (fParser->NextToken(type, value, style, state)) {
+    while (gathered.size() != limit && fParser->NextToken(type, value, style, state)) {
         if (type == -1)
             continue;
         const bool known = type >= 0 && size_t(type) < fKinds.size();

@@ -75,14 +75,16 @@ template <typename Each> void forEachStatement(const TLineTokens& tokens, Each&&
 
 // Cuts lines into tokens with a language's own lexer, the way the editor
 // colours them, so that strings and comments are known for what they are.
-// A line is tokenised up to the first character no pattern matches.
+// A line is tokenised up to the first character no pattern matches. Once
+// made, it can cut lines on several threads at once.
 class TSourceTokens {
 public:
     explicit TSourceTokens(const TCustomLanguage& language);
 
     // False when the language has no lexer: every line is then empty.
     bool usable() const { return fParser != nullptr; }
-    TLineTokens line(const QString& text) const;
+    // At most `limit` tokens when it is not negative: the rest of the line is not read.
+    TLineTokens line(const QString& text, int limit = -1) const;
     QList<TLineTokens> lines(const QStringList& texts) const;
 
     // The line rebuilt from its code alone: comments dropped, every string

@@ -5,7 +5,10 @@
 # torvane-lint against the lexer, READ / WRITE round trips of the development
 # server against a bare loopback echo, and the server's queries over a file
 # of 100,000 items against a bare listing and a bare read of its folder,
-# with the memory its item cache takes for that file; then, from a second
+# with the memory its item cache takes for that file; the account's
+# cross-reference over 2,000 items against the lexer's pass over them and
+# against the bare session reads of them from the development server; then,
+# from a second
 # build with the windows, the source editor on a 100,000-line item: opening
 # it against plain QScintilla, one keystroke at line 50,000, and its memory.
 #
@@ -20,7 +23,7 @@ cd "$(dirname "$0")/.."
 repetitions=${1:-5}
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVANE_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target bench_lexer bench_checker bench_qmclient bench_devserver_query >/dev/null
+cmake --build "$build" --target bench_lexer bench_checker bench_qmclient bench_devserver_query bench_xref bench_xref_server >/dev/null
 
 # Prints "name fastest-real-time unit fastest-cpu-time" for every benchmark
 # of one program.
@@ -91,6 +94,36 @@ echo "$query" | awk '{ t[$1] = $2 }
   awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
            NR == 2 { printf "cache memory / records:   %.2fx heap, %.2fx resident (goal: under 3x; %.1f MB of records)\n",
                             $col["heap_ratio"], $col["rss_ratio"], $col["record_bytes"] / 1e6 }'
+
+# The cross-reference of a generated account of 2,000 items and 500,000
+# lines: built from a folder against the lexer's pass over the same items;
+# built through the development server against the bare session reads of the
+# same items, on loopback and with a 200 microsecond round trip before each
+# read; the questions answered from it; its cache and memory.
+xref=$(fastest "$build/benchmarks/xref/bench_xref" --benchmark_min_time=0.2)
+echo "$xref" | sort
+echo "$xref" | awk '{ t[$1] = $2 }
+  END {
+    printf "index from folder / lexer:     %.2fx (goal: at most 2x)\n", t["BM_IndexFromFolder"] / t["BM_LexerPass"]
+    printf "Where Used %.3f ms, Call Tree %.3f ms (goal: under 10 ms); cache load %.0f ms (goal: under 100 ms)\n",
+      t["BM_WhereUsed"] / 1000, t["BM_CallTree"], t["BM_CacheLoad"]
+  }'
+# The counters of one benchmark, alone in its run so that its columns are its own.
+counters() {
+  "$@" --benchmark_format=csv 2>/dev/null |
+    awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); name[i] = h } }
+             NR == 2 { for (i = 11; i <= NF; i++) if ($i != "") printf "%s=%s ", name[i], $i; print "" }'
+}
+counters "$build/benchmarks/xref/bench_xref" --benchmark_filter='^BM_CacheSave$' --benchmark_min_time=0.1 |
+  awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); c[kv[1]] = kv[2] } }
+       END { printf "cache / text %.3f, index memory / text %.2f (goal: under 0.5)\n", c["cache/text"], c["memory/text"] }'
+server_xref=$(fastest "$build/benchmarks/xref/bench_xref_server" --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true)
+echo "$server_xref" | sort
+echo "$server_xref" | awk '{ t[$1] = $2 }
+  END {
+    printf "index through server / bare reads, loopback: %.2fx (goal: at most 1.3x); 200 us round trip: %.2fx\n",
+      t["BM_IndexThroughServer/0"] / t["BM_BareSessionReads/0"], t["BM_IndexThroughServer/200"] / t["BM_BareSessionReads/200"]
+  }'
 
 # The editor needs the windows, which the build above leaves out.
 ui_build=build/bench-ui

@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr char16_t FieldMark = 0x00FE;
@@ -37,6 +40,7 @@ TXrefBuild::TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const T
     , fPrevious(previous)
 {
     fScanning.setMaxThreadCount(1);
+    fScanning.setThreadPriority(QThread::IdlePriority);
 }
 
 bool TXrefBuild::begin(QString& error)
@@ -108,12 +112,14 @@ bool TXrefBuild::next(int batch)
 // The items of the queue from `from` to `end`: read on this thread (the
 // source's session belongs to it), each handed to the worker as soon as it is
 // read, to be hashed and scanned (or taken from the previous index when its
-// hash is the same) while the next is read. They go into the index in queue
-// order once the worker is done.
+// hash is the same) while the next is read. The worker yields to every other
+// thread, so that it never slows the reading down; what it has not begun when
+// the last item is read is done here. The items go into the index in queue
+// order, their names shared on this thread.
 void TXrefBuild::readAndScan(int from, int end)
 {
     QList<TXrefItem> items(end - from);
-    int handedOver = 0;
+    std::vector<std::unique_ptr<QRunnable>> tasks;
     for (int i = from; i < end; ++i) {
         const TXrefKey key = fQueue[i];
         TXrefItem& item = items[i - from];
@@ -124,20 +130,31 @@ void TXrefBuild::readAndScan(int from, int end)
             item.unreadable = true;
             continue;
         }
-        ++handedOver;
-        fScanning.start([this, key, record = std::move(record), &item] {
-            const QByteArray hash = TXrefScanner::hashOf(record);
-            const TXrefItem* known = fPrevious.item(key);
-            if (known && !known->unreadable && known->hash == hash)
-                item = *known;
-            else
-                item = fScanner.scan(key.file, key.item, record, hash);
+        tasks.emplace_back(QRunnable::create([this, key, record = std::move(record), &item] {
+            item = scanned(key, record);
             fScanned.release();
-        });
+        }));
+        tasks.back()->setAutoDelete(false);
+        fScanning.start(tasks.back().get());
     }
-    fScanned.acquire(handedOver);
-    for (TXrefItem& item : items)
+    for (const std::unique_ptr<QRunnable>& task : tasks)
+        if (fScanning.tryTake(task.get()))
+            task->run();
+    // The worker touches nothing of a task once it has counted it done.
+    fScanned.acquire(int(tasks.size()));
+    for (TXrefItem& item : items) {
+        fScanner.shareNames(item);
         fIndex.setItem(std::move(item));
+    }
+}
+
+TXrefItem TXrefBuild::scanned(const TXrefKey& key, const QString& record) const
+{
+    const QByteArray hash = TXrefScanner::hashOf(record);
+    const TXrefItem* known = fPrevious.item(key);
+    if (known && !known->unreadable && known->hash == hash)
+        return *known;
+    return fScanner.read(key.file, key.item, record, hash);
 }
 
 void TXrefBuild::readCatalog(const QStringList& calledNames)

@@ -33,8 +33,7 @@ struct TXrefChanges {
 // cannot be read is kept by name, marked unreadable. Files that includes name
 // are read too when they are no source files (an include folder often is not).
 // Within a batch, the items already read are scanned on a worker thread while
-// the next ones are read; the worker is done before next() returns, so the
-// scanner is never used by two threads at once.
+// the next ones are read; the worker is done before next() returns.
 class TXrefBuild {
 public:
     TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const TXrefIndex& previous);
@@ -59,6 +58,7 @@ public:
 
 private:
     void readAndScan(int from, int end);
+    TXrefItem scanned(const TXrefKey& key, const QString& record) const;
     void queueFile(const QString& file);
     bool queueIncludedFiles();
     void readCatalog(const QStringList& calledNames);
@@ -75,9 +75,8 @@ private:
     TXrefChanges fChanges;
     int fDone = 0;
     bool fFinished = false;
-    // The worker: one thread, as the scanner keeps the names it shares. The
-    // semaphore counts the items it is done with; it outlives the worker's
-    // last task, which may still be leaving it when the reader wakes.
+    // The worker: one thread, at the lowest priority. The semaphore counts
+    // the items scanned.
     QSemaphore fScanned;
     QThreadPool fScanning;
 };

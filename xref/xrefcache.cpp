@@ -13,7 +13,7 @@ namespace {
 
 // The last two are the version: a cache of another version is refused like a
 // damaged one, and the account is read again.
-constexpr char Magic[8] = { 'T', 'V', 'X', 'R', 'E', 'F', '0', '2' };
+constexpr char Magic[8] = { 'T', 'V', 'X', 'R', 'E', 'F', '0', '3' };
 constexpr int HashBytes = 20; // SHA-1 of everything before it
 
 class Writer {

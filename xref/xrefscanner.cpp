@@ -1,6 +1,7 @@
 #include "xrefscanner.h"
 
 #include "includewords.h"
+#include "xreflines.h"
 
 #include <QtEndian>
 
@@ -47,70 +48,17 @@ QString nameAt(const QString& line, qsizetype at)
     return line.mid(at, end - at);
 }
 
-bool startsWithWord(QStringView text, qsizetype at, QLatin1StringView word)
+// The text as it reads with line breaks only: field marks become line
+// breaks, and a CR before a line break goes.
+QString withLineBreaks(const QString& text)
 {
-    return text.size() - at >= word.size()
-        && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-}
-
-bool isLabelChar(QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'$' || c == u'%'; }
-
-// Whether the lexer needs to see a line at all: one that holds none of the
-// words the index reads (CALL, INCLUDE, INSERT, OPEN, EQU) and cannot start
-// with a label (a leading number, or a first word right before a colon) adds
-// nothing. The test may say yes too often, never too seldom.
-bool mayMatter(QStringView line)
-{
-    qsizetype first = 0;
-    while (first < line.size() && (line[first] == u' ' || line[first] == u'\t'))
-        ++first;
-    if (first < line.size() && line[first].isDigit())
-        return true;
-    qsizetype word = first;
-    while (word < line.size() && isLabelChar(line[word]))
-        ++word;
-    if (word > first && word < line.size() && line[word] == u':')
-        return true;
-    for (qsizetype i = first; i < line.size(); ++i) {
-        switch (line[i].unicode() | 0x20) { // lower case for ASCII letters
-        case u'c':
-            if (startsWithWord(line, i, L1("CALL")))
-                return true;
-            break;
-        case u'i':
-            if (startsWithWord(line, i, L1("INCLUDE")) || startsWithWord(line, i, L1("INSERT")))
-                return true;
-            break;
-        case u'o':
-            if (startsWithWord(line, i, L1("OPEN")))
-                return true;
-            break;
-        case u'e':
-            if (startsWithWord(line, i, L1("EQU")))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// Calls `line` with each line of a record, cut at line breaks or field
-// marks (a CR before a line break goes with it), numbered from 1.
-template <typename F> void forEachLine(QStringView text, F line)
-{
-    qsizetype start = 0;
-    int number = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\n' && text[i] != QChar(FieldMark))
-            continue;
-        qsizetype end = i;
-        if (end > start && text[end - 1] == u'\r' && i < text.size() && text[i] == u'\n')
-            --end;
-        line(text.sliced(start, end - start), ++number);
-        start = i + 1;
-    }
+    QString lines = text;
+    if (lines.contains(u'\r'))
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    char16_t* const end = reinterpret_cast<char16_t*>(lines.data()) + lines.size();
+    for (char16_t* c = reinterpret_cast<char16_t*>(lines.data()); c != end; ++c)
+        *c = *c == FieldMark ? u'\n' : *c;
+    return lines;
 }
 
 } // namespace
@@ -120,28 +68,29 @@ TXrefScanner::TXrefScanner(const TCustomLanguage& basic)
 {
 }
 
-// Two 64-bit hashes of the lines, each followed by a line break, whatever
-// separated them in the record: enough to tell a changed item from the same one.
+// Two 64-bit hashes of the text as it reads with line breaks only, whatever
+// separated its lines in the record: enough to tell a changed item from the
+// same one.
 QByteArray TXrefScanner::hashOf(const QString& text)
 {
-    size_t first = 0x5452;
-    size_t second = 0x5846;
-    forEachLine(text, [&](QStringView line, int) {
-        first = qHashBits(line.data(), size_t(line.size()) * 2, first) ^ 0x9e3779b97f4a7c15ULL;
-        second = qHashBits(line.data(), size_t(line.size()) * 2, second + 0x632be59bd9b4e019ULL);
-    });
+    const bool plain = !text.contains(QChar(FieldMark)) && !text.contains(u'\r');
+    const QString normal = plain ? QString() : withLineBreaks(text);
+    const QStringView lines = plain ? QStringView(text) : QStringView(normal);
+    const size_t bytes = size_t(lines.size()) * 2;
     QByteArray hash(16, Qt::Uninitialized);
-    qToLittleEndian<quint64>(first, hash.data());
-    qToLittleEndian<quint64>(second, hash.data() + 8);
+    qToLittleEndian<quint64>(qHashBits(lines.data(), bytes, 0x5452), hash.data());
+    qToLittleEndian<quint64>(qHashBits(lines.data(), bytes, 0x632be59bd9b4e019ULL), hash.data() + 8);
     return hash;
 }
 
 TXrefItem TXrefScanner::scan(const QString& file, const QString& item, const QString& text) const
 {
-    return scan(file, item, text, hashOf(text));
+    TXrefItem out = read(file, item, text, hashOf(text));
+    shareNames(out);
+    return out;
 }
 
-TXrefItem TXrefScanner::scan(
+TXrefItem TXrefScanner::read(
     const QString& file, const QString& item, const QString& text, const QByteArray& hash) const
 {
     TXrefItem out;
@@ -149,22 +98,33 @@ TXrefItem TXrefScanner::scan(
     out.item = item;
     out.hash = hash;
     bool headerOpen = true;
-    forEachLine(text, [&](QStringView view, int number) {
-        if (!headerOpen && !mayMatter(view))
+    forEachXrefLine(text, [&](QStringView view, int number, TXrefLineNeed need) {
+        if (headerOpen)
+            need = TXrefLineNeed::Everything;
+        if (need == TXrefLineNeed::Nothing)
             return;
-        scanLine(view.toString(), number, out, headerOpen);
+        // A line that can hold nothing but a label is read up to its first token.
+        scanLine(view.toString(), number, out, headerOpen, need == TXrefLineNeed::Label ? 1 : -1);
     });
-    share(out.file);
-    for (TXrefEquate& equate : out.equates)
-        share(equate.value);
     out.uses.squeeze();
     out.labels.squeeze();
     return out;
 }
 
-void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen) const
+void TXrefScanner::shareNames(TXrefItem& item) const
 {
-    const TLineTokens tokens = fTokens.line(line);
+    share(item.file);
+    for (TXrefEquate& equate : item.equates)
+        share(equate.value);
+    for (TXrefUse& use : item.uses) {
+        share(use.name);
+        share(use.file);
+    }
+}
+
+void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen, int tokenLimit) const
+{
+    const TLineTokens tokens = fTokens.line(line, tokenLimit);
     if (tokens.isEmpty())
         return;
     const QString label = TSourceTokens::labelOf(tokens);
@@ -182,13 +142,11 @@ void TXrefScanner::scanLine(const QString& line, int number, TXrefItem& out, boo
                 break;
         }
     }
+    if (out.uses.size() == usesBefore)
+        return;
     const QString text = line.trimmed(); // one copy for the uses of the line
-    for (qsizetype u = usesBefore; u < out.uses.size(); ++u) {
-        TXrefUse& use = out.uses[u];
-        use.text = text;
-        share(use.name);
-        share(use.file);
-    }
+    for (qsizetype u = usesBefore; u < out.uses.size(); ++u)
+        out.uses[u].text = text;
 }
 
 void TXrefScanner::share(QString& name) const

@@ -25,18 +25,22 @@ public:
     explicit TXrefScanner(const TCustomLanguage& basic);
 
     // `text` is the item's record: lines separated by line breaks or by field
-    // marks.
+    // marks. Its names are shared with the items scanned before.
     TXrefItem scan(const QString& file, const QString& item, const QString& text) const;
-    // As scan, with the text's hash already made.
-    TXrefItem scan(
+    // As scan, with the text's hash already made, and safe on several threads
+    // at once: the item's names are its own until shareNames.
+    TXrefItem read(
         const QString& file, const QString& item, const QString& text, const QByteArray& hash) const;
+    // One copy of each name the items share (subroutines, files, includes);
+    // on one thread at a time.
+    void shareNames(TXrefItem& item) const;
 
     // The hash the index keeps of an item's text, the same for a record with
     // field marks and for the same lines with line breaks.
     static QByteArray hashOf(const QString& text);
 
 private:
-    void scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen) const;
+    void scanLine(const QString& line, int number, TXrefItem& out, bool& headerOpen, int tokenLimit) const;
     void scanStatement(const QString& line, const TLineTokens& tokens, int from, int to, int lineNumber,
         TXrefItem& out, bool& headerOpen) const;
     static void readHeader(const TLineTokens& tokens, int from, int to, TXrefItem& out);
@@ -46,7 +50,6 @@ private:
     static void readCall(const QString& line, const TSourceToken& call, int lineNumber, TXrefItem& out);
     static void readOpen(const TLineTokens& tokens, int from, int to, int lineNumber, TXrefItem& out);
 
-    // One copy of each name the items share (subroutines, files, includes).
     void share(QString& name) const;
 
     TSourceTokens fTokens;
