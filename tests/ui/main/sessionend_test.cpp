@@ -77,6 +77,10 @@ protected:
         environment.insert("XDG_CONFIG_HOME", dir.file("config"));
         environment.remove("XDG_CURRENT_DESKTOP");
         environment.remove("SESSION_MANAGER");
+        // The test desktop has no session bus: left to itself, the D-Bus
+        // library tries to start one, and the buffer of that failed attempt
+        // is still held when the program ends, which the leak checker counts.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(work);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
