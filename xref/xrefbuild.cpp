@@ -6,9 +6,6 @@
 
 #include <QSet>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
 constexpr char16_t FieldMark = 0x00FE;
@@ -39,8 +36,15 @@ TXrefBuild::TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const T
     , fScanner(scanner)
     , fPrevious(previous)
 {
-    fScanning.setMaxThreadCount(1);
+    fScanning.setMaxThreadCount(qEnvironmentVariableIntValue("XW") ? qEnvironmentVariableIntValue("XW") : 1);
     fScanning.setThreadPriority(QThread::IdlePriority);
+}
+
+// A build that is stopped leaves what the workers have not begun.
+TXrefBuild::~TXrefBuild()
+{
+    fScanning.clear();
+    fScanning.waitForDone();
 }
 
 bool TXrefBuild::begin(QString& error)
@@ -89,16 +93,14 @@ bool TXrefBuild::next(int batch)
     if (fFinished)
         return false;
     const int end = std::min<int>(fDone + std::max(batch, 1), int(fQueue.size()));
-    readAndScan(fDone, end);
+    read(fDone, end);
     fDone = end;
-    if (fDone < fQueue.size() || queueIncludedFiles())
+    if (fDone < fQueue.size())
         return true;
-    QSet<QString> called;
-    for (const TXrefItem& item : fIndex.items())
-        for (const TXrefUse& use : item.uses)
-            if (use.kind == TXrefUseKind::Call)
-                called.insert(use.name);
-    readCatalog(called.values());
+    finishScanning();
+    if (queueIncludedFiles())
+        return true;
+    readCatalog();
     QSet<QString> files = fSelectedFiles;
     for (const QString& failed : std::as_const(fFailedFiles))
         files.remove(failed);
@@ -109,43 +111,68 @@ bool TXrefBuild::next(int batch)
     return false;
 }
 
-// The items of the queue from `from` to `end`: read on this thread (the
-// source's session belongs to it), each handed to the worker as soon as it is
-// read, to be hashed and scanned (or taken from the previous index when its
-// hash is the same) while the next is read. The worker yields to every other
-// thread, so that it never slows the reading down; what it has not begun when
-// the last item is read is done here. The items go into the index in queue
-// order, their names shared on this thread.
-void TXrefBuild::readAndScan(int from, int end)
+// The items of the queue from `from` to `end`, read on this thread (the
+// source's session belongs to it), each handed to the workers as soon as it is
+// read. When the workers fall far behind (the machine is busy), this thread
+// scans some itself, so that the texts waiting stay few.
+void TXrefBuild::read(int from, int end)
 {
-    QList<TXrefItem> items(end - from);
-    std::vector<std::unique_ptr<QRunnable>> tasks;
+    constexpr qsizetype MostWaiting = 256;
     for (int i = from; i < end; ++i) {
-        const TXrefKey key = fQueue[i];
-        TXrefItem& item = items[i - from];
+        const TXrefKey& key = fQueue[i];
         QString record;
-        if (!fSource.readItem(key.file, key.item, record)) {
-            item.file = key.file;
-            item.item = key.item;
-            item.unreadable = true;
+        if (fSource.readItem(key.file, key.item, record)) {
+            handOver(key, std::move(record));
             continue;
         }
-        tasks.emplace_back(QRunnable::create([this, key, record = std::move(record), &item] {
-            item = scanned(key, record);
-            fScanned.release();
-        }));
-        tasks.back()->setAutoDelete(false);
-        fScanning.start(tasks.back().get());
+        Pending& unreadable = fPending.emplace_back();
+        unreadable.item.file = key.file;
+        unreadable.item.item = key.item;
+        unreadable.item.unreadable = true;
     }
-    for (const std::unique_ptr<QRunnable>& task : tasks)
-        if (fScanning.tryTake(task.get()))
-            task->run();
-    // The worker touches nothing of a task once it has counted it done.
-    fScanned.acquire(int(tasks.size()));
-    for (TXrefItem& item : items) {
-        fScanner.shareNames(item);
-        fIndex.setItem(std::move(item));
+    const qsizetype waiting = fHandedOver - fScanned.available();
+    if (waiting > MostWaiting)
+        catchUp(waiting - MostWaiting / 2);
+}
+
+void TXrefBuild::handOver(const TXrefKey& key, QString record)
+{
+    Pending& pending = fPending.emplace_back();
+    pending.task.reset(QRunnable::create([this, key, record = std::move(record), &pending] {
+        pending.item = scanned(key, record);
+        fScanned.release();
+    }));
+    pending.task->setAutoDelete(false);
+    ++fHandedOver;
+    fScanning.start(pending.task.get());
+}
+
+// Scans on this thread up to `count` of the oldest items the workers have not begun.
+void TXrefBuild::catchUp(qsizetype count)
+{
+    for (Pending& pending : fPending) {
+        if (count <= 0)
+            return;
+        if (pending.task && fScanning.tryTake(pending.task.get())) {
+            pending.task->run();
+            --count;
+        }
     }
+}
+
+// Scans here what the workers have not begun, waits for the rest and puts every
+// item read into the index, in the order it was read, its names shared on
+// this thread. A worker touches nothing of a task once it has counted it.
+void TXrefBuild::finishScanning()
+{
+    catchUp(fPending.size());
+    fScanned.acquire(fHandedOver);
+    fHandedOver = 0;
+    for (Pending& pending : fPending) {
+        fScanner.shareNames(pending.item);
+        fIndex.setItem(std::move(pending.item));
+    }
+    fPending.clear();
 }
 
 TXrefItem TXrefBuild::scanned(const TXrefKey& key, const QString& record) const
@@ -157,18 +184,22 @@ TXrefItem TXrefBuild::scanned(const TXrefKey& key, const QString& record) const
     return fScanner.read(key.file, key.item, record, hash);
 }
 
-void TXrefBuild::readCatalog(const QStringList& calledNames)
+// The catalog entries of the names the items CALL that the VOC holds.
+void TXrefBuild::readCatalog()
 {
     TXrefCatalog catalog;
     catalog.vocNames = QSet<QString>(fVocNames.begin(), fVocNames.end());
-    for (const QString& name : calledNames) {
-        if (!catalog.vocNames.contains(name))
-            continue;
-        QString record;
-        TXrefKey source;
-        if (fSource.vocRecord(name, record) && catalogEntryOf(record, source))
-            catalog.entries.insert(name, source);
-    }
+    QSet<QString> asked;
+    for (const TXrefItem& item : fIndex.items())
+        for (const TXrefUse& use : item.uses) {
+            if (use.kind != TXrefUseKind::Call || !catalog.vocNames.contains(use.name) || asked.contains(use.name))
+                continue;
+            asked.insert(use.name);
+            QString record;
+            TXrefKey source;
+            if (fSource.vocRecord(use.name, record) && catalogEntryOf(record, source))
+                catalog.entries.insert(use.name, source);
+        }
     fIndex.setCatalog(std::move(catalog));
 }
 

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 class IXrefSource;
 class TXrefScanner;
@@ -32,22 +34,25 @@ struct TXrefChanges {
 // has the hash the previous index holds is not scanned again. An item that
 // cannot be read is kept by name, marked unreadable. Files that includes name
 // are read too when they are no source files (an include folder often is not).
-// Within a batch, the items already read are scanned on a worker thread while
-// the next ones are read; the worker is done before next() returns.
+// The items read are scanned on worker threads while the next ones are
+// read; they go into the index, in the order they were read, once every
+// item has been read.
 class TXrefBuild {
 public:
     TXrefBuild(IXrefSource& source, const TXrefScanner& scanner, const TXrefIndex& previous);
+    ~TXrefBuild();
 
     // False (with the reason in `error`) when the source files cannot be listed.
     bool begin(QString& error);
-    // Reads the next batch; false when every item has been read.
+    // Reads the next batch; false when every item has been read and the
+    // index is complete.
     bool next(int batch);
     // Runs to the end; `progress` (done, total) answers false to stop. False
     // when stopped or when begin failed.
     using Progress = std::function<bool(int done, int total)>;
     bool run(QString& error, const Progress& progress = {}, int batch = 64);
 
-    int done() const { return fDone; }
+    int done() const { return fDone; } // the items read
     int total() const { return int(fQueue.size()); }
     // The files whose select failed (they are left out of the index).
     const QStringList& failedFiles() const { return fFailedFiles; }
@@ -57,11 +62,20 @@ public:
     const TXrefChanges& changes() const { return fChanges; }
 
 private:
-    void readAndScan(int from, int end);
+    // An item read, and the task that scans it (none when it was unreadable).
+    struct Pending {
+        TXrefItem item;
+        std::unique_ptr<QRunnable> task;
+    };
+
+    void read(int from, int end);
+    void handOver(const TXrefKey& key, QString record);
+    void catchUp(qsizetype behind);
+    void finishScanning();
     TXrefItem scanned(const TXrefKey& key, const QString& record) const;
     void queueFile(const QString& file);
     bool queueIncludedFiles();
-    void readCatalog(const QStringList& calledNames);
+    void readCatalog();
     TXrefChanges compareWithPrevious() const;
 
     IXrefSource& fSource;
@@ -75,8 +89,12 @@ private:
     TXrefChanges fChanges;
     int fDone = 0;
     bool fFinished = false;
-    // The worker: one thread, at the lowest priority. The semaphore counts
-    // the items scanned.
+    // The items read and not yet in the index, in the order they were read
+    // (a deque: an item stays where it is while its task fills it in).
+    std::deque<Pending> fPending;
+    int fHandedOver = 0; // the tasks started since the index was last filled
+    // The workers: one a core, at the lowest priority, so that they never
+    // slow the reading down. The semaphore counts the items they scanned.
     QSemaphore fScanned;
     QThreadPool fScanning;
 };

@@ -48,17 +48,56 @@ QString nameAt(const QString& line, qsizetype at)
     return line.mid(at, end - at);
 }
 
-// The text as it reads with line breaks only: field marks become line
-// breaks, and a CR before a line break goes.
-QString withLineBreaks(const QString& text)
+// A 64-bit hash of `size` bytes that is the same in every run of the
+// program and on every machine (Qt's own hashes are seeded afresh in each
+// process, and a cache written by one run is read by the next): four lanes
+// of multiply and rotate over eight bytes at a time, then the tail, mixed.
+quint64 stableHash(const char* data, size_t size)
 {
-    QString lines = text;
-    if (lines.contains(u'\r'))
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    char16_t* const end = reinterpret_cast<char16_t*>(lines.data()) + lines.size();
-    for (char16_t* c = reinterpret_cast<char16_t*>(lines.data()); c != end; ++c)
-        *c = *c == FieldMark ? u'\n' : *c;
-    return lines;
+    constexpr quint64 P1 = 11400714785074694791ULL;
+    constexpr quint64 P2 = 14029467366897019727ULL;
+    constexpr quint64 P3 = 1609587929392839161ULL;
+    constexpr quint64 P4 = 9650029242287828579ULL;
+    constexpr quint64 P5 = 2870177450012600261ULL;
+    const auto rotl = [](quint64 v, int n) { return (v << n) | (v >> (64 - n)); };
+    const auto round = [&](quint64 acc, quint64 input) { return rotl(acc + input * P2, 31) * P1; };
+    const auto merge = [&](quint64 acc, quint64 lane) { return (acc ^ round(0, lane)) * P1 + P4; };
+    const char* at = data;
+    const char* const end = data + size;
+    quint64 h = P5;
+    if (size >= 32) {
+        quint64 lanes[4] = { P1 + P2, P2, 0, 0 - P1 };
+        for (; end - at >= 32; at += 32)
+            for (int i = 0; i < 4; ++i)
+                lanes[i] = round(lanes[i], qFromLittleEndian<quint64>(at + 8 * i));
+        h = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
+        for (const quint64 lane : lanes)
+            h = merge(h, lane);
+    }
+    h += size;
+    for (; end - at >= 8; at += 8)
+        h = rotl(h ^ round(0, qFromLittleEndian<quint64>(at)), 27) * P1 + P4;
+    for (; at < end; ++at)
+        h = rotl(h ^ (quint64(quint8(*at)) * P5), 11) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    h ^= h >> 32;
+    return h;
+}
+
+// The text as the server keeps it: line breaks become field marks, and a CR
+// before a line break goes.
+QString withFieldMarks(const QString& text)
+{
+    QString marks = text;
+    if (marks.contains(u'\r'))
+        marks.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    char16_t* const end = reinterpret_cast<char16_t*>(marks.data()) + marks.size();
+    for (char16_t* c = reinterpret_cast<char16_t*>(marks.data()); c != end; ++c)
+        *c = *c == u'\n' ? FieldMark : *c;
+    return marks;
 }
 
 } // namespace
@@ -68,18 +107,19 @@ TXrefScanner::TXrefScanner(const TCustomLanguage& basic)
 {
 }
 
-// Two 64-bit hashes of the text as it reads with line breaks only, whatever
-// separated its lines in the record: enough to tell a changed item from the
-// same one.
+// A 64-bit hash of the text as the server keeps it (field marks between the
+// lines), whatever separated its lines in the record, and the length of that
+// text: enough to tell a changed item from the same one. A record read from
+// the server is hashed as it is.
 QByteArray TXrefScanner::hashOf(const QString& text)
 {
-    const bool plain = !text.contains(QChar(FieldMark)) && !text.contains(u'\r');
-    const QString normal = plain ? QString() : withLineBreaks(text);
-    const QStringView lines = plain ? QStringView(text) : QStringView(normal);
-    const size_t bytes = size_t(lines.size()) * 2;
+    const bool asKept = !text.contains(u'\n') && !text.contains(u'\r');
+    const QString normal = asKept ? QString() : withFieldMarks(text);
+    const QStringView record = asKept ? QStringView(text) : QStringView(normal);
     QByteArray hash(16, Qt::Uninitialized);
-    qToLittleEndian<quint64>(qHashBits(lines.data(), bytes, 0x5452), hash.data());
-    qToLittleEndian<quint64>(qHashBits(lines.data(), bytes, 0x632be59bd9b4e019ULL), hash.data() + 8);
+    qToLittleEndian<quint64>(
+        stableHash(reinterpret_cast<const char*>(record.data()), size_t(record.size()) * 2), hash.data());
+    qToLittleEndian<quint64>(quint64(record.size()), hash.data() + 8);
     return hash;
 }
 

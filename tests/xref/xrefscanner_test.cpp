@@ -145,4 +145,11 @@ TEST(ScannerRecord, FieldMarksAndLineBreaksReadAlike)
     EXPECT_NE(TXrefScanner::hashOf(record), TXrefScanner::hashOf(record + "X"));
 }
 
+// The cache keeps these hashes from one run of the program to the next: a
+// hash seeded afresh in each process would find every item changed.
+TEST(ScannerRecord, AnItemsHashIsTheSameInEveryRun)
+{
+    EXPECT_EQ(TXrefScanner::hashOf("PROGRAM P\nCALL SUB.ONE\n").toHex(), QByteArray("6af293d40098a50f1700000000000000"));
+}
+
 } // namespace
