@@ -100,7 +100,12 @@ echo "$query" | awk '{ t[$1] = $2 }
 # built through the development server against the bare session reads of the
 # same items, on loopback and with a 200 microsecond round trip before each
 # read; the questions answered from it; its cache and memory.
-xref=$(fastest "$build/benchmarks/xref/bench_xref" --benchmark_min_time=0.2)
+# A run of Google Benchmark's CSV report holds the counters of its first
+# benchmark only: those with counters of their own run alone.
+xrefs="$build/benchmarks/xref/bench_xref"
+xref=$(fastest "$xrefs" --benchmark_min_time=0.2 --benchmark_filter='^BM_(LexerPass|IndexFromFolder|WhereUsed)(/|$)'
+  fastest "$xrefs" --benchmark_filter='^BM_CallTree$'
+  fastest "$xrefs" --benchmark_filter='^BM_CacheLoad$')
 echo "$xref" | sort
 echo "$xref" | awk '{ t[$1] = $2 }
   END {
@@ -114,7 +119,7 @@ counters() {
     awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); name[i] = h } }
              NR == 2 { for (i = 11; i <= NF; i++) if ($i != "") printf "%s=%s ", name[i], $i; print "" }'
 }
-counters "$build/benchmarks/xref/bench_xref" --benchmark_filter='^BM_CacheSave$' --benchmark_min_time=0.1 |
+counters "$xrefs" --benchmark_filter='^BM_CacheSave$' --benchmark_min_time=0.1 |
   awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); c[kv[1]] = kv[2] } }
        END { printf "cache / text %.3f, index memory / text %.2f (goal: under 0.5)\n", c["cache/text"], c["memory/text"] }'
 server_xref=$(fastest "$build/benchmarks/xref/bench_xref_server" --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true)

@@ -183,7 +183,7 @@ void BM_IndexThroughServer(benchmark::State& state)
         TXrefBuild build(source, *f.scanner, {});
         QString error;
         build.run(error);
-        state.counters["items"] = double(build.takeIndex().items().size());
+        benchmark::DoNotOptimize(build.takeIndex());
     }
 }
 BENCHMARK(BM_IndexThroughServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(200);
