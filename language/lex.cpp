@@ -156,8 +156,11 @@ void TLex::FreeTree()
 
 void TLex::rebuildIndex() const
 {
+    const std::lock_guard<std::mutex> building(fIndexBuilding);
+    if (!fIndexStale.load(std::memory_order_relaxed))
+        return; // another thread built it meanwhile
     fIndex.build(FAllLexems, FTree, FIgnoreCase);
-    fIndexStale = false;
+    fIndexStale.store(false, std::memory_order_release);
 }
 
 void TLex::SkipWhiteSpace(TLexState& state) const

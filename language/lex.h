@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The table-driven lexer. Patterns (see lexpattern.h) are compiled once and
@@ -63,11 +65,15 @@ protected:
 
 private:
     // Compiled from FTree and FAllLexems when first needed after a change.
+    // Several threads may read with one lexer: the first to need the index
+    // builds it while the others wait (a change to the patterns is made
+    // before any reading).
     mutable TLexIndex fIndex;
-    mutable bool fIndexStale = true;
+    mutable std::atomic<bool> fIndexStale = true;
+    mutable std::mutex fIndexBuilding;
     const TLexIndex& index() const
     {
-        if (fIndexStale)
+        if (fIndexStale.load(std::memory_order_acquire))
             rebuildIndex();
         return fIndex;
     }

@@ -31,15 +31,11 @@ TTokenKind kindOf(const TParserStyle& style)
 TSourceTokens::TSourceTokens(const TCustomLanguage& language)
     : fParser(language.Parser())
 {
-    if (!fParser)
-        return;
-    for (int type = 0; type < fParser->styleCount(); ++type) {
-        fKinds.push_back(kindOf(fParser->StyleAt(type)));
-        fStyles.push_back(styleOf(fParser->StyleAt(type).Description));
-    }
-    // The lexer makes its look-up tables for the first line it reads: made
-    // here, so that lines can be cut on several threads at once from now on.
-    line(QStringLiteral("X"));
+    if (fParser)
+        for (int type = 0; type < fParser->styleCount(); ++type) {
+            fKinds.push_back(kindOf(fParser->StyleAt(type)));
+            fStyles.push_back(styleOf(fParser->StyleAt(type).Description));
+        }
 }
 
 TLineTokens TSourceTokens::line(const QString& text, int limit) const

@@ -84,8 +84,8 @@ int checkFolders(
             continue;
         }
         // The jobs share the folder, the checker and the language: once made
-        // they only read (the lexer's look-up tables are made with the
-        // checker's token reader), and each check keeps its state to itself.
+        // they only read (the lexer's first reader makes its look-up tables
+        // while the others wait), and each check keeps its state to itself.
         const TFolderItems folder(target.root);
         const TProgramChecker checker(language, folder.sourcesFor(target.file));
         const QStringList items = itemsOf(target);
